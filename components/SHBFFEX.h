@@ -1,0 +1,102 @@
+#pragma once
+// A non-visual component that runs the shell's folder-browse dialog with a
+// chosen root and initial folder, places it, and reports every selection.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/win32/forms/component.h"
+
+namespace vcl {
+
+enum TShowStyle { ssNone, ssCenterScreen, ssClient };
+enum TRootFolder {
+  rfDesktop, rfManual, rfDrives, rfDesktopDir, rfFavorites, rfPrograms,
+  rfRecent, rfSendTo, rfStartMenu, rfStartup, rfTemplates
+};
+enum TSelectFolder {
+  sfDesktop, sfManual, sfDrives, sfDesktopDir, sfFavorites, sfPrograms,
+  sfRecent, sfSendTo, sfStartMenu, sfStartup, sfTemplates
+};
+enum TSHBrowseOption {
+  sboDontGoBelowDomain, sboReturnFSAncestors, sboReturnOnlyFSDirs,
+  sboStatusTextAndShowPath, sboStatusText
+};
+
+// A set of TSHBrowseOption: bit n for the option at position n.
+class TSHBrowseOptions {
+ public:
+  constexpr TSHBrowseOptions() = default;
+  constexpr TSHBrowseOptions(std::initializer_list<TSHBrowseOption> options) {
+    for (auto o : options) bits_ |= static_cast<std::uint8_t>(1u << o);
+  }
+  constexpr bool Contains(TSHBrowseOption o) const { return bits_ & (1u << o); }
+  constexpr std::uint8_t Bits() const { return bits_; }
+  constexpr bool operator==(const TSHBrowseOptions&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
+// 0 leaves the OK button alone; any value other than 1 and 2 acts like 0.
+using TOKButtonState = std::uint8_t;
+constexpr TOKButtonState obsNone = 0;
+constexpr TOKButtonState obsEnable = 1;
+constexpr TOKButtonState obsDisable = 2;
+
+// Path and ShowText are ANSI code-page strings, like every string the shell sees.
+using TSHBrowseEvent = std::function<void(TObject* sender, std::int32_t wnd, std::string path,
+                                          std::string& showText, TOKButtonState& okButtonState)>;
+
+class TSHBrowseForFolderEx : public TComponent {
+ public:
+  explicit TSHBrowseForFolderEx(TComponent* owner);
+  ~TSHBrowseForFolderEx() override;
+
+  virtual bool Execute();
+  virtual void DoSelectionChanged(HWND wnd, const std::string& path, std::string& showText,
+                                  TOKButtonState& okButtonState);
+
+  // Published properties.
+  TSelectFolder SelectFolder() const { return FSelectFolder; }
+  void SetSelectFolder(TSelectFolder value);
+  const std::string& SelectFolderName() const { return FSelectFolderName; }
+  void SetSelectFolderName(const std::string& value);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value) { FCaption = value; }
+  TSHBrowseOptions Options() const { return FOptions; }
+  void SetOptions(TSHBrowseOptions value) { FOptions = value; }
+  const TSHBrowseEvent& OnSelectionChanged() const { return FOnSelectionChanged; }
+  void SetOnSelectionChanged(TSHBrowseEvent value) { FOnSelectionChanged = std::move(value); }
+  TRootFolder RootFolder() const { return FRootFolder; }
+  void SetRootFolder(TRootFolder value);
+  const std::string& RootFolderName() const { return FRootFolderName; }
+  void SetRootFolderName(const std::string& value);
+  TShowStyle ShowStyle() const { return FShowStyle; }
+  void SetShowStyle(TShowStyle value);
+
+  // Results of the last Execute; empty after a cancelled or failed one.
+  const std::string& FolderPath() const { return FFolderPath; }
+  const std::string& DisplayName() const { return FDisplayName; }
+
+ private:
+  friend int CALLBACK BrowseCallbackProc(HWND wnd, UINT msg, LPARAM param, LPARAM data);
+
+  TShowStyle FShowStyle = ssClient;
+  LPITEMIDLIST FInitialPidl = nullptr;
+  bool FShowPath = false;
+  TSelectFolder FSelectFolder = sfDrives;
+  std::string FSelectFolderName;
+  std::string FFolderPath;
+  std::string FRootFolderName;
+  TRootFolder FRootFolder = rfDesktop;
+  std::string FDisplayName;
+  std::string FCaption;
+  TSHBrowseOptions FOptions{sboReturnOnlyFSDirs};
+  TSHBrowseEvent FOnSelectionChanged;
+};
+
+}  // namespace vcl

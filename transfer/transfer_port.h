@@ -1,0 +1,43 @@
+#pragma once
+// How the split and the restore talk to the user and read the window's controls.
+// The Windows window implements it with real dialogs, the command line with a
+// terminal, the tests with a script.
+#include <cstdint>
+#include <string>
+
+namespace vellisk {
+
+enum class TMsgDlgType { mtWarning, mtError, mtConfirmation };
+enum class TMsgDlgButtons { mbYesNo, mbOK };
+
+// Dialog answers, as the window returns them.
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;  // title-bar close: neither Yes nor No
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+
+class TransferPort {
+ public:
+  virtual ~TransferPort() = default;
+  // Text is UTF-8; "\r" is a line break. Returns one of the mr* answers.
+  virtual int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) = 0;
+  // Handles the window messages waiting in the queue once, then returns.
+  virtual void ProcessMessages() = 0;
+  // Called after each block of a piece; front ends may show progress.
+  virtual void PieceProgress(std::int32_t /*pieceDone*/, std::int32_t /*pieceSize*/) {}
+};
+
+// The window's controls, read by the procedures when the design says they are
+// read (the drive lists once per disk). Paths and drive roots are file-name
+// bytes (the ANSI code page on Windows, UTF-8 elsewhere).
+class TransferInputs {
+ public:
+  virtual ~TransferInputs() = default;
+  virtual std::string SourcePath() = 0;      // edInFileName
+  virtual int PieceSizeIndex() = 0;          // cbOutSize.ItemIndex
+  virtual std::string OutputDriveRoot() = 0; // cbOutDev text, e.g. "A:\"
+  virtual std::string InputDriveRoot() = 0;  // cbInDev text
+  virtual std::string TargetFolder() = 0;    // edOutFileName
+};
+
+}  // namespace vellisk
