@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/exceptions.h"
+
 namespace vcl {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
@@ -16,6 +18,16 @@ TComponent::~TComponent() {
     delete child;
   }
   if (owner_) owner_->Remove(this);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  for (TComponent* c : owned_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+void TComponent::SetProperty(std::string_view name, const TPropertyValue&) {
+  throw vellisk::Exception(name_ + ": unknown property " + std::string(name));
 }
 
 void TComponent::Remove(TComponent* child) {

@@ -2,6 +2,8 @@
 // Base of everything a form owns. An owner destroys the components it owns,
 // in reverse order of creation, as a stored form would.
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace vcl {
@@ -10,6 +12,9 @@ class TObject {
  public:
   virtual ~TObject() = default;
 };
+
+// A value of a stored layout: a number, a text, or a list of texts.
+using TPropertyValue = std::variant<int, std::string, std::vector<std::string>>;
 
 class TComponent : public TObject {
  public:
@@ -21,6 +26,12 @@ class TComponent : public TObject {
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  const std::vector<TComponent*>& Components() const { return owned_; }
+  TComponent* FindComponent(std::string_view name) const;
+
+  // Sets a published property by its name, as a stored layout does; a name
+  // the component does not publish is an error in the layout.
+  virtual void SetProperty(std::string_view name, const TPropertyValue& value);
 
  private:
   void Remove(TComponent* child);

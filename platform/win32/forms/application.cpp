@@ -1,0 +1,96 @@
+#include "platform/win32/forms/application.h"
+
+#include "platform/exceptions.h"
+#include "platform/win32/forms/exception_display.h"
+#include "platform/win32/forms/form.h"
+#include "platform/win32/wide_text.h"
+
+vcl::TApplication* Application = nullptr;
+
+namespace vcl {
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+std::string ModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) return FromWide(std::wstring_view(path.data(), length));
+    path.resize(path.size() * 2);
+  }
+}
+
+HWND CreateApplicationWindow(HINSTANCE instance, const std::string& title) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, L"MAINICON");
+  wc.lpszClassName = kApplicationClass;
+  RegisterClassExW(&wc);
+  HWND wnd = CreateWindowExW(0, kApplicationClass, ToWide(title).c_str(),
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                             nullptr, nullptr, instance, nullptr);
+  if (!wnd) throw vellisk::Exception("CreateWindowEx failed: application window");
+  return wnd;
+}
+
+}  // namespace
+
+std::string TitleFromModuleName(const std::string& modulePath) {
+  std::wstring name = ToWide(modulePath);
+  if (const auto slash = name.rfind(L'\\'); slash != std::wstring::npos) name.erase(0, slash + 1);
+  if (const auto dot = name.find(L'.'); dot != std::wstring::npos) name.erase(dot);
+  if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+  return FromWide(name);
+}
+
+TApplication::TApplication(HINSTANCE instance) : TComponent(nullptr), instance_(instance) {
+  title_ = TitleFromModuleName(ModulePath());
+}
+
+TApplication::~TApplication() {
+  // The forms go first: the application window owns theirs.
+  while (!Components().empty()) delete Components().back();
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TApplication::Initialize() {
+  if (!handle_) handle_ = CreateApplicationWindow(instance_, title_);
+}
+
+void TApplication::Run() {
+  if (mainForm_ && !terminated_) mainForm_->Show();
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+  terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    HandleMessage(msg);
+  }
+}
+
+// Keyboard navigation (Tab, arrows, mnemonics) as in a dialog.
+bool TApplication::HandleMessage(MSG& msg) {
+  HWND form = mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
+  if (form && (msg.hwnd == form || IsChild(form, msg.hwnd)) && IsDialogMessageW(form, &msg))
+    return true;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
+}  // namespace vcl

@@ -1,0 +1,53 @@
+#pragma once
+// The application object: a hidden top-level window that owns the main form,
+// carries the program's title, and runs the message loop.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/forms/component.h"
+
+namespace vcl {
+
+class TForm;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(HINSTANCE instance);
+  ~TApplication() override;
+
+  void Initialize();
+  template <typename T>
+  void CreateForm(T*& form) {
+    form = new T(this);
+    if (!mainForm_) mainForm_ = form;
+  }
+  void Run();
+  void Terminate();
+  // Handles the messages waiting in the queue once; a WM_QUIT met on the way
+  // is posted again so that the loop in Run still sees it.
+  void ProcessMessages();
+
+  HWND Handle() const { return handle_; }
+  HINSTANCE Instance() const { return instance_; }
+  const std::string& Title() const { return title_; }
+  TForm* MainForm() const { return mainForm_; }
+  bool Terminated() const { return terminated_; }
+
+ private:
+  bool HandleMessage(MSG& msg);
+
+  HINSTANCE instance_;
+  HWND handle_ = nullptr;
+  std::string title_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+// The title rule: the file name after its last '\', cut before its first '.',
+// every character after the first lower-cased ("C:\X\VELLISK.EXE" → "Vellisk").
+std::string TitleFromModuleName(const std::string& modulePath);
+
+}  // namespace vcl
+
+extern vcl::TApplication* Application;

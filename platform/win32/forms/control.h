@@ -1,0 +1,106 @@
+#pragma once
+// A component with a window of its own. Sizes and positions are kept as the
+// layout gives them (96 DPI) and scaled to the screen when the window is made.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/forms/component.h"
+#include "platform/win32/forms/font.h"
+
+namespace vcl {
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+class TWinControl : public TComponent {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  HWND Handle() const { return handle_; }
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  // Makes this control's window, then its children's in tab order.
+  void CreateHandle();
+  static TWinControl* FromHandle(HWND wnd);
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+  const std::vector<TWinControl*>& Controls() const { return controls_; }
+
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.right; }
+  int Height() const { return bounds_.bottom; }
+  void SetBounds(int left, int top, int width, int height);
+
+  // Screen text is UTF-8 here; AnsiText is for file names.
+  std::string Text() const;
+  void SetText(const std::string& utf8);
+  std::string AnsiText() const;
+  void SetAnsiText(const std::string& ansi);
+
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int order) { tabOrder_ = order; }
+  int ControlId() const { return controlId_; }
+  void SetControlId(int id) { controlId_ = id; }
+  void SetFont(const TFontSpec& font) { font_ = font; }
+  HFONT FontHandle() const;
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  void SetProperty(std::string_view name, const TPropertyValue& value) override;
+
+ protected:
+  struct TCreateParams {
+    std::wstring className;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    bool ownClass = false;  // a class registered here with our window procedure
+    HWND parent = nullptr;
+    HMENU menu = nullptr;
+  };
+  virtual void CreateParams(TCreateParams& params) const;
+  // Called once the window exists, before the children are made.
+  virtual void CreateWnd() {}
+  // Called after the children's windows exist.
+  virtual void ChildrenCreated() {}
+  // Where the window goes, in screen pixels relative to the parent.
+  virtual RECT ScreenBounds() const;
+
+  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Notifications that a parent passes on to the child they concern.
+  virtual void CommandNotify(WORD /*code*/) {}
+  virtual LRESULT NotifyNotify(const NMHDR& /*header*/) { return 0; }
+  virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  virtual HBRUSH CtlColor(HDC /*dc*/) { return nullptr; }
+
+  std::wstring textCache_;  // the text until the window exists
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void Attach(HWND wnd);
+  LRESULT Detach(UINT msg, WPARAM wParam, LPARAM lParam);
+  void CreateChildren();
+  static void RegisterOwnClass(const std::wstring& name);
+
+  HWND handle_ = nullptr;
+  WNDPROC baseProc_ = nullptr;
+  TWinControl* parent_ = nullptr;
+  std::vector<TWinControl*> controls_;
+  RECT bounds_{};  // left, top, width, height at 96 DPI
+  int tabOrder_ = -1;
+  int controlId_ = 0;
+  bool visible_ = true;
+  std::optional<TFontSpec> font_;
+};
+
+int IntProperty(const TPropertyValue& value);
+const std::string& TextProperty(const TPropertyValue& value);
+const std::vector<std::string>& ListProperty(const TPropertyValue& value);
+
+}  // namespace vcl

@@ -1,0 +1,73 @@
+#include "platform/win32/forms/font.h"
+
+#include <map>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
+
+namespace vcl {
+namespace {
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceExists(const std::wstring& face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+std::wstring MessageFontFace() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return metrics.lfMessageFont.lfFaceName;
+}
+
+}  // namespace
+
+int ScreenDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const int value = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+int ScaleToScreen(int length96) {
+  return MulDiv(length96, ScreenDpi(), 96);
+}
+
+std::wstring ResolveFaceName(const std::string& utf8Name) {
+  const std::wstring candidates[] = {ToWide(utf8Name), L"MS PGothic", L"MS UI Gothic",
+                                     L"IPAPGothic", L"Meiryo UI"};
+  for (const auto& face : candidates)
+    if (!face.empty() && FaceExists(face)) return face;
+  return MessageFontFace();
+}
+
+HFONT FontFor(const TFontSpec& spec) {
+  static std::map<TFontSpec, UniqueFont> fonts;
+  auto& font = fonts[spec];
+  if (!font) {
+    LOGFONTW lf{};
+    lf.lfHeight = ScaleToScreen(spec.height);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = spec.charset;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(lf.lfFaceName, ResolveFaceName(spec.name).c_str(), LF_FACESIZE);
+    font.reset(CreateFontIndirectW(&lf));
+  }
+  return font.get();
+}
+
+}  // namespace vcl

@@ -1,0 +1,127 @@
+#include "platform/win32/forms/form.h"
+
+#include <algorithm>
+
+#include "platform/win32/forms/application.h"
+#include "platform/win32/forms/menu.h"
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner, std::wstring windowClassName)
+    : TWinControl(owner), windowClassName_(std::move(windowClassName)) {
+  SetVisible(false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+}
+
+void TForm::SetProperty(std::string_view name, const TPropertyValue& value) {
+  if (name == "ClientWidth")
+    clientWidth_ = IntProperty(value);
+  else if (name == "ClientHeight")
+    clientHeight_ = IntProperty(value);
+  else if (name == "Menu")
+    menu_ = dynamic_cast<TMainMenu*>(FindComponent(TextProperty(value)));
+  else if (name == "Font.Name")
+    font_.name = TextProperty(value), SetFont(font_);
+  else if (name == "Font.Height")
+    font_.height = IntProperty(value), SetFont(font_);
+  else if (name == "Font.Charset")
+    font_.charset = static_cast<BYTE>(IntProperty(value)), SetFont(font_);
+  else
+    TWinControl::SetProperty(name, value);
+}
+
+// A fixed single border with minimize but no maximize box.
+DWORD TForm::Style() const {
+  return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+}
+
+// Owned by the hidden application window, so it needs its own taskbar button.
+DWORD TForm::ExStyle() const {
+  return WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+}
+
+void TForm::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = windowClassName_;
+  params.ownClass = true;
+  params.style = Style();
+  params.exStyle = ExStyle();
+  params.parent = Application ? Application->Handle() : nullptr;
+  params.menu = menu_ ? menu_->CreateMenuHandle() : nullptr;
+}
+
+// Centred on the screen, never above or left of its edge.
+RECT TForm::ScreenBounds() const {
+  RECT r{0, 0, ScaleToScreen(clientWidth_), ScaleToScreen(clientHeight_)};
+  AdjustWindowRectEx(&r, Style(), menu_ != nullptr, ExStyle());
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  return RECT{left, top, left + width, top + height};
+}
+
+// A menu bar that wraps onto a second line takes client height; give it back.
+void TForm::CreateWnd() {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const int missing = ScaleToScreen(clientHeight_) - client.bottom;
+  if (missing <= 0) return;
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left,
+               window.bottom - window.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  OnActivate(true);
+}
+
+void TForm::Close() {
+  PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm::MenuCommand(int id) {
+  if (!menu_) return;
+  if (TMenuItem* item = menu_->FindItem(id)) item->Click();
+}
+
+// Keeps the focused control across deactivation, as dialogs do.
+void TForm::OnActivate(bool active) {
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus)) focused_ = focus;
+    return;
+  }
+  if (!focused_ || !IsWindow(focused_)) focused_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  if (focused_) SetFocus(focused_);
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      if (CloseQuery() && Application && Application->MainForm() == this) Application->Terminate();
+      return 0;
+    case WM_COMMAND:
+      if (lParam == 0 && HIWORD(wParam) == 0) {
+        MenuCommand(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+  }
+  return TWinControl::WndProc(msg, wParam, lParam);
+}
+
+}  // namespace vcl
