@@ -1,6 +1,12 @@
 #pragma once
 // The split and the restore, with the transfer state they share. The window
 // owns one instance and calls the two click handlers from its buttons.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/files/unique_file.h"
+#include "transfer/piece_header.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
@@ -10,6 +16,7 @@ class PieceTransfer {
   PieceTransfer(TransferPort& port, TransferInputs& inputs);
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
+  ~PieceTransfer();
 
   // Each runs to its end, talking through the port; EFOpenError and
   // EFCreateError (platform/exceptions.h) leave them for the default display.
@@ -21,7 +28,56 @@ class PieceTransfer {
   // is ignored.
   bool Busy() const;
 
-  // (private state and operations are added by the engine's owner)
+  // The header and piece size of the last set written or read.
+  const TPieceHeader& CurrentHeader() const { return Header; }
+  std::int32_t CurrentPieceSize() const { return PieceSize; }
+
+ private:
+  enum class CopyResult { Done, ReadFailed, WriteFailed };
+
+  void SaveFile(const std::string& sourcePath);
+  bool SaveDisk(const std::string& piecePath);
+  int CheckSaveTarget(const std::string& piecePath);
+  CopyResult CopyToPiece();
+
+  bool ReadHeader(const std::string& firstPiecePath);
+  void RestoreFile(const std::string& targetPath);
+  bool RestoreDisk(const std::string& piecePath);
+  int CheckRestoreSource(const std::string& piecePath);
+  CopyResult CopyFromPiece(std::int64_t& pieceCount);
+
+  int Ask(const std::string& text, TMsgDlgType kind);
+  void Notice(const std::string& text, TMsgDlgType kind);
+  int RetryOrAbort(const std::string& question);
+  void ReportFailure(CopyResult result);
+  void ShowProgress(std::int64_t pieceCount);
+  void AllocateBuffer();
+
+  TransferPort& FPort;
+  TransferInputs& FInputs;
+  bool FBusy = false;
+
+  // Module-level values in the original design; held per instance here so that
+  // every owner (the window, the command line, each test) has its own set.
+  // PieceSize starts at the size list's first entry and only ever takes
+  // positive values, so that no split can divide by zero.
+  TPieceHeader Header;
+  std::int32_t PieceSize = 1410 * 1024;
+
+  // Transfer state. FFileName holds the bare name of the file being split or
+  // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
+  // read cannot overflow the count.
+  std::string FFileName;
+  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::int32_t FReadCount = 0;
+  files::UniqueFile FInHandle;
+  files::UniqueFile FOutHandle;
+  std::int32_t FDiskCount = 0;
+  bool FStop = false;
+  std::int64_t FTotal = 0;
+  // Paths of the two open files, for the read and write failure messages.
+  std::string FInPath;
+  std::string FOutPath;
 };
 
 }  // namespace vellisk

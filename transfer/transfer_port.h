@@ -33,11 +33,11 @@ class TransferPort {
 class TransferInputs {
  public:
   virtual ~TransferInputs() = default;
-  virtual std::string SourcePath() = 0;      // edInFileName
-  virtual int PieceSizeIndex() = 0;          // cbOutSize.ItemIndex
-  virtual std::string OutputDriveRoot() = 0; // cbOutDev text, e.g. "A:\"
-  virtual std::string InputDriveRoot() = 0;  // cbInDev text
-  virtual std::string TargetFolder() = 0;    // edOutFileName
+  virtual std::string SourcePath() = 0;       // edInFileName
+  virtual int PieceSizeIndex() = 0;           // cbOutSize.ItemIndex
+  virtual std::string OutputDriveRoot() = 0;  // cbOutDev text, e.g. "A:\"
+  virtual std::string InputDriveRoot() = 0;   // cbInDev text
+  virtual std::string TargetFolder() = 0;     // edOutFileName
 };
 
 }  // namespace vellisk

@@ -1,0 +1,50 @@
+#pragma once
+// The runtime's file routines that the transfer procedures call. One portable
+// surface; files_win32.cpp and files_posix.cpp supply the operating system's
+// side. Paths are file-name bytes: the ANSI code page on Windows, UTF-8 elsewhere.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vellisk::files {
+
+// A Win32 HANDLE or a POSIX descriptor; negative means no file.
+using FileHandle = std::intptr_t;
+constexpr FileHandle kInvalidFile = -1;
+
+// Opens an existing regular file for reading; other programs may still read it
+// but not write it while it stays open. Folders are refused.
+FileHandle FileOpen(const std::string& path);
+// Creates a new file for reading and writing, unshared. Fails when anything of
+// that name exists, so nothing is ever truncated.
+FileHandle FileCreate(const std::string& path);
+// Bytes moved: `count` while data lasts, fewer at the end, 0 at the end, -1 on
+// failure. A write may come back short (a full disk).
+std::int32_t FileRead(FileHandle file, void* buffer, std::int32_t count);
+std::int32_t FileWrite(FileHandle file, const void* buffer, std::int32_t count);
+// Pushes written data to the disk; false when that fails.
+bool FileFlush(FileHandle file);
+void FileClose(FileHandle file);
+
+// True only for an existing file; false for a missing path and for a folder.
+bool FileExists(const std::string& path);
+// Last-modification time in local time, packed as an MS-DOS date and time, or -1.
+std::int32_t FileAge(const std::string& path);
+// Sets an open file's last-modification time from a packed local time;
+// 0 on success, otherwise an error code of the system.
+int FileSetDate(FileHandle file, std::int32_t age);
+
+struct TSearchRec {
+  std::string Name;  // bare name of the entry
+  std::int64_t Size = 0;
+};
+// The first entry that matches a pattern whose last part may hold the
+// wildcards "*" and "?" (files and folders alike). The search is closed before
+// this returns, so there is nothing to close afterwards.
+std::optional<TSearchRec> FindFirst(const std::string& pattern);
+
+// Free bytes on the drive that holds `path` (Windows: its drive letter; POSIX:
+// the file system of its folder), or -1 when the drive cannot be queried.
+std::int64_t DiskFree(const std::string& path);
+
+}  // namespace vellisk::files

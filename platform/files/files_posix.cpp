@@ -1,0 +1,167 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "platform/files/dos_time.h"
+#include "platform/files/files.h"
+#include "platform/files/native_io.h"
+
+namespace vellisk::files {
+namespace {
+
+int Fd(FileHandle file) {
+  return static_cast<int>(file);
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder part of a path, with its "/" ("." when there is none).
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Windows patterns know only "*" and "?"; fnmatch's other specials are literal.
+std::string EscapeForFnmatch(const std::string& pattern) {
+  std::string escaped;
+  for (const char c : pattern) {
+    if (c == '[' || c == ']' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::optional<TSearchRec> Entry(const std::string& folder, const std::string& name) {
+  struct stat st {};
+  TSearchRec rec{name, 0};
+  if (stat((folder + name).c_str(), &st) == 0) rec.Size = st.st_size;
+  return rec;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+// POSIX has no share modes: other writers cannot be denied, only tolerated.
+// O_NONBLOCK keeps a FIFO of a matching name from hanging the open.
+FileHandle FileOpen(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return kInvalidFile;
+  if (!IsRegularFile(fd)) {
+    close(fd);
+    return kInvalidFile;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FileHandle FileCreate(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  return fd < 0 ? kInvalidFile : fd;
+}
+
+void FileClose(FileHandle file) {
+  close(Fd(file));
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::int32_t FileAge(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  struct tm local {};
+  if (!localtime_r(&st.st_mtime, &local)) return -1;
+  const DosDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     local.tm_sec};
+  return PackDosTime(t).value_or(-1);
+}
+
+int FileSetDate(FileHandle file, std::int32_t age) {
+  const auto t = UnpackDosTime(age);
+  if (!t) return EINVAL;
+  struct tm local {};
+  local.tm_year = t->Year - 1900;
+  local.tm_mon = t->Month - 1;
+  local.tm_mday = t->Day;
+  local.tm_hour = t->Hour;
+  local.tm_min = t->Minute;
+  local.tm_sec = t->Second;
+  local.tm_isdst = -1;
+  const time_t when = mktime(&local);
+  if (when == -1) return EINVAL;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+  return futimens(Fd(file), times) == 0 ? 0 : errno;
+}
+
+std::optional<TSearchRec> FindFirst(const std::string& pattern) {
+  const std::string folder = FolderOf(pattern);
+  const std::string namePattern = pattern.substr(pattern.rfind('/') + 1);
+  // A name that exists as written is its own first match, as on Windows, where
+  // names cannot hold wildcards.
+  struct stat st {};
+  if (!namePattern.empty() && lstat(pattern.c_str(), &st) == 0) return Entry(folder, namePattern);
+  const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return std::nullopt;
+  const std::string escaped = EscapeForFnmatch(namePattern);
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (fnmatch(escaped.c_str(), name.c_str(), 0) == 0) return Entry(folder, name);
+  }
+  return std::nullopt;
+}
+
+std::int64_t DiskFree(const std::string& path) {
+  struct statvfs fs {};
+  if (statvfs(FolderOf(path).c_str(), &fs) != 0) return -1;
+  return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+namespace native {
+
+std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(Fd(file), bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::int32_t>(n);
+  }
+  return done;
+}
+
+std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = write(Fd(file), bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return done > 0 ? done : -1;
+    done += static_cast<std::int32_t>(n);
+  }
+  return done;
+}
+
+bool Flush(FileHandle file) {
+  return fsync(Fd(file)) == 0;
+}
+
+}  // namespace native
+}  // namespace vellisk::files

@@ -1,0 +1,122 @@
+#include <windows.h>
+
+#include "platform/files/files.h"
+#include "platform/files/native_io.h"
+
+namespace vellisk::files {
+namespace {
+
+HANDLE Handle(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file);
+}
+
+FileHandle ToFileHandle(HANDLE handle) {
+  return handle == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<FileHandle>(handle);
+}
+
+// The root that GetDiskFreeSpaceExA wants: "X:\" for a drive-letter path,
+// otherwise the path's folder.
+std::string RootOf(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2) + "\\";
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Keeps Windows from asking the user to insert a disk while a drive is queried.
+class QuietDriveErrors {
+ public:
+  QuietDriveErrors() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+  QuietDriveErrors(const QuietDriveErrors&) = delete;
+  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+  ~QuietDriveErrors() { SetErrorMode(FOld); }
+
+ private:
+  UINT FOld;
+};
+
+}  // namespace
+
+FileHandle FileOpen(const std::string& path) {
+  return ToFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle FileCreate(const std::string& path) {
+  return ToFileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void FileClose(FileHandle file) {
+  CloseHandle(Handle(file));
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::int32_t FileAge(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
+  FILETIME local{};
+  WORD date = 0;
+  WORD time = 0;
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !FileTimeToDosDateTime(&local, &date, &time)) {
+    return -1;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(date) << 16 | time);
+}
+
+int FileSetDate(FileHandle file, std::int32_t age) {
+  const auto packed = static_cast<std::uint32_t>(age);
+  FILETIME local{};
+  FILETIME utc{};
+  if (!DosDateTimeToFileTime(static_cast<WORD>(packed >> 16), static_cast<WORD>(packed), &local) ||
+      !LocalFileTimeToFileTime(&local, &utc) ||
+      !SetFileTime(Handle(file), nullptr, nullptr, &utc)) {
+    return static_cast<int>(GetLastError());
+  }
+  return 0;
+}
+
+std::optional<TSearchRec> FindFirst(const std::string& pattern) {
+  WIN32_FIND_DATAA data{};
+  const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  const auto size = static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  return TSearchRec{data.cFileName, size};
+}
+
+std::int64_t DiskFree(const std::string& path) {
+  const QuietDriveErrors quiet;
+  ULARGE_INTEGER available{};
+  const std::string root = RootOf(path);
+  if (!GetDiskFreeSpaceExA(root.empty() ? nullptr : root.c_str(), &available, nullptr, nullptr)) {
+    return -1;
+  }
+  return static_cast<std::int64_t>(available.QuadPart);
+}
+
+namespace native {
+
+std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) {
+  DWORD done = 0;
+  if (!ReadFile(Handle(file), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
+  return static_cast<std::int32_t>(done);
+}
+
+std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) {
+  DWORD done = 0;
+  if (!WriteFile(Handle(file), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
+  return static_cast<std::int32_t>(done);
+}
+
+bool Flush(FileHandle file) {
+  return FlushFileBuffers(Handle(file)) != 0;
+}
+
+}  // namespace native
+}  // namespace vellisk::files

@@ -1,0 +1,21 @@
+#pragma once
+// Test seam for the faults a machine will not produce on demand (a failing
+// read, a write that the system reports short, a failing flush). Production
+// code never arms it; FileRead, FileWrite and FileFlush consult it.
+#include <cstdint>
+#include <optional>
+
+namespace vellisk::files::testing {
+
+enum class IoOp { Read, Write, Flush };
+
+// After `callsBefore` further calls of that kind succeed, the next one returns
+// `result` instead (a write with a non-negative result first writes that many
+// bytes, as a short write would). One fault per kind; it fires once.
+void InjectFault(IoOp op, int callsBefore, std::int32_t result);
+void ClearFaults();
+
+// Called by the file routines: the armed result for this call, if any.
+std::optional<std::int32_t> TakeFault(IoOp op);
+
+}  // namespace vellisk::files::testing

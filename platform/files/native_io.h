@@ -1,0 +1,14 @@
+#pragma once
+// The operating system's side of FileRead, FileWrite and FileFlush, which wrap
+// these with the test seam (io_faults.h). Internal to this folder.
+#include <cstdint>
+
+#include "platform/files/files.h"
+
+namespace vellisk::files::native {
+
+std::int32_t Read(FileHandle file, void* buffer, std::int32_t count);
+std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count);
+bool Flush(FileHandle file);
+
+}  // namespace vellisk::files::native

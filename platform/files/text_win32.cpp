@@ -1,0 +1,69 @@
+#include <windows.h>
+
+#include "platform/files/native_text.h"
+#include "platform/files/path_text.h"
+
+namespace vellisk::files {
+namespace {
+
+// Nothing when the bytes hold a sequence that the code page does not define.
+std::optional<std::wstring> ToUtf16(UINT codePage, std::string_view text, DWORD flags) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+bool IsHighSurrogate(wchar_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+}  // namespace
+
+std::size_t CharLength(std::string_view text, std::size_t at) {
+  const bool lead = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[at]));
+  return lead && at + 1 < text.size() ? 2 : 1;
+}
+
+std::string NativeToUtf8(std::string_view native) {
+  return ToUtf8(ToUtf16(CP_ACP, native, 0).value_or(std::wstring()));
+}
+
+// The reading systems use the same ANSI code page as this one.
+std::string HeaderNameFromNative(std::string_view native) {
+  return std::string(native);
+}
+
+std::optional<std::string> NativeFromHeaderName(std::string_view stored) {
+  return std::string(stored);
+}
+
+std::optional<std::u32string> DecodeNativeName(std::string_view native) {
+  const auto wide = ToUtf16(CP_ACP, native, MB_ERR_INVALID_CHARS);
+  if (!wide) return std::nullopt;
+  std::u32string chars;
+  for (std::size_t i = 0; i < wide->size(); ++i) {
+    const wchar_t c = (*wide)[i];
+    if (IsHighSurrogate(c) && i + 1 < wide->size()) {
+      chars += 0x10000 + ((c - 0xD800) << 10) + ((*wide)[++i] - 0xDC00);
+    } else {
+      chars += static_cast<char32_t>(c);
+    }
+  }
+  return chars;
+}
+
+}  // namespace vellisk::files

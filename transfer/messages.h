@@ -1,0 +1,38 @@
+#pragma once
+// The texts that the split and the restore show (UTF-8; "\r" is a line break).
+// "%s" stands for a path.
+
+namespace vellisk::msg {
+
+// Shared
+inline constexpr char kInsertDisk[] = "枚目のフロッピーをセットして下さい";
+inline constexpr char kFinished[] = "処理が終了しました";
+inline constexpr char kCannotOpen[] = "ﾌｧｲﾙ %s は開けません";
+inline constexpr char kCannotCreate[] = "ﾌｧｲﾙ %s を作成できません";
+inline constexpr char kCannotRead[] = "ﾌｧｲﾙ %s を読み込めません";
+inline constexpr char kCannotWrite[] = "ﾌｧｲﾙ %s に書き込めません";
+
+// Split
+inline constexpr char kSourceMissing[] = "指定したﾌｧｲﾙは存在しない";
+inline constexpr char kSourceTooLarge[] = "2GB以上のﾌｧｲﾙは抜き取れない";
+inline constexpr char kDisksNeeded[] = "枚のフロッピーディスクが必要です。";
+inline constexpr char kOutputError[] = "出力先エラー\r処理を継続しますか？";
+inline constexpr char kPieceExists[] = "指定したﾌｧｲﾙが存在する\r処理を継続しますか？";
+inline constexpr char kNoSpaceBefore[] = "空容量不足(空=";
+inline constexpr char kNoSpaceAfter[] = "Byte)\r処理を継続しますか？";
+inline constexpr char kSourceGrew[] = "エラーがありました。\r即終了し、FPDの内容を破棄して下さい";
+inline constexpr char kSourceShrank[] =
+    "抜き取るﾌｧｲﾙが途中で終わりました。\r即終了し、FPDの内容を破棄して下さい";
+
+// Restore
+inline constexpr char kFirstDisk[] = "1枚目のフロッピーをセットして下さい";
+inline constexpr char kNoFirstPiece[] = "復元元が存在しない";
+inline constexpr char kBadHeader[] = "復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない";
+inline constexpr char kBadName[] = "復元するﾌｧｲﾙ名が正しくない";
+inline constexpr char kTargetExists[] = "復元するﾌｧｲﾙが既に存在する";
+inline constexpr char kCancelled[] = "処理が中止されました";
+inline constexpr char kPieceMissing[] = "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？";
+inline constexpr char kRestoreOverrun[] = "エラーがありました。\r復元が正常に終了しませんでした。";
+inline constexpr char kPieceSizeError[] = "復元サイズにエラーがありました。\r強制終了します。";
+
+}  // namespace vellisk::msg

@@ -1,0 +1,49 @@
+#include "transfer/piece_transfer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/files/native_text.h"
+#include "transfer/check_result.h"
+#include "transfer/messages.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+
+PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs)
+    : FPort(port), FInputs(inputs) {}
+
+PieceTransfer::~PieceTransfer() = default;
+
+bool PieceTransfer::Busy() const {
+  return FBusy;
+}
+
+int PieceTransfer::Ask(const std::string& text, TMsgDlgType kind) {
+  return FPort.MessageDlg(text, kind, TMsgDlgButtons::mbYesNo);
+}
+
+void PieceTransfer::Notice(const std::string& text, TMsgDlgType kind) {
+  FPort.MessageDlg(text, kind, TMsgDlgButtons::mbOK);
+}
+
+int PieceTransfer::RetryOrAbort(const std::string& question) {
+  return Ask(question, TMsgDlgType::mtWarning) == mrNo ? crAbort : crRetry;
+}
+
+void PieceTransfer::ReportFailure(CopyResult result) {
+  const bool reading = result == CopyResult::ReadFailed;
+  Notice(WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, reading ? FInPath : FOutPath),
+         TMsgDlgType::mtError);
+}
+
+void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
+  const auto shown = std::min<std::int64_t>(pieceCount, std::numeric_limits<std::int32_t>::max());
+  FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
+}
+
+void PieceTransfer::AllocateBuffer() {
+  FBuffer = std::make_unique<std::uint8_t[]>(BlockSize);
+}
+
+}  // namespace vellisk

@@ -1,0 +1,167 @@
+// The restore: a piece set read back, disk by disk, into one file.
+#include "platform/exceptions.h"
+#include "platform/files/files.h"
+#include "platform/files/path_text.h"
+#include "transfer/check_result.h"
+#include "transfer/messages.h"
+#include "transfer/piece_naming.h"
+#include "transfer/piece_transfer.h"
+#include "transfer/scope_exit.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+namespace {
+
+using Kind = TMsgDlgType;
+
+bool Plausible(const TPieceHeader& header) {
+  return header.FileSize >= 0 && header.PieceSize > 0;
+}
+
+}  // namespace
+
+void PieceTransfer::btnRestoreClick() {
+  if (FBusy) return;
+  FBusy = true;
+  const ScopeExit notBusy([this] { FBusy = false; });
+  if (Ask(msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return;
+  const std::string driveRoot = FInputs.InputDriveRoot();
+  const auto first = files::FindFirst(driveRoot + "*.000");
+  if (!first) {
+    Notice(msg::kNoFirstPiece, Kind::mtWarning);
+    return;
+  }
+  if (!ReadHeader(driveRoot + first->Name)) return;
+  const auto name = RestoredName(Header.FileName);
+  if (!name) {
+    Notice(msg::kBadName, Kind::mtWarning);
+    return;
+  }
+  FFileName = *name;
+  const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
+  if (files::FileExists(targetPath)) {
+    Notice(msg::kTargetExists, Kind::mtWarning);
+    return;
+  }
+  PieceSize = Header.PieceSize;
+  RestoreFile(targetPath);
+}
+
+// Takes the header only when it is whole and its sizes make sense; nothing of
+// an earlier header survives a refused one.
+bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
+  FInPath = firstPiecePath;
+  FInHandle = files::UniqueFile(files::FileOpen(firstPiecePath));
+  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiecePath));
+  HeaderBytes bytes{};
+  {
+    const ScopeExit closePiece([this] { FInHandle.Close(); });
+    FReadCount = files::FileRead(FInHandle.Get(), bytes.data(), BlockSize);
+  }
+  if (FReadCount < 0) {
+    ReportFailure(CopyResult::ReadFailed);
+    return false;
+  }
+  const TPieceHeader header = TPieceHeader::FromBytes(bytes);
+  if (FReadCount < BlockSize || !Plausible(header)) {
+    Notice(msg::kBadHeader, Kind::mtWarning);
+    return false;
+  }
+  Header = header;
+  return true;
+}
+
+void PieceTransfer::RestoreFile(const std::string& targetPath) {
+  FDiskCount = 0;
+  FTotal = 0;
+  AllocateBuffer();
+  const ScopeExit freeBuffer([this] { FBuffer.reset(); });
+  FOutPath = targetPath;
+  FOutHandle = files::UniqueFile(files::FileCreate(targetPath));
+  if (!FOutHandle.Valid()) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
+  FStop = false;
+  const ScopeExit closeTarget([this] {
+    files::FileFlush(FOutHandle.Get());
+    files::FileSetDate(FOutHandle.Get(), Header.FileDate);
+    FOutHandle.Close();
+  });
+  while (!FStop) {
+    if (FDiskCount != 0 &&
+        Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
+      FStop = true;
+      Notice(msg::kCancelled, Kind::mtWarning);
+      break;
+    }
+    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FFileName, FDiskCount))) ++FDiskCount;
+  }
+}
+
+bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
+  switch (CheckRestoreSource(piecePath)) {
+    case crAbort:
+      FStop = true;
+      Notice(msg::kCancelled, Kind::mtWarning);
+      return false;
+    case crRetry:
+      return false;
+  }
+  FPort.ProcessMessages();
+  std::int64_t pieceCount = 0;
+  FInPath = piecePath;
+  FInHandle = files::UniqueFile(files::FileOpen(piecePath));
+  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
+  CopyResult result = CopyResult::Done;
+  {
+    const ScopeExit closePiece([this] { FInHandle.Close(); });
+    result = CopyFromPiece(pieceCount);
+  }
+  // "Finished" promises the data is on the disk.
+  if (result == CopyResult::Done && FTotal == Header.FileSize &&
+      !files::FileFlush(FOutHandle.Get())) {
+    result = CopyResult::WriteFailed;
+  }
+  if (result != CopyResult::Done) {
+    FStop = true;
+    ReportFailure(result);
+    return false;
+  }
+  if (FTotal == Header.FileSize) {
+    FStop = true;
+    Notice(msg::kFinished, Kind::mtConfirmation);
+  }
+  if (FTotal > Header.FileSize) {
+    FStop = true;
+    Notice(msg::kRestoreOverrun, Kind::mtError);
+  }
+  if (!FStop && pieceCount != PieceSize) {
+    FStop = true;
+    Notice(msg::kPieceSizeError, Kind::mtError);
+  }
+  return true;
+}
+
+PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount) {
+  if (FDiskCount == 0) {  // pass over the header
+    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    if (FReadCount < 0) return CopyResult::ReadFailed;
+  }
+  do {
+    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    if (FReadCount < 0) return CopyResult::ReadFailed;
+    FTotal += FReadCount;
+    pieceCount += FReadCount;
+    if (FReadCount > 0 &&
+        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
+      return CopyResult::WriteFailed;
+    }
+    ShowProgress(pieceCount);
+  } while (FReadCount == BlockSize);
+  return CopyResult::Done;
+}
+
+int PieceTransfer::CheckRestoreSource(const std::string& piecePath) {
+  if (files::FileExists(piecePath)) return crProceed;
+  return RetryOrAbort(msg::kPieceMissing);
+}
+
+}  // namespace vellisk

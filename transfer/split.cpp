@@ -1,0 +1,149 @@
+// The split: one file written as a piece set, disk by disk.
+#include <limits>
+
+#include "platform/exceptions.h"
+#include "platform/files/files.h"
+#include "platform/files/native_text.h"
+#include "platform/files/path_text.h"
+#include "transfer/check_result.h"
+#include "transfer/messages.h"
+#include "transfer/piece_naming.h"
+#include "transfer/piece_transfer.h"
+#include "transfer/scope_exit.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+namespace {
+
+using Kind = TMsgDlgType;
+
+// The header records sizes as signed 32-bit numbers.
+constexpr std::int64_t kLargestFile = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+void PieceTransfer::btnSaveClick() {
+  if (FBusy) return;
+  FBusy = true;
+  const ScopeExit notBusy([this] { FBusy = false; });
+  if (const auto size = PieceSizeForIndex(FInputs.PieceSizeIndex())) PieceSize = *size;
+  const std::string sourcePath = FInputs.SourcePath();
+  if (!files::FileExists(sourcePath)) {
+    Notice(msg::kSourceMissing, Kind::mtWarning);
+    return;
+  }
+  SaveFile(sourcePath);
+}
+
+void PieceTransfer::SaveFile(const std::string& sourcePath) {
+  FDiskCount = 0;
+  FTotal = 0;
+  FFileName = files::ExtractFileName(sourcePath);
+  const auto found = files::FindFirst(sourcePath);
+  if (!found) {  // gone since the click handler looked
+    Notice(msg::kSourceMissing, Kind::mtWarning);
+    return;
+  }
+  if (found->Size > kLargestFile) {
+    Notice(msg::kSourceTooLarge, Kind::mtWarning);
+    return;
+  }
+  Header = TPieceHeader{};
+  Header.FileName = files::HeaderNameFromNative(FFileName).substr(0, kMaxHeaderName);
+  Header.FileSize = static_cast<std::int32_t>(found->Size);
+  Header.Mark = kHeaderMark;
+  Header.FileDate = files::FileAge(sourcePath);
+  Header.PieceSize = PieceSize;
+  Notice(Numbered(PieceCount(Header.FileSize, PieceSize), msg::kDisksNeeded), Kind::mtConfirmation);
+
+  AllocateBuffer();
+  const ScopeExit freeBuffer([this] { FBuffer.reset(); });
+  FInPath = sourcePath;
+  FInHandle = files::UniqueFile(files::FileOpen(sourcePath));
+  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath));
+  FStop = false;
+  const ScopeExit closeSource([this] { FInHandle.Close(); });
+  while (!FStop) {
+    if (Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
+      FStop = true;
+    } else if (SaveDisk(PiecePath(FInputs.OutputDriveRoot(), FFileName, FDiskCount))) {
+      ++FDiskCount;
+    }
+  }
+}
+
+bool PieceTransfer::SaveDisk(const std::string& piecePath) {
+  switch (CheckSaveTarget(piecePath)) {
+    case crAbort:
+      FStop = true;
+      return false;
+    case crRetry:
+      return false;
+  }
+  FPort.ProcessMessages();
+  FOutPath = piecePath;
+  FOutHandle = files::UniqueFile(files::FileCreate(piecePath));
+  if (!FOutHandle.Valid()) throw EFCreateError(WithPath(msg::kCannotCreate, piecePath));
+  CopyResult result = CopyResult::Done;
+  {
+    const ScopeExit closePiece([this] { FOutHandle.Close(); });
+    result = CopyToPiece();
+    // The data must be on this disk before the next one is asked for.
+    if (result == CopyResult::Done && !files::FileFlush(FOutHandle.Get())) {
+      result = CopyResult::WriteFailed;
+    }
+  }
+  if (result != CopyResult::Done) {
+    FStop = true;
+    ReportFailure(result);
+    return false;
+  }
+  if (FTotal == Header.FileSize) {
+    FStop = true;
+    Notice(msg::kFinished, Kind::mtConfirmation);
+  }
+  if (FTotal > Header.FileSize) {
+    FStop = true;
+    Notice(msg::kSourceGrew, Kind::mtError);
+  } else if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+    // The source ended early; further disks would only get empty pieces.
+    FStop = true;
+    Notice(msg::kSourceShrank, Kind::mtError);
+  }
+  return true;
+}
+
+PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
+  if (FDiskCount == 0) {
+    const HeaderBytes header = Header.ToBytes();
+    if (files::FileWrite(FOutHandle.Get(), header.data(), BlockSize) != BlockSize) {
+      return CopyResult::WriteFailed;
+    }
+  }
+  std::int64_t pieceCount = 0;
+  do {
+    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    if (FReadCount < 0) return CopyResult::ReadFailed;
+    FTotal += FReadCount;
+    pieceCount += FReadCount;
+    if (FReadCount > 0 &&
+        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
+      return CopyResult::WriteFailed;
+    }
+    ShowProgress(pieceCount);
+  } while (FReadCount == BlockSize && pieceCount < PieceSize);
+  return CopyResult::Done;
+}
+
+int PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
+  const std::int64_t free = files::DiskFree(piecePath);
+  if (free < 0) return RetryOrAbort(msg::kOutputError);
+  const std::int64_t needed = std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0);
+  if (free < needed) {
+    return RetryOrAbort(msg::kNoSpaceBefore + std::to_string(free) + msg::kNoSpaceAfter);
+  }
+  if (files::FileExists(piecePath)) return RetryOrAbort(msg::kPieceExists);
+  return crProceed;
+}
+
+}  // namespace vellisk
