@@ -1,0 +1,96 @@
+#include "platform/win32/forms/comctrls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win32/wide_text.h"
+
+namespace vcl {
+
+void TTabSheet::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = L"TTabSheet";
+  params.ownClass = true;
+  params.exStyle |= WS_EX_CONTROLPARENT;
+}
+
+RECT TTabSheet::ScreenBounds() const {
+  auto* pages = dynamic_cast<const TPageControl*>(Parent());
+  return pages ? pages->PageRect() : TWinControl::ScreenBounds();
+}
+
+std::vector<TTabSheet*> TPageControl::Pages() const {
+  std::vector<TTabSheet*> pages;
+  for (TWinControl* child : Controls())
+    if (auto* page = dynamic_cast<TTabSheet*>(child)) pages.push_back(page);
+  return pages;
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  activePage_ = page;
+  if (!HandleAllocated()) return;
+  const auto pages = Pages();
+  const auto at = std::find(pages.begin(), pages.end(), page) - pages.begin();
+  SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(at), 0);
+  ShowActivePage();
+}
+
+RECT TPageControl::PageRect() const {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+void TPageControl::SetProperty(std::string_view name, const TPropertyValue& value) {
+  if (name == "ActivePage")
+    activePage_ = dynamic_cast<TTabSheet*>(Owner()->FindComponent(TextProperty(value)));
+  else
+    TWinControl::SetProperty(name, value);
+}
+
+void TPageControl::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = WC_TABCONTROLW;
+  params.style |= WS_CLIPCHILDREN;
+  params.exStyle |= WS_EX_CONTROLPARENT;
+}
+
+// The tabs go in first: the page area depends on them.
+void TPageControl::CreateWnd() {
+  int at = 0;
+  for (TTabSheet* page : Pages()) {
+    std::wstring text = ToWide(page->Text());
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(Handle(), TCM_INSERTITEMW, static_cast<WPARAM>(at++),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+  for (TTabSheet* page : Pages()) page->SetVisible(false);
+}
+
+void TPageControl::ChildrenCreated() {
+  const auto pages = Pages();
+  if (!activePage_ && !pages.empty()) activePage_ = pages.front();
+  SetActivePage(activePage_);
+}
+
+void TPageControl::ShowActivePage() {
+  for (TTabSheet* page : Pages()) page->SetVisible(page == activePage_);
+}
+
+LRESULT TPageControl::NotifyNotify(const NMHDR& header) {
+  if (header.code == TCN_SELCHANGE) {
+    const auto index = SendMessageW(Handle(), TCM_GETCURSEL, 0, 0);
+    const auto pages = Pages();
+    if (index >= 0 && index < static_cast<LRESULT>(pages.size())) {
+      activePage_ = pages[static_cast<size_t>(index)];
+      ShowActivePage();
+    }
+  }
+  return 0;
+}
+
+}  // namespace vcl

@@ -1,0 +1,161 @@
+#include "platform/win32/forms/stdctrls.h"
+
+#include <algorithm>
+
+#include "platform/win32/wide_text.h"
+
+namespace vcl {
+
+void TLabel::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = L"STATIC";
+  params.style |= SS_LEFT | SS_NOPREFIX;
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
+}
+
+void TEdit::SetProperty(std::string_view name, const TPropertyValue& value) {
+  if (name == "ReadOnly")
+    SetReadOnly(IntProperty(value) != 0);
+  else
+    TWinControl::SetProperty(name, value);
+}
+
+void TEdit::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = L"EDIT";
+  params.style |= WS_TABSTOP | ES_AUTOHSCROLL | (readOnly_ ? ES_READONLY : 0);
+  params.exStyle |= WS_EX_CLIENTEDGE;
+}
+
+// A read-only edit keeps the window colour, so it still reads as a text field.
+HBRUSH TEdit::CtlColor(HDC dc) {
+  if (!readOnly_) return nullptr;
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void TComboBox::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  itemIndex_ = -1;
+  if (HandleAllocated()) FillList();
+}
+
+int TComboBox::ItemIndex() const {
+  if (!HandleAllocated()) return itemIndex_;
+  return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+  itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+  if (HandleAllocated()) SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+}
+
+void TComboBox::SetProperty(std::string_view name, const TPropertyValue& value) {
+  if (name == "Items")
+    SetItems(ListProperty(value));
+  else if (name == "ItemIndex")
+    SetItemIndex(IntProperty(value));
+  else if (name == "ItemHeight")
+    itemHeight_ = IntProperty(value);
+  else
+    TWinControl::SetProperty(name, value);
+}
+
+void TComboBox::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = L"COMBOBOX";
+  params.style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+}
+
+// The window's height includes the list that drops down.
+RECT TComboBox::ScreenBounds() const {
+  RECT r = TWinControl::ScreenBounds();
+  r.bottom += ScaleToScreen(itemHeight_ > 0 ? itemHeight_ : 12) * kDropDownCount + 2;
+  return r;
+}
+
+void TComboBox::CreateWnd() {
+  if (itemHeight_ > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight_));
+  FitSelectionField();
+  const int index = itemIndex_;
+  FillList();
+  SetItemIndex(index);
+}
+
+// The closed list is as high as the layout says.
+void TComboBox::FitSelectionField() {
+  RECT closed;
+  GetWindowRect(Handle(), &closed);
+  const int field = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
+  const int wanted = field + ScaleToScreen(Height()) - (closed.bottom - closed.top);
+  if (wanted > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), wanted);
+}
+
+void TComboBox::FillList() {
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+  for (const auto& item : items_)
+    SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+}
+
+void TButton::CreateParams(TCreateParams& params) const {
+  TWinControl::CreateParams(params);
+  params.className = L"BUTTON";
+  params.style |= WS_TABSTOP | BS_PUSHBUTTON;
+}
+
+void TButton::CommandNotify(WORD code) {
+  if (code == BN_CLICKED) Click();
+}
+
+void TSpeedButton::SetProperty(std::string_view name, const TPropertyValue& value) {
+  if (name == "Glyph")
+    glyphResource_ = ToWide(TextProperty(value));
+  else
+    TButton::SetProperty(name, value);
+}
+
+void TSpeedButton::CreateParams(TCreateParams& params) const {
+  TButton::CreateParams(params);
+  params.style = (params.style & ~(WS_TABSTOP | BS_PUSHBUTTON)) | BS_OWNERDRAW;
+}
+
+void TSpeedButton::CreateWnd() {
+  if (glyphResource_.empty()) return;
+  glyph_.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), glyphResource_.c_str(),
+                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+bool TSpeedButton::DrawItem(const DRAWITEMSTRUCT& item) {
+  const bool pressed = item.itemState & ODS_SELECTED;
+  RECT area = item.rcItem;
+  DrawFrameControl(item.hDC, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  DrawGlyph(item.hDC, item.rcItem, pressed);
+  return true;
+}
+
+// Whole multiples only, so that the picture stays sharp on any screen.
+void TSpeedButton::DrawGlyph(HDC dc, const RECT& area, bool pressed) const {
+  if (!glyph_) return;
+  BITMAP info{};
+  GetObjectW(glyph_.get(), sizeof info, &info);
+  const int zoom = std::max(1, ScreenDpi() / 96);
+  const int width = info.bmWidth * zoom;
+  const int height = info.bmHeight * zoom;
+  const int shift = pressed ? 1 : 0;
+  const int left = area.left + (area.right - area.left - width) / 2 + shift;
+  const int top = area.top + (area.bottom - area.top - height) / 2 + shift;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, glyph_.get());
+  const COLORREF transparent = GetPixel(memory, 0, info.bmHeight - 1);
+  TransparentBlt(dc, left, top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight,
+                 transparent);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+}  // namespace vcl
