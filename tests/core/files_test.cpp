@@ -1,0 +1,150 @@
+// The file layer against the real file system of the machine.
+#include "platform/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/dos_time.h"
+#include "platform/files/unique_file.h"
+#include "tests/core/support/small_disk.h"
+#include "tests/core/support/temp_folder.h"
+
+namespace vellisk::files {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(FileCreate, IsExclusiveAndNeverTruncates) {
+  const TempFolder folder;
+  WriteBytes(folder / "x.000", "keep");
+
+  EXPECT_FALSE(UniqueFile(FileCreate(folder / "x.000")).Valid());
+  EXPECT_EQ(ReadBytes(folder / "x.000"), "keep");
+
+  UniqueFile created(FileCreate(folder / "new"));
+  ASSERT_TRUE(created.Valid());
+  EXPECT_EQ(FileWrite(created.Get(), "abc", 3), 3);
+  EXPECT_TRUE(FileFlush(created.Get()));
+  created.Close();
+  EXPECT_EQ(ReadBytes(folder / "new"), "abc");
+}
+
+TEST(FileOpen, ReadsAFileInBlocksAndRefusesFoldersAndMissingPaths) {
+  const TempFolder folder;
+  WriteBytes(folder / "data", std::string(1500, 'd'));
+  folder.MakeFolder("x.000");
+
+  EXPECT_FALSE(UniqueFile(FileOpen(folder / "x.000")).Valid());
+  EXPECT_FALSE(UniqueFile(FileOpen(folder / "missing")).Valid());
+
+  const UniqueFile file(FileOpen(folder / "data"));
+  ASSERT_TRUE(file.Valid());
+  char block[1024];
+  EXPECT_EQ(FileRead(file.Get(), block, 1024), 1024);
+  EXPECT_EQ(FileRead(file.Get(), block, 1024), 476);
+  EXPECT_EQ(FileRead(file.Get(), block, 1024), 0);
+}
+
+TEST(FileOpen, ReadOnlyHandleCannotWrite) {
+  const TempFolder folder;
+  WriteBytes(folder / "data", "abc");
+  const UniqueFile file(FileOpen(folder / "data"));
+  EXPECT_EQ(FileWrite(file.Get(), "x", 1), -1);
+  EXPECT_EQ(ReadBytes(folder / "data"), "abc");
+}
+
+TEST(FileExists, TrueOnlyForFiles) {
+  const TempFolder folder;
+  WriteBytes(folder / "file", "");
+  folder.MakeFolder("dir");
+  EXPECT_TRUE(FileExists(folder / "file"));
+  EXPECT_FALSE(FileExists(folder / "dir"));
+  EXPECT_FALSE(FileExists(folder / "missing"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST(FileDate, SetAndReadBackAsPackedLocalTime) {
+  const TempFolder folder;
+  const DosDateTime times[] = {
+      {2001, 2, 3, 4, 5, 6}, {1999, 12, 31, 23, 59, 58}, {2024, 7, 1, 12, 0, 0}};
+  for (const DosDateTime& time : times) {
+    const std::string path = folder / ("f" + std::to_string(time.Year));
+    const std::int32_t packed = *PackDosTime(time);
+    {
+      const UniqueFile file(FileCreate(path));
+      ASSERT_TRUE(file.Valid());
+      EXPECT_EQ(FileSetDate(file.Get(), packed), 0);
+    }
+    EXPECT_EQ(FileAge(path), packed) << time.Year;
+  }
+}
+
+TEST(FileDate, OddSecondsAreRoundedDownWhenPacked) {
+  EXPECT_EQ(*PackDosTime({2001, 2, 3, 4, 5, 7}), *PackDosTime({2001, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(*PackDosTime({2001, 2, 3, 4, 5, 6}),
+            (21 * 512 + 2 * 32 + 3) << 16 | (4 * 2048 + 5 * 32 + 3));
+  EXPECT_EQ(UnpackDosTime(-1), std::nullopt);
+}
+
+TEST(FileAge, MinusOneForFoldersAndMissingPaths) {
+  const TempFolder folder;
+  EXPECT_EQ(FileAge(folder.Path()), -1);
+  EXPECT_EQ(FileAge(folder / "missing"), -1);
+}
+
+TEST(FindFirst, MatchesFilesAndFoldersByWildcard) {
+  const TempFolder folder;
+  WriteBytes(folder / "notes.txt", "t");
+  EXPECT_EQ(FindFirst(folder.Root() + "*.000"), std::nullopt);
+
+  WriteBytes(folder / "report.000", std::string(2000, 'r'));
+  const auto found = FindFirst(folder.Root() + "*.000");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Name, "report.000");
+  EXPECT_EQ(found->Size, 2000);
+
+  const TempFolder other;
+  other.MakeFolder("x.000");
+  ASSERT_TRUE(FindFirst(other.Root() + "*.000"));
+  EXPECT_EQ(FindFirst(other.Root() + "*.000")->Name, "x.000");
+}
+
+TEST(FindFirst, TakesAPlainNameAsItIsAndReportsSizesPast4GiB) {
+  const TempFolder folder;
+  const std::string path = folder / "a[1].lzh";
+  WriteBytes(path, "");
+  test::ResizeFile(path, 5LL << 30);
+
+  const auto found = FindFirst(path);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Name, "a[1].lzh");
+  EXPECT_EQ(found->Size, 5LL << 30);
+}
+
+TEST(DiskFree, FailsForADriveWithoutDisk) {
+  const TempFolder folder;
+  EXPECT_GT(DiskFree(folder / "piece.000"), 0);
+  EXPECT_EQ(DiskFree(test::MissingDriveRoot(folder) + "piece.000"), -1);
+}
+
+TEST(DiskFree, MeasuresTheDiskOfThePath) {
+  const test::SmallDisk disk(1024);
+  VELLISK_REQUIRE_SMALL_DISK(disk);
+  EXPECT_EQ(DiskFree(disk.Root() + "piece.000"), 1048576);
+}
+
+TEST(UniqueFile, MovingHandsOverTheFile) {
+  const TempFolder folder;
+  WriteBytes(folder / "data", "abc");
+  UniqueFile first(FileOpen(folder / "data"));
+  const FileHandle handle = first.Get();
+  UniqueFile second(std::move(first));
+  EXPECT_FALSE(first.Valid());
+  EXPECT_EQ(second.Get(), handle);
+  char c = 0;
+  EXPECT_EQ(FileRead(second.Get(), &c, 1), 1);
+}
+
+}  // namespace
+}  // namespace vellisk::files

@@ -1,0 +1,50 @@
+#pragma once
+// Piece sets written straight from a header and the data, independently of
+// the split, and the shared fixture of the procedure tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/files/dos_time.h"
+#include "platform/files/io_faults.h"
+#include "tests/core/support/fake_inputs.h"
+#include "tests/core/support/scripted_port.h"
+#include "tests/core/support/temp_folder.h"
+#include "transfer/piece_header.h"
+#include "transfer/piece_transfer.h"
+
+namespace vellisk::test {
+
+constexpr std::int32_t k1410KB = 1443840;
+constexpr std::int32_t k1024KB = 1048576;
+constexpr std::int32_t k705KB = 721920;
+
+// 2001-02-03 04:05:06 local time, packed.
+std::int32_t SomeDosTime();
+
+TPieceHeader MakeHeader(const std::string& name, std::int64_t size, std::int32_t pieceSize);
+// STEM.000 (the header's bytes and the first piece of data), STEM.001, ...
+void WritePieceSet(const std::string& driveRoot, const std::string& stem,
+                   const TPieceHeader& header, std::string_view data);
+std::string PieceFile(const std::string& driveRoot, const std::string& stem, int number);
+
+// A drive, a source folder and a target folder, a scripted port, the window's
+// controls pointing at them, and the engine under test.
+class TransferTest : public ::testing::Test {
+ protected:
+  TransferTest();
+  ~TransferTest() override;
+
+  // A source file of `size` random bytes, with a known modification time.
+  std::string MakeSource(const std::string& name, std::size_t size);
+
+  TempFolder drive;
+  TempFolder sources;
+  TempFolder target;
+  ScriptedPort port;
+  FakeInputs inputs;
+  PieceTransfer transfer{port, inputs};
+};
+
+}  // namespace vellisk::test

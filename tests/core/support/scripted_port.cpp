@@ -1,0 +1,51 @@
+#include "tests/core/support/scripted_port.h"
+
+#include <gtest/gtest.h>
+
+namespace vellisk::test {
+namespace {
+
+std::string Caption(TMsgDlgType kind) {
+  switch (kind) {
+    case TMsgDlgType::mtWarning:
+      return "警告";
+    case TMsgDlgType::mtError:
+      return "ｴﾗｰ";
+    case TMsgDlgType::mtConfirmation:
+      return "確認";
+  }
+  return "?";
+}
+
+}  // namespace
+
+ScriptedPort::~ScriptedPort() {
+  EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted answers were never asked for";
+}
+
+int ScriptedPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
+  const bool question = buttons == TMsgDlgButtons::mbYesNo;
+  transcript.push_back(Caption(kind) + (question ? "/YN: " : "/OK: ") + text);
+  if (onDialog) onDialog(text);
+  if (!question) return mrOk;
+  if (FAnswers.empty()) {
+    ADD_FAILURE() << "the script has no answer for: " << text;
+    return mrNo;
+  }
+  const int answer = FAnswers.front();
+  FAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedPort::ProcessMessages() {
+  ++processMessagesCalls;
+  if (onProcessMessages) onProcessMessages();
+}
+
+void ScriptedPort::PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) {
+  ++progressCalls;
+  EXPECT_GE(pieceDone, 0);
+  EXPECT_GT(pieceSize, 0);
+}
+
+}  // namespace vellisk::test

@@ -1,0 +1,37 @@
+#pragma once
+// A port that records every dialog as "caption/buttons: text" and answers the
+// Yes/No questions from a script; notices are answered OK. Running out of
+// answers, or leaving some unused, fails the test.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "transfer/transfer_port.h"
+
+namespace vellisk::test {
+
+class ScriptedPort : public TransferPort {
+ public:
+  explicit ScriptedPort(std::deque<int> answers = {}) : FAnswers(std::move(answers)) {}
+  ~ScriptedPort() override;
+
+  void Answer(std::initializer_list<int> answers) { FAnswers.insert(FAnswers.end(), answers); }
+
+  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  void ProcessMessages() override;
+  void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
+
+  std::vector<std::string> transcript;
+  int processMessagesCalls = 0;
+  int progressCalls = 0;
+  // Run when a dialog with this exact text comes up, before it is answered.
+  std::function<void(const std::string& text)> onDialog;
+  std::function<void()> onProcessMessages;
+
+ private:
+  std::deque<int> FAnswers;
+};
+
+}  // namespace vellisk::test
