@@ -1,0 +1,232 @@
+// The restore against piece sets written straight onto real folders.
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "platform/files/files.h"
+#include "platform/files/native_text.h"
+#include "tests/core/support/piece_sets.h"
+
+namespace vellisk::test {
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+class RestoreTest : public TransferTest {
+ protected:
+  // report.lzh in three "705KB" pieces: 721920, 721920 and 56160 bytes.
+  std::string WriteThreePieceSet() {
+    const std::string data = RandomBytes(2 * k705KB + 56160, 7);
+    WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", data.size(), k705KB), data);
+    return data;
+  }
+  std::string Piece(int number) const { return PieceFile(drive.Root(), "report", number); }
+  std::string Target() const { return target / "report.lzh"; }
+};
+
+TEST_F(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
+  WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
+  port.Answer({mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/OK: 処理が終了しました",
+                             }));
+  EXPECT_EQ(ReadBytes(Target()), "");
+  EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
+}
+
+TEST_F(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
+  const std::string data = WriteThreePieceSet();
+  inputs.sizeIndex = 0;  // the size list plays no part in a restore
+  port.Answer({mrYes, mrYes, mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 3枚目のフロッピーをセットして下さい",
+                                 "確認/OK: 処理が終了しました",
+                             }));
+  EXPECT_EQ(ReadBytes(Target()), data);
+  EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
+  EXPECT_EQ(transfer.CurrentPieceSize(), k705KB);
+  EXPECT_EQ(inputs.inputRootReads, 4);  // the search, then once for every disk
+  EXPECT_EQ(port.processMessagesCalls, 3);
+}
+
+TEST_F(RestoreTest, FirstQuestionEndsOnlyOnNo) {
+  WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
+  port.Answer({mrNo});
+  transfer.btnRestoreClick();
+  EXPECT_EQ(port.transcript.size(), 1u);
+  EXPECT_FALSE(PathExists(Target()));
+
+  port.Answer({mrCancel});
+  transfer.btnRestoreClick();
+  EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
+}
+
+TEST_F(RestoreTest, NoFirstPieceOnTheDisk) {
+  WriteBytes(drive / "report.001", "x");
+  port.Answer({mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "警告/OK: 復元元が存在しない");
+  EXPECT_TRUE(ListNames(target.Path()).empty());
+}
+
+TEST_F(RestoreTest, HeaderNamingAnotherFileReadsItsPiecesAndAsksAtOnceWhenMissing) {
+  const std::string data = RandomBytes(5000, 3);
+  const TPieceHeader header = MakeHeader("report.lzh", data.size(), k1410KB);
+  WritePieceSet(drive.Root(), "x", header, "");
+  port.Answer({mrYes, mrYes, mrYes});
+  int missingAsked = 0;
+  port.onDialog = [&](const std::string& text) {
+    if (text.starts_with("復元元ﾌｧｲﾙが存在しない") && ++missingAsked == 2) {
+      WritePieceSet(drive.Root(), "report", header, data);
+    }
+  };
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                                 "確認/OK: 処理が終了しました",
+                             }));
+  EXPECT_EQ(ReadBytes(Target()), data);
+}
+
+TEST_F(RestoreTest, MissingFirstPieceAnsweredNoEndsTheRestore) {
+  WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", 10, k1410KB), "0123456789");
+  port.Answer({mrYes, mrNo});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "警告/OK: 処理が中止されました");
+  EXPECT_EQ(ReadBytes(Target()), "");
+  EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
+}
+
+TEST_F(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
+  WritePieceSet(drive.Root(), "report", MakeHeader("sub\\report.lzh", 3, k1410KB), "abc");
+  port.Answer({mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
+  EXPECT_EQ(ReadBytes(Target()), "abc");
+}
+
+TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
+  const std::string data = WriteThreePieceSet();
+  const std::string second = ReadBytes(Piece(1));
+  ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
+  port.Answer({mrYes, mrYes, mrYes, mrYes, mrYes});
+  port.onDialog = [&](const std::string& text) {
+    if (text.starts_with("復元元ﾌｧｲﾙが存在しない")) WriteBytes(Piece(1), second);
+  };
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 3枚目のフロッピーをセットして下さい",
+                                 "確認/OK: 処理が終了しました",
+                             }));
+  EXPECT_EQ(ReadBytes(Target()), data);
+}
+
+TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
+  const std::string data = WriteThreePieceSet();
+  for (const int answer : {mrNo, mrCancel}) {
+    const TempFolder folder;
+    inputs.targetFolder = folder.Path();
+    port.transcript.clear();
+    port.Answer({mrYes, answer});
+
+    transfer.btnRestoreClick();
+
+    EXPECT_EQ(port.transcript, (Transcript{
+                                   "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                   "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                   "警告/OK: 処理が中止されました",
+                               }));
+    EXPECT_EQ(ReadBytes(folder / "report.lzh"), data.substr(0, k705KB));
+    EXPECT_EQ(files::FileAge(folder / "report.lzh"), SomeDosTime());
+  }
+}
+
+TEST_F(RestoreTest, TruncatedMiddlePieceIsASizeError) {
+  WriteThreePieceSet();
+  ResizeFile(Piece(1), k705KB - 1);
+  port.Answer({mrYes, mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "ｴﾗｰ/OK: 復元サイズにエラーがありました。\r強制終了します。");
+  EXPECT_EQ(port.transcript.size(), 3u);
+  EXPECT_EQ(ReadBytes(Target()).size(), 2u * k705KB - 1);
+}
+
+TEST_F(RestoreTest, OverlongLastPieceIsAnErrorWithTheSurplusWritten) {
+  const std::string data = WriteThreePieceSet();
+  WriteBytes(Piece(2), data.substr(2 * k705KB) + "surplus");
+  port.Answer({mrYes, mrYes, mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(),
+            "ｴﾗｰ/OK: エラーがありました。\r復元が正常に終了しませんでした。");
+  EXPECT_EQ(ReadBytes(Target()), data + "surplus");
+}
+
+TEST_F(RestoreTest, ExistingTargetIsNeverOverwritten) {
+  WriteThreePieceSet();
+  WriteBytes(Target(), "mine");
+  port.Answer({mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "警告/OK: 復元するﾌｧｲﾙが既に存在する");
+  EXPECT_EQ(ReadBytes(Target()), "mine");
+  EXPECT_EQ(transfer.CurrentHeader().FileName, "report.lzh");
+}
+
+TEST_F(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
+  drive.MakeFolder("x.000");
+  port.Answer({mrYes});
+
+  try {
+    transfer.btnRestoreClick();
+    FAIL() << "no exception";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ﾌｧｲﾙ " + files::NativeToUtf8(drive / "x.000") + " は開けません");
+  }
+  EXPECT_TRUE(ListNames(target.Path()).empty());
+}
+
+TEST_F(RestoreTest, JapaneseNameIsRestored) {
+  const auto name = JapaneseName("ソ.lzh", "\x83\x5C.lzh");
+  if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
+  WritePieceSet(drive.Root(), *JapaneseName("ソ", "\x83\x5C"),
+                MakeHeader("\x83\x5C.lzh", 3, k1410KB), "abc");
+  port.Answer({mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
+  EXPECT_EQ(ReadBytes(target / *name), "abc");
+}
+
+}  // namespace
+}  // namespace vellisk::test
