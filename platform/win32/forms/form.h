@@ -3,6 +3,7 @@
 // name from the layout (Load), then its window and theirs (CreateHandle).
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/win32/forms/control.h"
@@ -23,6 +24,8 @@ class TForm : public TWinControl {
 
   void SetClientSize(int width, int height);
   void SetMenu(TMainMenu* menu) { menu_ = menu; }
+  // Asked before the form closes; false keeps it open.
+  void SetOnCloseQuery(std::function<bool()> handler) { onCloseQuery_ = std::move(handler); }
   TMainMenu* Menu() const { return menu_; }
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
@@ -32,8 +35,7 @@ class TForm : public TWinControl {
   void CreateWnd() override;
   RECT ScreenBounds() const override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  // Return false to keep the form open.
-  virtual bool CloseQuery() { return true; }
+  bool CloseQuery() const { return !onCloseQuery_ || onCloseQuery_(); }
 
  private:
   DWORD Style() const;
@@ -47,6 +49,7 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
   TFontSpec font_;
   HWND focused_ = nullptr;
+  std::function<bool()> onCloseQuery_;
 };
 
 }  // namespace vcl

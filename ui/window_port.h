@@ -1,0 +1,13 @@
+#pragma once
+// The procedures' port on the real dialogs and the application's message loop.
+#include "transfer/transfer_port.h"
+
+namespace vellisk::ui {
+
+class WindowTransferPort : public TransferPort {
+ public:
+  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  void ProcessMessages() override;
+};
+
+}  // namespace vellisk::ui
