@@ -1,8 +1,10 @@
 // Start-up: the application object, the main window from its stored layout,
 // and the message loop until the window closes.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <windows.h>
+// clang-format on
 
 #include "platform/win32/forms/application.h"
 #include "platform/win32/forms/exception_display.h"
