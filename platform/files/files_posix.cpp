@@ -25,10 +25,10 @@ bool IsRegularFile(int fd) {
   return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder part of a path, with its "/" ("." when there is none).
+// The folder part of a path, with its "/" ("./" when there is none).
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 // Windows patterns know only "*" and "?"; fnmatch's other specials are literal.

@@ -1,0 +1,52 @@
+#include "app/cli/piece_info.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "platform/files/dos_time.h"
+#include "platform/files/files.h"
+#include "platform/files/native_text.h"
+#include "platform/files/unique_file.h"
+#include "transfer/piece_header.h"
+
+namespace vellisk::cli {
+namespace {
+
+std::string TimeText(std::int32_t packed) {
+  const auto t = files::UnpackDosTime(packed);
+  if (!t) return "(none)";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t->Year, t->Month, t->Day,
+                t->Hour, t->Minute, t->Second);
+  return text;
+}
+
+std::string PiecesText(const TPieceHeader& header) {
+  if (header.FileSize < 0 || header.PieceSize <= 0) return "(invalid sizes)";
+  return std::to_string(PieceCount(header.FileSize, header.PieceSize));
+}
+
+}  // namespace
+
+bool PrintPieceInfo(const std::string& piecePath, std::ostream& out, std::ostream& err) {
+  const files::UniqueFile piece(files::FileOpen(piecePath));
+  if (!piece.Valid()) {
+    err << "vellisk: cannot open " << piecePath << "\n";
+    return false;
+  }
+  HeaderBytes bytes{};
+  if (files::FileRead(piece.Get(), bytes.data(), BlockSize) != BlockSize) {
+    err << "vellisk: " << piecePath << " is shorter than a header\n";
+    return false;
+  }
+  const TPieceHeader header = TPieceHeader::FromBytes(bytes);
+  const auto name = files::NativeFromHeaderName(header.FileName);
+  out << "name:       " << (name ? *name : "(not readable)") << "\n"
+      << "size:       " << header.FileSize << "\n"
+      << "time:       " << TimeText(header.FileDate) << "\n"
+      << "piece size: " << header.PieceSize << "\n"
+      << "pieces:     " << PiecesText(header) << "\n";
+  return true;
+}
+
+}  // namespace vellisk::cli

@@ -1,0 +1,84 @@
+#include "app/cli/terminal_port.h"
+
+#include <istream>
+#include <ostream>
+
+#include "transfer/messages.h"
+
+namespace vellisk::cli {
+namespace {
+
+const char* Caption(TMsgDlgType kind) {
+  switch (kind) {
+    case TMsgDlgType::mtWarning:
+      return "警告";
+    case TMsgDlgType::mtError:
+      return "ｴﾗｰ";
+    case TMsgDlgType::mtConfirmation:
+      return "確認";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ForTerminal(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
+                           bool showProgress)
+    : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
+
+int TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
+  EndProgressLine();
+  if (text == msg::kFinished) FFinished = true;
+  FOut << "[" << Caption(kind) << "] " << ForTerminal(text);
+  if (buttons == TMsgDlgButtons::mbOK) {
+    FOut << std::endl;
+    return mrOk;
+  }
+  FOut << " (y/n) " << std::flush;
+  if (!FBatch) return AskTerminal();
+  const int answer = BatchAnswer(text);
+  FOut << (answer == mrYes ? "y" : "n") << std::endl;
+  return answer;
+}
+
+// Yes to every disk request (the first-disk question included), No to every
+// other question, so that a retry question ends the run instead of looping.
+int TerminalPort::BatchAnswer(const std::string& text) const {
+  return text.ends_with(msg::kInsertDisk) ? mrYes : mrNo;
+}
+
+// The end of the input answers No, as Esc would.
+int TerminalPort::AskTerminal() {
+  std::string line;
+  while (std::getline(FIn, line)) {
+    if (line == "y" || line == "Y" || line == "yes") return mrYes;
+    if (line == "n" || line == "N" || line == "no") return mrNo;
+    FOut << "(y/n) " << std::flush;
+  }
+  FOut << std::endl;
+  return mrNo;
+}
+
+void TerminalPort::PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) {
+  if (!FShowProgress || pieceSize <= 0) return;
+  const int percent = static_cast<int>(std::int64_t{pieceDone} * 100 / pieceSize);
+  if (percent == FLastPercent) return;
+  FLastPercent = percent;
+  FProgress << "\r  " << percent << "% (" << pieceDone << "/" << pieceSize << " Byte)"
+            << std::flush;
+}
+
+void TerminalPort::EndProgressLine() {
+  if (FLastPercent < 0) return;
+  FProgress << "\r\033[K" << std::flush;
+  FLastPercent = -1;
+}
+
+}  // namespace vellisk::cli

@@ -1,0 +1,40 @@
+#pragma once
+// The procedures' dialogs on a terminal: each text with its caption, Yes/No
+// read as y/n (or answered by the batch rule), and a progress line.
+#include <iosfwd>
+#include <string>
+
+#include "transfer/transfer_port.h"
+
+namespace vellisk::cli {
+
+class TerminalPort : public TransferPort {
+ public:
+  TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
+               bool showProgress);
+
+  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  void ProcessMessages() override {}
+  void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
+
+  // Whether the run reached "処理が終了しました".
+  bool Finished() const { return FFinished; }
+
+ private:
+  int BatchAnswer(const std::string& text) const;
+  int AskTerminal();
+  void EndProgressLine();
+
+  std::istream& FIn;
+  std::ostream& FOut;
+  std::ostream& FProgress;
+  bool FBatch;
+  bool FShowProgress;
+  bool FFinished = false;
+  int FLastPercent = -1;
+};
+
+// "\r" in the procedures' texts is a line break.
+std::string ForTerminal(std::string text);
+
+}  // namespace vellisk::cli
