@@ -1,0 +1,173 @@
+// End-to-end runs of the real `vellisk` executable in a scratch folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr time_t kSomeTime = 1600000000;
+
+time_t ModifiedAt(const fs::path& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mtime;
+}
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void Spill(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest()
+      : FDir(fs::temp_directory_path() /
+             ("vellisk-cli-" + std::to_string(getpid()) + "-" + std::to_string(rand()))) {
+    fs::create_directories(FDir / "disk");
+    fs::create_directories(FDir / "out");
+  }
+  ~CliTest() override { fs::remove_all(FDir); }
+
+  // Runs in the scratch folder with `input` on stdin.
+  Result Run(const std::vector<std::string>& args, const std::string& input = "") {
+    Spill(FDir / ".in", input);
+    std::string command = "cd " + Quoted(FDir.string()) + " && " + Quoted(VELLISK_EXE);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " <.in >.out 2>.err";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(FDir / ".out"), Slurp(FDir / ".err")};
+  }
+
+  fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
+
+  std::string MakeFile(const std::string& name, std::size_t size) {
+    std::mt19937 random(static_cast<unsigned>(size));
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    Spill(Path(name), bytes);
+    // An even second: the header keeps two-second steps.
+    const utimbuf times{kSomeTime, kSomeTime};
+    utime(Path(name).c_str(), &times);
+    return bytes;
+  }
+
+ private:
+  fs::path FDir;
+};
+
+TEST_F(CliTest, BatchSplitAndRestoreRoundTripWithTheTime) {
+  const std::string data = MakeFile("ソ.lzh", 2000000);
+
+  const Result split = Run({"split", "ソ.lzh", "disk", "--batch", "--size", "1024KB"});
+  EXPECT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_EQ(split.out,
+            "[確認] 2枚のフロッピーディスクが必要です。\n"
+            "[確認] 1枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 2枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 処理が終了しました\n");
+  EXPECT_EQ(split.err, "");  // no progress line when stderr is no terminal
+
+  const Result restore = Run({"restore", "disk/", "out", "--batch"});
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/ソ.lzh")) == data);
+  EXPECT_EQ(ModifiedAt(Path("out/ソ.lzh")), kSomeTime);
+}
+
+TEST_F(CliTest, InfoShowsTheHeader) {
+  MakeFile("report.lzh", 3000000);
+  ASSERT_EQ(Run({"split", "report.lzh", "disk", "--batch"}).status, 0);
+
+  const Result info = Run({"info", "disk/report.000"});
+
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("name:       report.lzh\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("size:       3000000\n"), std::string::npos);
+  EXPECT_NE(info.out.find("piece size: 1443840\n"), std::string::npos);
+  EXPECT_NE(info.out.find("pieces:     3\n"), std::string::npos);
+
+  Spill(Path("short.000"), "tiny");
+  EXPECT_EQ(Run({"info", "short.000"}).status, 1);
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"split", "a"},
+      {"split", "a", "b", "--size", "2MB"},
+      {"restore", "disk", "out", "extra"},
+      {"frob", "a"},
+      {"info"},
+      {"info", "a", "--bogus"},
+  };
+  for (const auto& args : cases) {
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(result.err.starts_with("vellisk: ")) << result.err;
+  }
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
+}
+
+TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
+  const Result missing = Run({"split", "missing.lzh", "disk", "--batch"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "[警告] 指定したﾌｧｲﾙは存在しない\n");
+
+  MakeFile("data.bin", 10);
+  Spill(Path("disk/data.000"), "old");
+  const Result exists = Run({"split", "data.bin", "disk", "--batch"});
+  EXPECT_EQ(exists.status, 1);
+  EXPECT_NE(exists.out.find("[警告] 指定したﾌｧｲﾙが存在する\n処理を継続しますか？ (y/n) n\n"),
+            std::string::npos)
+      << exists.out;
+
+  fs::remove(Path("disk/data.000"));
+  fs::create_directory(Path("disk/x.000"));
+  const Result folder = Run({"restore", "disk", "out", "--batch"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "[ｴﾗｰ] ﾌｧｲﾙ disk/x.000 は開けません\n");
+}
+
+TEST_F(CliTest, QuestionsReadYesOrNoFromTheTerminal) {
+  MakeFile("data.bin", 10);
+  const Result declined = Run({"split", "data.bin", "disk"}, "n\n");
+  EXPECT_EQ(declined.status, 1);
+  EXPECT_FALSE(fs::exists(Path("disk/data.000")));
+
+  const Result accepted = Run({"split", "data.bin", "disk"}, "maybe\ny\n");
+  EXPECT_EQ(accepted.status, 0) << accepted.out;
+  EXPECT_TRUE(fs::exists(Path("disk/data.000")));
+
+  const Result endOfInput = Run({"restore", "disk", "out"}, "");
+  EXPECT_EQ(endOfInput.status, 1);
+  EXPECT_FALSE(fs::exists(Path("out/data.bin")));
+}
+
+}  // namespace
