@@ -1,11 +1,15 @@
 #pragma once
 // A non-visual component that runs the shell's folder-browse dialog with a
 // chosen root and initial folder, places it, and reports every selection.
-#include <windows.h>
+// Its strings (names, caption, results, the event's texts) are in the ANSI
+// code page, as the shell's A functions take and give them.
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/win32/forms/component.h"
@@ -14,16 +18,37 @@ namespace vcl {
 
 enum TShowStyle { ssNone, ssCenterScreen, ssClient };
 enum TRootFolder {
-  rfDesktop, rfManual, rfDrives, rfDesktopDir, rfFavorites, rfPrograms,
-  rfRecent, rfSendTo, rfStartMenu, rfStartup, rfTemplates
+  rfDesktop,
+  rfManual,
+  rfDrives,
+  rfDesktopDir,
+  rfFavorites,
+  rfPrograms,
+  rfRecent,
+  rfSendTo,
+  rfStartMenu,
+  rfStartup,
+  rfTemplates
 };
 enum TSelectFolder {
-  sfDesktop, sfManual, sfDrives, sfDesktopDir, sfFavorites, sfPrograms,
-  sfRecent, sfSendTo, sfStartMenu, sfStartup, sfTemplates
+  sfDesktop,
+  sfManual,
+  sfDrives,
+  sfDesktopDir,
+  sfFavorites,
+  sfPrograms,
+  sfRecent,
+  sfSendTo,
+  sfStartMenu,
+  sfStartup,
+  sfTemplates
 };
 enum TSHBrowseOption {
-  sboDontGoBelowDomain, sboReturnFSAncestors, sboReturnOnlyFSDirs,
-  sboStatusTextAndShowPath, sboStatusText
+  sboDontGoBelowDomain,
+  sboReturnFSAncestors,
+  sboReturnOnlyFSDirs,
+  sboStatusTextAndShowPath,
+  sboStatusText
 };
 
 // A set of TSHBrowseOption: bit n for the option at position n.
@@ -47,7 +72,6 @@ constexpr TOKButtonState obsNone = 0;
 constexpr TOKButtonState obsEnable = 1;
 constexpr TOKButtonState obsDisable = 2;
 
-// Path and ShowText are ANSI code-page strings, like every string the shell sees.
 using TSHBrowseEvent = std::function<void(TObject* sender, std::int32_t wnd, std::string path,
                                           std::string& showText, TOKButtonState& okButtonState)>;
 
@@ -56,6 +80,8 @@ class TSHBrowseForFolderEx : public TComponent {
   explicit TSHBrowseForFolderEx(TComponent* owner);
   ~TSHBrowseForFolderEx() override;
 
+  // Runs the dialog modally; true when the user pressed OK. An exception
+  // thrown by the selection handler closes the dialog and leaves from here.
   virtual bool Execute();
   virtual void DoSelectionChanged(HWND wnd, const std::string& path, std::string& showText,
                                   TOKButtonState& okButtonState);
@@ -84,9 +110,17 @@ class TSHBrowseForFolderEx : public TComponent {
 
  private:
   friend int CALLBACK BrowseCallbackProc(HWND wnd, UINT msg, LPARAM param, LPARAM data);
+  class ExecutionScope;
+
+  LPITEMIDLIST GetSelectPidl(IShellFolder* desktop, IMalloc* allocator) const;
+  LPITEMIDLIST GetRootPidl(IShellFolder* desktop, IMalloc* allocator) const;
+  BROWSEINFOA Describe(LPCITEMIDLIST root, char* displayName);
+  void HandleBrowseMessage(HWND wnd, UINT msg, LPARAM param);
+  void DialogInitialized(HWND wnd);
+  void PlaceDialog(HWND wnd);
 
   TShowStyle FShowStyle = ssClient;
-  LPITEMIDLIST FInitialPidl = nullptr;
+  LPITEMIDLIST FInitialPidl = nullptr;  // borrowed from Execute, which owns and frees it
   bool FShowPath = false;
   TSelectFolder FSelectFolder = sfDrives;
   std::string FSelectFolderName;
@@ -97,6 +131,11 @@ class TSHBrowseForFolderEx : public TComponent {
   std::string FCaption;
   TSHBrowseOptions FOptions{sboReturnOnlyFSDirs};
   TSHBrowseEvent FOnSelectionChanged;
+  std::exception_ptr FCallbackError;  // caught in the callback, rethrown by Execute
 };
+
+// The shell's callback while the dialog runs; `data` is the component that
+// called Execute. Does nothing for a value that is not a live component.
+int CALLBACK BrowseCallbackProc(HWND wnd, UINT msg, LPARAM param, LPARAM data);
 
 }  // namespace vcl

@@ -1,0 +1,87 @@
+#pragma once
+// Owners for what the shell hands out: COM interfaces (the allocator, the
+// desktop folder) and memory that must go back to the shell's allocator
+// (item id lists, the display-name buffer). Plus a scope guard.
+#include <objbase.h>
+
+#include <utility>
+
+namespace vcl {
+
+// Holds one reference to a COM interface and releases it when it goes.
+template <typename T>
+class ComRef {
+ public:
+  ComRef() = default;
+  explicit ComRef(T* adopted) : ptr_(adopted) {}
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ComRef(ComRef&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  ComRef& operator=(ComRef&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      ptr_ = std::exchange(other.ptr_, nullptr);
+    }
+    return *this;
+  }
+  ~ComRef() { Reset(); }
+
+  T* Get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  // For out-parameters of the T** kind; whatever was held is released first.
+  T** Put() {
+    Reset();
+    return &ptr_;
+  }
+  void Reset() {
+    if (ptr_) std::exchange(ptr_, nullptr)->Release();
+  }
+
+ private:
+  T* ptr_ = nullptr;
+};
+
+// Memory obtained from the shell (directly or through its allocator) and
+// given back with that allocator's Free. The allocator must outlive it.
+template <typename T>
+class ShellMemory {
+ public:
+  explicit ShellMemory(IMalloc* allocator, T* adopted = nullptr)
+      : allocator_(allocator), ptr_(adopted) {}
+  ShellMemory(const ShellMemory&) = delete;
+  ShellMemory& operator=(const ShellMemory&) = delete;
+  ~ShellMemory() { Reset(); }
+
+  T* Get() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  T** Put() {
+    Reset();
+    return &ptr_;
+  }
+  void Reset(T* adopted = nullptr) {
+    if (ptr_) allocator_->Free(ptr_);
+    ptr_ = adopted;
+  }
+  // Hands the memory to the caller, who becomes responsible for freeing it.
+  T* Release() { return std::exchange(ptr_, nullptr); }
+
+ private:
+  IMalloc* allocator_;
+  T* ptr_;
+};
+
+// Runs a callable when the scope ends, whether by return or by exception.
+template <typename F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F action) : action_(std::move(action)) {}
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+  ~ScopeExit() { action_(); }
+
+ private:
+  F action_;
+};
+
+}  // namespace vcl
