@@ -1,0 +1,197 @@
+#include "tests/wine/robot/commands.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "tests/wine/robot/controls.h"
+#include "tests/wine/robot/dialogs.h"
+#include "tests/wine/robot/failure.h"
+#include "tests/wine/robot/folder_dialog.h"
+#include "tests/wine/robot/program_windows.h"
+#include "tests/wine/robot/robot_text.h"
+#include "tests/wine/robot/wait.h"
+
+namespace robot {
+
+const char kUsage[] =
+    "usage: vellisk_robot COMMAND ARGS...\n"
+    "  wait-main [MS]                      wait for the main window and its controls\n"
+    "  wait-main-gone [MS]                 wait until the main window no longer exists\n"
+    "  set-text ID TEXT | expect-text ID TEXT\n"
+    "  select ID ITEM | expect-list ID SELECTED [ITEM...]\n"
+    "  click ID [TIMES]                    press a button (posted)\n"
+    "  page N | expect-page N              show / check the visible tab page\n"
+    "  state                               print every control's content\n"
+    "  dialog CAPTION TEXT ICON BUTTONS ANSWER [--owner-any] [--then-click ID] [--timeout MS]\n"
+    "        ICON none|warning|error|question  BUTTONS yesno|ok  ANSWER yes|no|ok|esc|close\n"
+    "  no-dialog MS                        fail if a dialog appears within MS\n"
+    "  dialogs                             describe the open dialogs\n"
+    "  folder-wait | folder-select PATH | folder-answer ok|cancel | folder-offset\n";
+
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+int Number(const std::wstring& text) {
+  size_t used = 0;
+  const int value = std::stoi(text, &used);
+  if (used != text.size()) throw std::invalid_argument("not a number");
+  return value;
+}
+
+const std::wstring& Arg(const Args& args, size_t index) {
+  if (index >= args.size()) throw std::invalid_argument("missing argument");
+  return args[index];
+}
+
+std::vector<ButtonFace> ButtonSet(const std::wstring& name) {
+  if (name == L"yesno") return {{IDYES, L"はい(&Y)"}, {IDNO, L"いいえ(&N)"}};
+  if (name == L"ok") return {{IDOK, L"OK"}};
+  throw std::invalid_argument("button set is yesno or ok");
+}
+
+DialogAnswer ParseAnswer(const std::wstring& name) {
+  static const std::map<std::wstring, DialogAnswer> answers = {
+      {L"yes", {DialogAnswer::Kind::kButton, IDYES}},
+      {L"no", {DialogAnswer::Kind::kButton, IDNO}},
+      {L"ok", {DialogAnswer::Kind::kButton, IDOK}},
+      {L"esc", {DialogAnswer::Kind::kEscape, 0}},
+      {L"close", {DialogAnswer::Kind::kClose, 0}}};
+  const auto found = answers.find(name);
+  if (found == answers.end()) throw std::invalid_argument("unknown answer");
+  return found->second;
+}
+
+struct DialogStep {
+  DialogExpectation expected;
+  DialogAnswer answer;
+  int thenClickId = 0;
+  int timeoutMs = kDefaultTimeoutMs;
+};
+
+DialogStep ParseDialogStep(const Args& args) {
+  DialogStep step;
+  step.expected = {Arg(args, 1), Arg(args, 2), ButtonSet(Arg(args, 4)),
+                   IconKindFromName(Arg(args, 3)), true};
+  step.answer = ParseAnswer(Arg(args, 5));
+  for (size_t i = 6; i < args.size(); ++i) {
+    if (args[i] == L"--owner-any") {
+      step.expected.ownedByMainWindow = false;
+    } else if (args[i] == L"--then-click") {
+      step.thenClickId = Number(Arg(args, ++i));
+    } else if (args[i] == L"--timeout") {
+      step.timeoutMs = Number(Arg(args, ++i));
+    } else {
+      throw std::invalid_argument("unknown dialog option");
+    }
+  }
+  return step;
+}
+
+// Checks the dialog, answers it and, for --then-click, queues a press of a
+// main-window button right behind the answer, so that the press waits in the
+// queue while the procedure goes on.
+void RunDialogStep(const Args& args) {
+  const DialogStep step = ParseDialogStep(args);
+  HWND dialog = WaitForDialog(step.timeoutMs);
+  CheckDialog(dialog, step.expected);
+  AnswerDialog(dialog, step.answer);
+  if (step.thenClickId)
+    PostMessageW(FindControl(FindMainWindow(), step.thenClickId), BM_CLICK, 0, 0);
+  WaitDialogGone(dialog);
+}
+
+void ExpectList(const Args& args) {
+  HWND main = WaitMainWindow(kDefaultTimeoutMs);
+  const int id = Number(Arg(args, 1));
+  const std::vector<std::wstring> expected(args.begin() + 3, args.end());
+  const std::vector<std::wstring> items = ListItems(main, id);
+  const std::wstring selected = ControlText(main, id);
+  if (items != expected || selected != Arg(args, 2)) {
+    std::string shown;
+    for (const std::wstring& item : items) shown += Cat(" ", Printable(item));
+    throw Failure(Cat("list ", std::to_string(id), " shows", shown, " with ", Printable(selected),
+                      " selected"));
+  }
+}
+
+void ExpectText(const Args& args) {
+  const std::wstring text = ControlText(WaitMainWindow(kDefaultTimeoutMs), Number(Arg(args, 1)));
+  if (text != Arg(args, 2)) {
+    throw Failure(Cat("control ", Narrow(args[1]), ": expected ", Printable(args[2]), ", shown ",
+                      Printable(text)));
+  }
+}
+
+void WaitMainGone(const Args& args) {
+  const int timeoutMs = args.size() > 1 ? Number(args[1]) : kDefaultTimeoutMs;
+  if (!WaitUntil([] { return FindMainWindow() == nullptr; }, timeoutMs)) {
+    throw Failure("the main window is still there");
+  }
+}
+
+HWND Main() {
+  return WaitMainWindow(kDefaultTimeoutMs);
+}
+
+using Command = std::function<void(const Args&, std::string&)>;
+
+const std::map<std::wstring, Command>& Commands() {
+  static const std::map<std::wstring, Command> commands = {
+      {L"wait-main",
+       [](const Args& a, std::string&) {
+         WaitMainWindow(a.size() > 1 ? Number(a[1]) : kDefaultTimeoutMs);
+       }},
+      {L"wait-main-gone", [](const Args& a, std::string&) { WaitMainGone(a); }},
+      {L"set-text",
+       [](const Args& a, std::string&) { SetEditText(Main(), Number(Arg(a, 1)), Arg(a, 2)); }},
+      {L"expect-text", [](const Args& a, std::string&) { ExpectText(a); }},
+      {L"select",
+       [](const Args& a, std::string&) { SelectItem(Main(), Number(Arg(a, 1)), Arg(a, 2)); }},
+      {L"expect-list", [](const Args& a, std::string&) { ExpectList(a); }},
+      {L"click",
+       [](const Args& a, std::string&) {
+         Click(Main(), Number(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 1);
+       }},
+      {L"page", [](const Args& a, std::string&) { ShowPage(Main(), Number(Arg(a, 1))); }},
+      {L"expect-page",
+       [](const Args& a, std::string&) {
+         const int page = VisiblePage(Main());
+         if (page != Number(Arg(a, 1)))
+           throw Failure(Cat("page ", std::to_string(page), " is shown"));
+       }},
+      {L"state", [](const Args&, std::string& out) { out += ControlState(Main()); }},
+      {L"dialog", [](const Args& a, std::string&) { RunDialogStep(a); }},
+      {L"no-dialog", [](const Args& a, std::string&) { ExpectNoDialog(Number(Arg(a, 1))); }},
+      {L"dialogs", [](const Args&, std::string& out) { out += DescribeDialogs(); }},
+      {L"folder-wait", [](const Args&, std::string&) { WaitFolderDialog(kDefaultTimeoutMs); }},
+      {L"folder-select",
+       [](const Args& a, std::string&) {
+         SelectFolder(WaitFolderDialog(kDefaultTimeoutMs), Arg(a, 1));
+       }},
+      {L"folder-answer",
+       [](const Args& a, std::string&) {
+         HWND dialog = WaitFolderDialog(kDefaultTimeoutMs);
+         AnswerDialog(dialog, {DialogAnswer::Kind::kButton, Arg(a, 1) == L"ok" ? IDOK : IDCANCEL});
+         WaitDialogGone(dialog);
+       }},
+      {L"folder-offset",
+       [](const Args&, std::string& out) {
+         const POINT offset = FolderDialogOffset(WaitFolderDialog(kDefaultTimeoutMs), Main());
+         out += Cat(std::to_string(offset.x), " ", std::to_string(offset.y), "\n");
+       }},
+  };
+  return commands;
+}
+
+}  // namespace
+
+void RunCommand(const Args& args, std::string& out) {
+  if (args.empty()) throw std::invalid_argument("no command");
+  const auto found = Commands().find(args[0]);
+  if (found == Commands().end()) throw std::invalid_argument("unknown command");
+  found->second(args, out);
+}
+
+}  // namespace robot

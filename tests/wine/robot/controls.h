@@ -1,0 +1,28 @@
+#pragma once
+// The main window's controls, used the way a user can: only visible and
+// enabled controls of an enabled window take input.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace robot {
+
+void SetEditText(HWND main, int id, const std::wstring& text);
+std::wstring ControlText(HWND main, int id);
+// Picks the item with exactly this text and tells the parent, as a mouse
+// pick would.
+void SelectItem(HWND main, int id, const std::wstring& item);
+std::vector<std::wstring> ListItems(HWND main, int id);
+// Presses a push button or a speed button. Posted, because its handler may
+// open a modal dialog; `times` presses are queued back to back.
+void Click(HWND main, int id, int times = 1);
+// Shows a tab page as a click on its tab would.
+void ShowPage(HWND main, int page);
+// The index of the page that is on screen; throws when the tab control and
+// the visible controls disagree.
+int VisiblePage(HWND main);
+// Every control's content, one "ID=..." line each, to compare before and after.
+std::string ControlState(HWND main);
+
+}  // namespace robot
