@@ -7,7 +7,7 @@ set -euo pipefail
 
 VELLISK_EXE=$VELLISK_WIN_BUILD/app/Vellisk.exe
 ROBOT_EXE=$VELLISK_WIN_BUILD/tests/wine/robot/vellisk_robot.exe
-ARTIFACTS=$1
+ARTIFACTS=$1/$(basename "$VELLISK_WIN_BUILD")
 WORK=$VELLISK_WINE_SCRATCH
 PROGRAM_PID=""
 mkdir -p "$ARTIFACTS"
@@ -100,4 +100,75 @@ expect_size() {
   local size
   size=$(file_size "$1")
   [ "$size" = "$2" ] || fail "$1 is $size bytes, expected $2"
+}
+
+# A little-endian signed 32-bit field of a file.
+int32_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# The first piece's header: name, size, mark 104, packed local time, piece size.
+expect_header() {
+  local piece=$1 name=$2 size=$3 packed_time=$4 piece_size=$5
+  local length stored
+  length=$(od -An -t u1 -N 1 "$piece" | tr -d ' ')
+  stored=$(dd if="$piece" bs=1 skip=1 count="$length" status=none)
+  [ "$length" = "${#name}" ] && [ "$stored" = "$name" ] || fail "header name '$stored' ($length bytes)"
+  [ "$(int32_at "$piece" 256)" = "$size" ] || fail "header size $(int32_at "$piece" 256)"
+  [ "$(int32_at "$piece" 260)" = 104 ] || fail "header mark $(int32_at "$piece" 260)"
+  [ "$(int32_at "$piece" 264)" = "$packed_time" ] || fail "header time $(int32_at "$piece" 264)"
+  [ "$(int32_at "$piece" 268)" = "$piece_size" ] || fail "header piece size $(int32_at "$piece" 268)"
+  cmp -s <(head -c 752 /dev/zero) <(tail -c +273 "$piece" | head -c 752) || fail "header tail not zero"
+}
+
+# MS-DOS packed local time of a file's modification time.
+packed_time() {
+  local y mo d h mi s
+  read -r y mo d h mi s < <(date -d "@$(stat -c %Y "$1")" '+%Y %-m %-d %-H %-M %-S')
+  echo $(((((y - 1980) * 512 + mo * 32 + d) << 16) + h * 2048 + mi * 32 + s / 2))
+}
+
+# The folder dialog: opened by the restore folder's speed button, placed over
+# the main window's client area.
+choose_folder() {
+  local path=$1 answer=$2
+  robot click $SBTN_OUT_FOLDER
+  robot folder-wait
+  [ "$(robot folder-offset)" = "0 0" ] || fail "folder dialog not at the client area: $(robot folder-offset)"
+  robot folder-select "$path"
+  robot expect-text $ED_OUT_FOLDER "$path"
+  robot folder-answer "$answer"
+}
+
+# A split of `source` onto drive A:, one disk folder per piece, every prompt
+# answered Yes; the disks are swapped while the insert question is up.
+split_onto_disks() {
+  local source=$1 size_text=$2 pieces=$3 disk
+  robot set-text $ED_IN_FILE "$(winpath "$source")"
+  robot select $CB_OUT_SIZE "$size_text"
+  robot select $CB_OUT_DEV 'A:\'
+  robot click $BTN_SAVE
+  dialog "確認" "${pieces}枚のフロッピーディスクが必要です。" question ok ok
+  for ((disk = 1; disk <= pieces; disk++)); do
+    insert_question "$disk" none
+    mkdir -p "$WORK/disk$disk"
+    insert_disk a "$WORK/disk$disk"
+    robot answer yes
+  done
+  finished_notice
+  robot no-dialog 500
+}
+
+# The restore from drive A: into the folder already chosen, disks in order.
+restore_from_disks() {
+  local pieces=$1 disk
+  robot select $CB_IN_DEV 'A:\'
+  insert_disk a "$WORK/disk1"
+  robot click $BTN_RESTORE
+  insert_question 1 yes
+  for ((disk = 2; disk <= pieces; disk++)); do
+    insert_question "$disk" none
+    insert_disk a "$WORK/disk$disk"
+    robot answer yes
+  done
+  finished_notice
+  robot no-dialog 500
 }

@@ -24,7 +24,10 @@ const char kUsage[] =
     "  page N | expect-page N              show / check the visible tab page\n"
     "  state                               print every control's content\n"
     "  dialog CAPTION TEXT ICON BUTTONS ANSWER [--owner-any] [--then-click ID] [--timeout MS]\n"
-    "        ICON none|warning|error|question  BUTTONS yesno|ok  ANSWER yes|no|ok|esc|close\n"
+    "        ICON none|warning|error|question  BUTTONS yesno|ok\n"
+    "        ANSWER yes|no|ok|esc|close, or none to leave it open for a later answer\n"
+    "  answer ANSWER [--then-click ID]     answer the open dialog\n"
+    "  expect-main-hidden                  the main window is not on screen\n"
     "  no-dialog MS                        fail if a dialog appears within MS\n"
     "  dialogs                             describe the open dialogs\n"
     "  folder-wait | folder-select PATH | folder-answer ok|cancel | folder-offset\n";
@@ -53,11 +56,9 @@ std::vector<ButtonFace> ButtonSet(const std::wstring& name) {
 
 DialogAnswer ParseAnswer(const std::wstring& name) {
   static const std::map<std::wstring, DialogAnswer> answers = {
-      {L"yes", {DialogAnswer::Kind::kButton, IDYES}},
-      {L"no", {DialogAnswer::Kind::kButton, IDNO}},
-      {L"ok", {DialogAnswer::Kind::kButton, IDOK}},
-      {L"esc", {DialogAnswer::Kind::kEscape, 0}},
-      {L"close", {DialogAnswer::Kind::kClose, 0}}};
+      {L"yes", {DialogAnswer::Kind::kButton, IDYES}}, {L"no", {DialogAnswer::Kind::kButton, IDNO}},
+      {L"ok", {DialogAnswer::Kind::kButton, IDOK}},   {L"esc", {DialogAnswer::Kind::kEscape, 0}},
+      {L"none", {DialogAnswer::Kind::kLeaveOpen, 0}}, {L"close", {DialogAnswer::Kind::kClose, 0}}};
   const auto found = answers.find(name);
   if (found == answers.end()) throw std::invalid_argument("unknown answer");
   return found->second;
@@ -92,14 +93,29 @@ DialogStep ParseDialogStep(const Args& args) {
 // Checks the dialog, answers it and, for --then-click, queues a press of a
 // main-window button right behind the answer, so that the press waits in the
 // queue while the procedure goes on.
+void Answer(HWND dialog, const DialogAnswer& answer, int thenClickId) {
+  if (answer.kind == DialogAnswer::Kind::kLeaveOpen) return;
+  AnswerDialog(dialog, answer);
+  if (thenClickId) PostMessageW(FindControl(FindMainWindow(), thenClickId), BM_CLICK, 0, 0);
+  WaitDialogGone(dialog);
+}
+
 void RunDialogStep(const Args& args) {
   const DialogStep step = ParseDialogStep(args);
   HWND dialog = WaitForDialog(step.timeoutMs);
   CheckDialog(dialog, step.expected);
-  AnswerDialog(dialog, step.answer);
-  if (step.thenClickId)
-    PostMessageW(FindControl(FindMainWindow(), step.thenClickId), BM_CLICK, 0, 0);
-  WaitDialogGone(dialog);
+  Answer(dialog, step.answer, step.thenClickId);
+}
+
+// Answers the dialog that an earlier "dialog ... none" step left open.
+void RunAnswerStep(const Args& args) {
+  const int thenClickId = args.size() > 3 && args[2] == L"--then-click" ? Number(args[3]) : 0;
+  Answer(WaitForDialog(kDefaultTimeoutMs), ParseAnswer(Arg(args, 1)), thenClickId);
+}
+
+void ExpectMainHidden() {
+  HWND main = FindMainWindow();
+  if (main && IsWindowVisible(main)) throw Failure("the main window is visible");
 }
 
 void ExpectList(const Args& args) {
@@ -163,6 +179,8 @@ const std::map<std::wstring, Command>& Commands() {
        }},
       {L"state", [](const Args&, std::string& out) { out += ControlState(Main()); }},
       {L"dialog", [](const Args& a, std::string&) { RunDialogStep(a); }},
+      {L"answer", [](const Args& a, std::string&) { RunAnswerStep(a); }},
+      {L"expect-main-hidden", [](const Args&, std::string&) { ExpectMainHidden(); }},
       {L"no-dialog", [](const Args& a, std::string&) { ExpectNoDialog(Number(Arg(a, 1))); }},
       {L"dialogs", [](const Args&, std::string& out) { out += DescribeDialogs(); }},
       {L"folder-wait", [](const Args&, std::string&) { WaitFolderDialog(kDefaultTimeoutMs); }},

@@ -128,6 +128,8 @@ void AnswerDialog(HWND dialog, const DialogAnswer& answer) {
     case DialogAnswer::Kind::kClose:
       PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
+    case DialogAnswer::Kind::kLeaveOpen:
+      return;
   }
 }
 

@@ -25,7 +25,7 @@ struct DialogExpectation {
 
 // How the user ends the dialog: a button, the Esc key or the title-bar close.
 struct DialogAnswer {
-  enum class Kind { kButton, kEscape, kClose } kind = Kind::kButton;
+  enum class Kind { kButton, kEscape, kClose, kLeaveOpen } kind = Kind::kButton;
   int buttonId = 0;
 };
 
