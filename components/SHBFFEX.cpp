@@ -69,9 +69,18 @@ std::string BoundedText(const char* buffer, std::size_t size) {
   return std::string(buffer, strnlen(buffer, size));
 }
 
-bool IsFolderPidl(IShellFolder* desktop, LPCITEMIDLIST pidl) {
+// GetAttributesOf takes ids of one level only, relative to the folder asked.
+// Given a deeper id list, the desktop may answer wrongly (Wine calls a file
+// in a folder a folder), so the item's own parent folder is asked.
+bool IsFolderPidl(LPCITEMIDLIST pidl) {
+  ComRef<IShellFolder> parent;
+  LPCITEMIDLIST child = nullptr;
+  if (FAILED(
+          SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(parent.Put()), &child))) {
+    return false;
+  }
   SFGAOF attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
-  if (FAILED(desktop->GetAttributesOf(1, &pidl, &attributes))) return false;
+  if (FAILED(parent->GetAttributesOf(1, &child, &attributes))) return false;
   return (attributes & (SFGAO_FOLDER | SFGAO_HASSUBFOLDER)) != 0;
 }
 
@@ -83,7 +92,7 @@ LPITEMIDLIST ParseFolder(IShellFolder* desktop, IMalloc* allocator, const std::s
   ShellMemory<ITEMIDLIST> parsed(allocator);
   HRESULT hr =
       desktop->ParseDisplayName(nullptr, nullptr, wide.data(), &eaten, parsed.Put(), nullptr);
-  if (FAILED(hr) || !parsed || !IsFolderPidl(desktop, parsed.Get())) return nullptr;
+  if (FAILED(hr) || !parsed || !IsFolderPidl(parsed.Get())) return nullptr;
   return parsed.Release();
 }
 

@@ -1,0 +1,56 @@
+#include "tests/components/temp_tree.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace vellisk_test {
+
+void ReadOnce(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return;
+  while (FindNextFileA(find, &entry)) {
+  }
+  FindClose(find);
+}
+
+TempTree::TempTree() {
+  static std::atomic<int> counter{0};
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  char longTemp[MAX_PATH] = {};
+  GetLongPathNameA(temp, longTemp, MAX_PATH);
+  root_ = std::string(longTemp) + "vellisk-chooser-" + std::to_string(GetCurrentProcessId()) + "-" +
+          std::to_string(counter++);
+  if (!CreateDirectoryA(root_.c_str(), nullptr)) throw std::runtime_error("cannot create " + root_);
+  ReadOnce(longTemp);
+}
+
+TempTree::~TempTree() {
+  for (const auto& file : files_) DeleteFileA(file.c_str());
+  for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) RemoveDirectoryA(it->c_str());
+  RemoveDirectoryA(root_.c_str());
+}
+
+std::string TempTree::Folder(const std::string& name) {
+  const std::string path = root_ + "\\" + name;
+  if (!CreateDirectoryA(path.c_str(), nullptr)) throw std::runtime_error("cannot create " + path);
+  folders_.push_back(path);
+  ReadOnce(path);
+  ReadOnce(root_);
+  return path;
+}
+
+std::string TempTree::File(const std::string& name) {
+  const std::string path = root_ + "\\" + name;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+  CloseHandle(file);
+  files_.push_back(path);
+  ReadOnce(root_);
+  return path;
+}
+
+}  // namespace vellisk_test
