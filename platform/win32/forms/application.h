@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/win32/forms/component.h"
 
@@ -17,9 +18,10 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize();
-  template <typename T>
-  void CreateForm(T*& form) {
-    form = new T(this);
+  // The first form created is the main form; its close ends the program.
+  template <typename T, typename... Args>
+  void CreateForm(T*& form, Args&&... args) {
+    form = new T(this, std::forward<Args>(args)...);
     if (!mainForm_) mainForm_ = form;
   }
   void Run();

@@ -81,19 +81,9 @@ RECT TComboBox::ScreenBounds() const {
 
 void TComboBox::CreateWnd() {
   if (itemHeight_ > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight_));
-  FitSelectionField();
   const int index = itemIndex_;
   FillList();
   SetItemIndex(index);
-}
-
-// The closed list is as high as the layout says.
-void TComboBox::FitSelectionField() {
-  RECT closed;
-  GetWindowRect(Handle(), &closed);
-  const int field = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
-  const int wanted = field + ScaleToScreen(Height()) - (closed.bottom - closed.top);
-  if (wanted > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), wanted);
 }
 
 void TComboBox::FillList() {

@@ -50,7 +50,6 @@ class TComboBox : public TWinControl {
 
  private:
   void FillList();
-  void FitSelectionField();
 
   std::vector<std::string> items_;
   int itemIndex_ = -1;
