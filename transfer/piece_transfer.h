@@ -57,7 +57,7 @@ class PieceTransfer {
   TransferInputs& FInputs;
   bool FBusy = false;
 
-  // Module-level values in the original design; held per instance here so that
+  // Shared by both procedures. Held per instance rather than per program so that
   // every owner (the window, the command line, each test) has its own set.
   // PieceSize starts at the size list's first entry and only ever takes
   // positive values, so that no split can divide by zero.

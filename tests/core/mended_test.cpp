@@ -1,5 +1,5 @@
-// The sound behaviour where the original design let faults through: unsafe
-// headers, unchecked reads and writes, a source that changes size, files too
+// What the procedures refuse or stop at beyond the ordinary checks: unsafe
+// headers, failed reads and writes, a source that changes size, files too
 // large for the header.
 #include <gtest/gtest.h>
 

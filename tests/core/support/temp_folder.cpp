@@ -103,9 +103,9 @@ std::string RandomBytes(std::size_t count, std::uint32_t seed) {
   return bytes;
 }
 
-std::string MissingDriveRoot(const TempFolder& near) {
+std::string MissingDriveRoot(const TempFolder& beside) {
 #ifdef _WIN32
-  (void)near;
+  (void)beside;
   const DWORD used = GetLogicalDrives();
   for (char letter = 'Z'; letter >= 'D'; --letter) {
     if (!(used & (1u << (letter - 'A')))) return std::string(1, letter) + ":\\";
@@ -113,7 +113,7 @@ std::string MissingDriveRoot(const TempFolder& near) {
   ADD_FAILURE() << "no unused drive letter";
   return {};
 #else
-  return near / "no-disk/";
+  return beside / "no-disk/";
 #endif
 }
 

@@ -40,7 +40,7 @@ std::string RandomBytes(std::size_t count, std::uint32_t seed);
 
 // A drive root that no disk answers: a missing folder (POSIX) or an unused
 // drive letter (Windows).
-std::string MissingDriveRoot(const TempFolder& near);
+std::string MissingDriveRoot(const TempFolder& beside);
 
 // The name as file-name bytes: UTF-8 on POSIX, the Shift-JIS bytes on Windows
 // with ANSI code page 932, nothing on other Windows systems.
