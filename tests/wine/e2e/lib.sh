@@ -24,6 +24,23 @@ SBTN_OUT_FOLDER=1025
 CR=$'\r'
 
 say() { printf '== %s\n' "$*" >&2; }
+
+# On a failure the screen and the open dialogs go to the log and the
+# screenshots; then the scenario's own clean-up steps run.
+EXIT_STEPS=()
+on_exit() {
+  local status=$?
+  trap - EXIT
+  if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+    import -window root "$ARTIFACTS/failed-$(basename "$0" .sh).png" 2>/dev/null || true
+    robot dialogs >&2 || true
+  fi
+  local step
+  for step in ${EXIT_STEPS[@]+"${EXIT_STEPS[@]}"}; do "$step" || true; done
+  exit "$status"
+}
+trap on_exit EXIT
+trap 'exit 143' TERM
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
   exit 1

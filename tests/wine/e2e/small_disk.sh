@@ -15,8 +15,7 @@ unmount_small() {
   "$WINESERVER" -w 2>/dev/null || true
   umount "$small" || umount -l "$small"
 }
-trap unmount_small EXIT
-trap 'exit 143' TERM
+EXIT_STEPS+=(unmount_small)
 
 make_source "$WORK/source/small.bin" 5000
 free=$(($(stat -f -c '%a * %S' "$small")))

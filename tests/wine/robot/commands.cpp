@@ -28,6 +28,7 @@ const char kUsage[] =
     "        ANSWER yes|no|ok|esc|close, or none to leave it open for a later answer\n"
     "  answer ANSWER [--then-click ID]     answer the open dialog\n"
     "  expect-main-hidden                  the main window is not on screen\n"
+    "  wait-menu                           wait for a drop-down menu of the program\n"
     "  no-dialog MS                        fail if a dialog appears within MS\n"
     "  dialogs                             describe the open dialogs\n"
     "  folder-wait | folder-select PATH | folder-answer ok|cancel | folder-offset\n";
@@ -35,6 +36,10 @@ const char kUsage[] =
 namespace {
 
 using Args = std::vector<std::wstring>;
+
+HWND Main() {
+  return WaitMainWindow(kDefaultTimeoutMs);
+}
 
 int Number(const std::wstring& text) {
   size_t used = 0;
@@ -113,6 +118,34 @@ void RunAnswerStep(const Args& args) {
   Answer(WaitForDialog(kDefaultTimeoutMs), ParseAnswer(Arg(args, 1)), thenClickId);
 }
 
+BOOL CALLBACK FindPopupMenu(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && ClassName(window) == L"#32768" && BelongsToProgram(window)) {
+    *reinterpret_cast<bool*>(found) = true;
+  }
+  return TRUE;
+}
+
+// A drop-down menu of the program is on screen (opened by real key input).
+void WaitPopupMenu() {
+  const bool open = WaitUntil(
+      [] {
+        bool found = false;
+        EnumWindows(FindPopupMenu, reinterpret_cast<LPARAM>(&found));
+        return found;
+      },
+      5000);
+  if (!open) throw Failure("no drop-down menu opened");
+}
+
+// A menu command is handled after the key press returns: give it a moment.
+void ExpectPage(int expected) {
+  HWND main = Main();
+  int page = -1;
+  if (!WaitUntil([&] { return (page = VisiblePage(main)) == expected; }, 2000)) {
+    throw Failure(Cat("page ", std::to_string(page), " is shown"));
+  }
+}
+
 void ExpectMainHidden() {
   HWND main = FindMainWindow();
   if (main && IsWindowVisible(main)) throw Failure("the main window is visible");
@@ -147,10 +180,6 @@ void WaitMainGone(const Args& args) {
   }
 }
 
-HWND Main() {
-  return WaitMainWindow(kDefaultTimeoutMs);
-}
-
 using Command = std::function<void(const Args&, std::string&)>;
 
 const std::map<std::wstring, Command>& Commands() {
@@ -171,16 +200,12 @@ const std::map<std::wstring, Command>& Commands() {
          Click(Main(), Number(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 1);
        }},
       {L"page", [](const Args& a, std::string&) { ShowPage(Main(), Number(Arg(a, 1))); }},
-      {L"expect-page",
-       [](const Args& a, std::string&) {
-         const int page = VisiblePage(Main());
-         if (page != Number(Arg(a, 1)))
-           throw Failure(Cat("page ", std::to_string(page), " is shown"));
-       }},
+      {L"expect-page", [](const Args& a, std::string&) { ExpectPage(Number(Arg(a, 1))); }},
       {L"state", [](const Args&, std::string& out) { out += ControlState(Main()); }},
       {L"dialog", [](const Args& a, std::string&) { RunDialogStep(a); }},
       {L"answer", [](const Args& a, std::string&) { RunAnswerStep(a); }},
       {L"expect-main-hidden", [](const Args&, std::string&) { ExpectMainHidden(); }},
+      {L"wait-menu", [](const Args&, std::string&) { WaitPopupMenu(); }},
       {L"no-dialog", [](const Args& a, std::string&) { ExpectNoDialog(Number(Arg(a, 1))); }},
       {L"dialogs", [](const Args&, std::string& out) { out += DescribeDialogs(); }},
       {L"folder-wait", [](const Args&, std::string&) { WaitFolderDialog(kDefaultTimeoutMs); }},
