@@ -2,6 +2,7 @@
 # shellcheck shell=bash
 
 WINE_LIB=/usr/lib/wine
+# shellcheck disable=SC2034 # used by the scripts that source this
 WINE_SKIP_STATUS=77 # CTest's SKIP_RETURN_CODE for the Wine tests
 
 bed_say() { printf 'wine-bed: %s\n' "$*" >&2; }

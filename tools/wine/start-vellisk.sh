@@ -26,7 +26,7 @@ choose_exe() {
   fi
   bed_say "this machine cannot run 32-bit programs: starting the 64-bit build"
   ARCH=win64
-  cmake --build "$BUILD" --target windows_build_x64 --parallel 2 >/dev/null ||
+  cmake --build "$BUILD" --target windows_build_x64 --parallel 2 ||
     bed_die "the 64-bit Windows build failed (cmake --build $BUILD --target windows_build_x64)"
   EXE=$(find_exe "$BUILD/win64")
 }
