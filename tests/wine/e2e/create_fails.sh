@@ -1,6 +1,7 @@
 #!/bin/bash
 # A piece that cannot be created (a folder holds its name): the default
 # exception display, then the window still works.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$WORK/source" "$WORK/disk1/small.000"
@@ -8,8 +9,8 @@ make_source "$WORK/source/small.bin" 5000
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text $ED_IN_FILE "$(winpath "$WORK/source/small.bin")"
-robot click $BTN_SAVE
+robot set-text "$ED_IN_FILE" "$(winpath "$WORK/source/small.bin")"
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "Vellisk" 'ﾌｧｲﾙ A:\small.000 を作成できません.' error ok ok
@@ -18,7 +19,7 @@ robot no-dialog 700
 
 say "the window takes the next split"
 rmdir "$WORK/disk1/small.000"
-robot click $BTN_SAVE
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 finished_notice

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A piece of the same name already on the disk is never overwritten: Yes asks
 # for the same disk again, No ends the split.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 source=$WORK/source/small.bin
@@ -11,10 +12,10 @@ cp -p "$WORK/disk1/small.000" "$WORK/old-piece"
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text $ED_IN_FILE "$(winpath "$source")"
+robot set-text "$ED_IN_FILE" "$(winpath "$source")"
 
 say "Yes: the same disk is asked for again; another disk takes the piece"
-robot click $BTN_SAVE
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "指定したﾌｧｲﾙが存在する${CR}処理を継続しますか？" warning yesno yes
@@ -28,7 +29,7 @@ expect_size "$WORK/disk2/small.000" 6024
 
 say "No: the split ends without a further message"
 insert_disk a "$WORK/disk1"
-robot click $BTN_SAVE
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "指定したﾌｧｲﾙが存在する${CR}処理を継続しますか？" warning yesno no

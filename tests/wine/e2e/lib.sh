@@ -3,6 +3,7 @@
 # VELLISK_WINE_SCRATCH and VELLISK_WIN_BUILD (the Windows build folder) set.
 # Every scenario takes one argument: the folder for its screenshots.
 # shellcheck shell=bash
+# shellcheck disable=SC2034 # the constants below are for the scenarios
 set -euo pipefail
 
 VELLISK_EXE=$VELLISK_WIN_BUILD/app/Vellisk.exe
@@ -12,7 +13,7 @@ WORK=$VELLISK_WINE_SCRATCH
 PROGRAM_PID=""
 mkdir -p "$ARTIFACTS"
 
-# Control and dialog IDs the window promises.
+# Control IDs the window promises.
 ED_IN_FILE=1010
 BTN_SAVE=1014
 ED_OUT_FOLDER=1016
@@ -128,7 +129,9 @@ expect_header() {
   local length stored
   length=$(od -An -t u1 -N 1 "$piece" | tr -d ' ')
   stored=$(dd if="$piece" bs=1 skip=1 count="$length" status=none)
-  [ "$length" = "${#name}" ] && [ "$stored" = "$name" ] || fail "header name '$stored' ($length bytes)"
+  if [ "$length" != "${#name}" ] || [ "$stored" != "$name" ]; then
+    fail "header name '$stored' ($length bytes)"
+  fi
   [ "$(int32_at "$piece" 256)" = "$size" ] || fail "header size $(int32_at "$piece" 256)"
   [ "$(int32_at "$piece" 260)" = 104 ] || fail "header mark $(int32_at "$piece" 260)"
   [ "$(int32_at "$piece" 264)" = "$packed_time" ] || fail "header time $(int32_at "$piece" 264)"
@@ -147,11 +150,11 @@ packed_time() {
 # the main window's client area.
 choose_folder() {
   local path=$1 answer=$2
-  robot click $SBTN_OUT_FOLDER
+  robot click "$SBTN_OUT_FOLDER"
   robot folder-wait
   [ "$(robot folder-offset)" = "0 0" ] || fail "folder dialog not at the client area: $(robot folder-offset)"
   robot folder-select "$path"
-  robot expect-text $ED_OUT_FOLDER "$path"
+  robot expect-text "$ED_OUT_FOLDER" "$path"
   robot folder-answer "$answer"
 }
 
@@ -159,10 +162,10 @@ choose_folder() {
 # answered Yes; the disks are swapped while the insert question is up.
 split_onto_disks() {
   local source=$1 size_text=$2 pieces=$3 disk
-  robot set-text $ED_IN_FILE "$(winpath "$source")"
-  robot select $CB_OUT_SIZE "$size_text"
-  robot select $CB_OUT_DEV 'A:\'
-  robot click $BTN_SAVE
+  robot set-text "$ED_IN_FILE" "$(winpath "$source")"
+  robot select "$CB_OUT_SIZE" "$size_text"
+  robot select "$CB_OUT_DEV" 'A:\'
+  robot click "$BTN_SAVE"
   dialog "確認" "${pieces}枚のフロッピーディスクが必要です。" question ok ok
   for ((disk = 1; disk <= pieces; disk++)); do
     insert_question "$disk" none
@@ -177,9 +180,9 @@ split_onto_disks() {
 # The restore from drive A: into the folder already chosen, disks in order.
 restore_from_disks() {
   local pieces=$1 disk
-  robot select $CB_IN_DEV 'A:\'
+  robot select "$CB_IN_DEV" 'A:\'
   insert_disk a "$WORK/disk1"
-  robot click $BTN_RESTORE
+  robot click "$BTN_RESTORE"
   insert_question 1 yes
   for ((disk = 2; disk <= pieces; disk++)); do
     insert_question "$disk" none

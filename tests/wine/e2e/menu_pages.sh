@@ -1,14 +1,15 @@
 #!/bin/bash
 # The menu switches pages by its Alt mnemonics without touching any control's
 # content, and File > Exit ends the program.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$WORK/disk1"
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text $ED_IN_FILE 'C:\some folder\file.lzh'
-robot select $CB_OUT_SIZE 705KB
+robot set-text "$ED_IN_FILE" 'C:\some folder\file.lzh'
+robot select "$CB_OUT_SIZE" 705KB
 before=$(robot state)
 
 # Real key presses go to the window that has the X input focus.

@@ -1,6 +1,7 @@
 #!/bin/bash
 # With no removable drive the program says so before its window shows and
 # then ends by itself.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_program

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The restore folder: chosen in the shell's dialog, kept when a later choice
 # is cancelled, a drive root, and a target that already exists.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 source=$WORK/source/small.bin
@@ -17,7 +18,7 @@ robot page 1
 say "choose a folder, then cancel a second choice"
 choose_folder 'C:\restored' ok
 choose_folder 'C:\windows' cancel
-robot expect-text $ED_OUT_FOLDER 'C:\restored'
+robot expect-text "$ED_OUT_FOLDER" 'C:\restored'
 
 say "restore into the chosen folder"
 restore_from_disks 1
@@ -30,7 +31,7 @@ same_file "$source" "$drive_c/small.bin"
 
 say "the target exists"
 echo "kept" >"$drive_c/small.bin"
-robot click $BTN_RESTORE
+robot click "$BTN_RESTORE"
 insert_question 1 yes
 dialog "警告" "復元するﾌｧｲﾙが既に存在する" warning ok ok
 robot no-dialog 700

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A first disk with less free space than a piece and its header: the space
 # question, Yes asks for the disk again, No ends; a larger disk then works.
+# shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 small=$WORK/small-disk
@@ -22,8 +23,8 @@ free=$(($(stat -f -c '%a * %S' "$small")))
 insert_disk a "$small"
 start_program
 robot wait-main
-robot set-text $ED_IN_FILE "$(winpath "$WORK/source/small.bin")"
-robot click $BTN_SAVE
+robot set-text "$ED_IN_FILE" "$(winpath "$WORK/source/small.bin")"
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "空容量不足(空=${free}Byte)${CR}処理を継続しますか？" warning yesno yes
@@ -33,7 +34,7 @@ robot no-dialog 700
 [ -z "$(ls -A "$small")" ] || fail "something was written to the small disk"
 
 say "a disk with room after the refusal"
-robot click $BTN_SAVE
+robot click "$BTN_SAVE"
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "空容量不足(空=${free}Byte)${CR}処理を継続しますか？" warning yesno yes
