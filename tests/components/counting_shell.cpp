@@ -1,5 +1,7 @@
 #include "tests/components/counting_shell.h"
 
+#include <stdexcept>
+
 namespace vellisk_test {
 
 void Ledger::Book(void* p) {
@@ -204,6 +206,7 @@ int CALLBACK TracingCallback(HWND wnd, UINT msg, LPARAM param, LPARAM) {
 }  // namespace
 
 LPITEMIDLIST CountingShell::BrowseForFolder(BROWSEINFOA* info) {
+  if (faults.dialogThrows) throw std::runtime_error("dialog failed");
   const TracedCallback outer = traced;
   traced = TracedCallback{info->lpfn, info->lParam, &trace};
   BROWSEINFOA tracing = *info;

@@ -19,6 +19,7 @@ struct ShellFaults {
   bool noDesktop = false;
   bool noSpecialFolder = false;
   bool noBuffer = false;
+  bool dialogThrows = false;  // the dialog call fails with an exception
 };
 
 struct Ledger {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -448,6 +449,14 @@ TEST_F(ChooserTest, AnExceptionFromTheHandlerClosesTheDialogAndLeavesExecute) {
   driver.Join();
   EXPECT_EQ(1, calls) << "no further callbacks once the handler has failed";
   EXPECT_EQ("", chooser_.FolderPath());
+}
+
+// The shell's dialog enables its owner again as it closes, so a dialog call
+// that fails without one shows whether the chooser does so itself.
+TEST_F(ChooserTest, TheApplicationWindowIsEnabledAgainWhenTheDialogCallFails) {
+  shell_.faults.dialogThrows = true;
+  EXPECT_THROW(chooser_.Execute(), std::runtime_error);
+  EXPECT_TRUE(IsWindowEnabled(Application->Handle()));
 }
 
 TEST_F(ChooserTest, CallbackActsOnlyOnALiveChooser) {

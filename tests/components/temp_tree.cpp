@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <stdexcept>
 
 namespace vellisk_test {
@@ -16,15 +15,24 @@ void ReadOnce(const std::string& folder) {
   FindClose(find);
 }
 
+// Wine reuses process ids from run to run, and a run that crashed leaves
+// its folder behind, so the name is tried until a new one is made.
 TempTree::TempTree() {
-  static std::atomic<int> counter{0};
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
   char longTemp[MAX_PATH] = {};
   GetLongPathNameA(temp, longTemp, MAX_PATH);
-  root_ = std::string(longTemp) + "vellisk-chooser-" + std::to_string(GetCurrentProcessId()) + "-" +
-          std::to_string(counter++);
-  if (!CreateDirectoryA(root_.c_str(), nullptr)) throw std::runtime_error("cannot create " + root_);
+  const std::string base = std::string(longTemp) + "vellisk-chooser-" +
+                           std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(GetTickCount()) + "-";
+  for (int attempt = 0; root_.empty(); ++attempt) {
+    const std::string candidate = base + std::to_string(attempt);
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+      root_ = candidate;
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) {
+      throw std::runtime_error("cannot create " + candidate);
+    }
+  }
   ReadOnce(longTemp);
 }
 
