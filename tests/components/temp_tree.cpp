@@ -7,12 +7,23 @@
 namespace vellisk_test {
 
 void ReadOnce(const std::string& folder) {
+  const std::string pattern = folder.ends_with('\\') ? folder + "*" : folder + "\\*";
   WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
   while (FindNextFileA(find, &entry)) {
   }
   FindClose(find);
+}
+
+// In a fresh prefix the folders above the temporary folder may not have been
+// read either, and the dialog lists them all on its way down.
+void ReadWithAncestors(const std::string& folder) {
+  for (std::size_t sep = folder.find('\\'); sep != std::string::npos;
+       sep = folder.find('\\', sep + 1)) {
+    ReadOnce(folder.substr(0, sep + 1));
+  }
+  if (!folder.ends_with('\\')) ReadOnce(folder);
 }
 
 // Wine reuses process ids from run to run, and a run that crashed leaves
@@ -33,7 +44,7 @@ TempTree::TempTree() {
       throw std::runtime_error("cannot create " + candidate);
     }
   }
-  ReadOnce(longTemp);
+  ReadWithAncestors(longTemp);
 }
 
 TempTree::~TempTree() {
