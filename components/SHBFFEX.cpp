@@ -127,8 +127,8 @@ void SendOkButtonRequest(HWND wnd, TOKButtonState state) {
 }  // namespace
 
 // What Execute lends the callback. Restoring the previous values on the way
-// out keeps an outer Execute of the same component intact if a selection
-// handler runs the dialog again while the first one is open.
+// out keeps an outer Execute of the same component intact if the program
+// enters Execute again while the first dialog is still open.
 class TSHBrowseForFolderEx::ExecutionScope {
  public:
   explicit ExecutionScope(TSHBrowseForFolderEx& c)
