@@ -78,7 +78,19 @@ void TPageControl::ChildrenCreated() {
 }
 
 void TPageControl::ShowActivePage() {
-  for (TTabSheet* page : Pages()) page->SetVisible(page == activePage_);
+  const HWND focus = GetFocus();
+  bool focusHidden = false;
+  for (TTabSheet* page : Pages()) {
+    const bool active = page == activePage_;
+    if (!active && page->HandleAllocated() && IsChild(page->Handle(), focus)) focusHidden = true;
+    page->SetVisible(active);
+  }
+  // Focus left on a hidden page makes keyboard navigation and Alt+letter
+  // search the form for ever; it moves to the shown page instead.
+  if (focusHidden && activePage_ && activePage_->HandleAllocated()) {
+    const HWND first = GetNextDlgTabItem(activePage_->Handle(), nullptr, FALSE);
+    SetFocus(first ? first : Handle());
+  }
 }
 
 LRESULT TPageControl::NotifyNotify(const NMHDR& header) {
