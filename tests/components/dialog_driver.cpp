@@ -127,14 +127,6 @@ RequestLog::~RequestLog() {
   active_ = nullptr;
 }
 
-std::vector<std::string> RequestLog::LinesStartingWith(const std::string& prefix) const {
-  std::vector<std::string> out;
-  for (const auto& line : lines_) {
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
-  }
-  return out;
-}
-
 LRESULT CALLBACK RequestLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && active_) active_->Record(*reinterpret_cast<CWPSTRUCT*>(lParam));
   return CallNextHookEx(nullptr, code, wParam, lParam);

@@ -13,7 +13,6 @@
 
 namespace vellisk_test {
 
-constexpr int kTreeViewId = 0x3741;
 constexpr int kStatusTextId = 0x3743;
 
 // Helpers for scripts; all may be called from the driver thread.
@@ -64,7 +63,6 @@ class RequestLog {
 
   void Add(std::string line) { lines_.push_back(std::move(line)); }
   const std::vector<std::string>& Lines() const { return lines_; }
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
