@@ -10,6 +10,7 @@
 #include "components/dialog_placement.h"
 #include "components/shell_api.h"
 #include "components/shell_owners.h"
+#include "platform/scope_exit.h"
 #include "platform/win32/forms/application.h"
 #include "platform/win32/forms/form.h"
 #include "platform/win32/wide_text.h"
@@ -112,7 +113,7 @@ LPITEMIDLIST FolderChoicePidl(IShellFolder* desktop, IMalloc* allocator, int pos
 LPITEMIDLIST RunModal(BROWSEINFOA& info) {
   HWND app = info.hwndOwner;
   EnableWindow(app, FALSE);
-  ScopeExit reenable([app] {
+  const vellisk::ScopeExit reenable([app] {
     EnableWindow(app, TRUE);
     SetForegroundWindow(app);
   });

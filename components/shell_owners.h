@@ -71,17 +71,4 @@ class ShellMemory {
   T* ptr_;
 };
 
-// Runs a callable when the scope ends, whether by return or by exception.
-template <typename F>
-class ScopeExit {
- public:
-  explicit ScopeExit(F action) : action_(std::move(action)) {}
-  ScopeExit(const ScopeExit&) = delete;
-  ScopeExit& operator=(const ScopeExit&) = delete;
-  ~ScopeExit() { action_(); }
-
- private:
-  F action_;
-};
-
 }  // namespace vcl

@@ -37,6 +37,23 @@ void PieceTransfer::ReportFailure(CopyResult result) {
          TMsgDlgType::mtError);
 }
 
+bool PieceTransfer::EndOfPiece(CopyResult result, const char* overrunText) {
+  if (result != CopyResult::Done) {
+    FStop = true;
+    ReportFailure(result);
+    return false;
+  }
+  if (FTotal == Header.FileSize) {
+    FStop = true;
+    Notice(msg::kFinished, TMsgDlgType::mtConfirmation);
+  }
+  if (FTotal > Header.FileSize) {
+    FStop = true;
+    Notice(overrunText, TMsgDlgType::mtError);
+  }
+  return true;
+}
+
 void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
   const auto shown = std::min<std::int64_t>(pieceCount, std::numeric_limits<std::int32_t>::max());
   FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);

@@ -50,6 +50,9 @@ class PieceTransfer {
   void Notice(const std::string& text, TMsgDlgType kind);
   int RetryOrAbort(const std::string& question);
   void ReportFailure(CopyResult result);
+  // After a piece: stops on a failed copy (false), else announces the end of
+  // the file or more data than the header records.
+  bool EndOfPiece(CopyResult result, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
 

@@ -2,11 +2,11 @@
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
+#include "platform/scope_exit.h"
 #include "transfer/check_result.h"
 #include "transfer/messages.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_transfer.h"
-#include "transfer/scope_exit.h"
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
@@ -120,19 +120,7 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
       !files::FileFlush(FOutHandle.Get())) {
     result = CopyResult::WriteFailed;
   }
-  if (result != CopyResult::Done) {
-    FStop = true;
-    ReportFailure(result);
-    return false;
-  }
-  if (FTotal == Header.FileSize) {
-    FStop = true;
-    Notice(msg::kFinished, Kind::mtConfirmation);
-  }
-  if (FTotal > Header.FileSize) {
-    FStop = true;
-    Notice(msg::kRestoreOverrun, Kind::mtError);
-  }
+  if (!EndOfPiece(result, msg::kRestoreOverrun)) return false;
   if (!FStop && pieceCount != PieceSize) {
     FStop = true;
     Notice(msg::kPieceSizeError, Kind::mtError);

@@ -5,11 +5,11 @@
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
+#include "platform/scope_exit.h"
 #include "transfer/check_result.h"
 #include "transfer/messages.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_transfer.h"
-#include "transfer/scope_exit.h"
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
@@ -93,19 +93,8 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
       result = CopyResult::WriteFailed;
     }
   }
-  if (result != CopyResult::Done) {
-    FStop = true;
-    ReportFailure(result);
-    return false;
-  }
-  if (FTotal == Header.FileSize) {
-    FStop = true;
-    Notice(msg::kFinished, Kind::mtConfirmation);
-  }
-  if (FTotal > Header.FileSize) {
-    FStop = true;
-    Notice(msg::kSourceGrew, Kind::mtError);
-  } else if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+  if (!EndOfPiece(result, msg::kSourceGrew)) return false;
+  if (FReadCount < BlockSize && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     FStop = true;
     Notice(msg::kSourceShrank, Kind::mtError);

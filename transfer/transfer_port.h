@@ -10,6 +10,19 @@ namespace vellisk {
 enum class TMsgDlgType { mtWarning, mtError, mtConfirmation };
 enum class TMsgDlgButtons { mbYesNo, mbOK };
 
+// The caption a dialog of each kind carries.
+inline const char* DialogCaption(TMsgDlgType kind) {
+  switch (kind) {
+    case TMsgDlgType::mtWarning:
+      return "警告";
+    case TMsgDlgType::mtError:
+      return "ｴﾗｰ";
+    case TMsgDlgType::mtConfirmation:
+      return "確認";
+  }
+  return "";
+}
+
 // Dialog answers, as the window returns them.
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;  // title-bar close: neither Yes nor No

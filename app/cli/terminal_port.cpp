@@ -6,21 +6,6 @@
 #include "transfer/messages.h"
 
 namespace vellisk::cli {
-namespace {
-
-const char* Caption(TMsgDlgType kind) {
-  switch (kind) {
-    case TMsgDlgType::mtWarning:
-      return "警告";
-    case TMsgDlgType::mtError:
-      return "ｴﾗｰ";
-    case TMsgDlgType::mtConfirmation:
-      return "確認";
-  }
-  return "";
-}
-
-}  // namespace
 
 std::string ForTerminal(std::string text) {
   for (char& c : text) {
@@ -36,7 +21,7 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
 int TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
   EndProgressLine();
   if (text == msg::kFinished) FFinished = true;
-  FOut << "[" << Caption(kind) << "] " << ForTerminal(text);
+  FOut << "[" << DialogCaption(kind) << "] " << ForTerminal(text);
   if (buttons == TMsgDlgButtons::mbOK) {
     FOut << std::endl;
     return mrOk;

@@ -3,21 +3,6 @@
 #include <gtest/gtest.h>
 
 namespace vellisk::test {
-namespace {
-
-std::string Caption(TMsgDlgType kind) {
-  switch (kind) {
-    case TMsgDlgType::mtWarning:
-      return "警告";
-    case TMsgDlgType::mtError:
-      return "ｴﾗｰ";
-    case TMsgDlgType::mtConfirmation:
-      return "確認";
-  }
-  return "?";
-}
-
-}  // namespace
 
 ScriptedPort::~ScriptedPort() {
   EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted answers were never asked for";
@@ -25,7 +10,7 @@ ScriptedPort::~ScriptedPort() {
 
 int ScriptedPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
   const bool question = buttons == TMsgDlgButtons::mbYesNo;
-  transcript.push_back(Caption(kind) + (question ? "/YN: " : "/OK: ") + text);
+  transcript.push_back(std::string(DialogCaption(kind)) + (question ? "/YN: " : "/OK: ") + text);
   if (onDialog) onDialog(text);
   if (!question) return mrOk;
   if (FAnswers.empty()) {
