@@ -7,7 +7,9 @@
 #include "tests/wine/robot/controls.h"
 #include "tests/wine/robot/dialogs.h"
 #include "tests/wine/robot/failure.h"
+#include "tests/wine/robot/file_dialog.h"
 #include "tests/wine/robot/folder_dialog.h"
+#include "tests/wine/robot/layout.h"
 #include "tests/wine/robot/program_windows.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
@@ -27,11 +29,16 @@ const char kUsage[] =
     "        ICON none|warning|error|question  BUTTONS yesno|ok\n"
     "        ANSWER yes|no|ok|esc|close, or none to leave it open for a later answer\n"
     "  answer ANSWER [--then-click ID]     answer the open dialog\n"
+    "  close                               close the main window as its title-bar button does\n"
     "  expect-main-hidden                  the main window is not on screen\n"
     "  wait-menu                           wait for a drop-down menu of the program\n"
     "  no-dialog MS                        fail if a dialog appears within MS\n"
     "  dialogs                             describe the open dialogs\n"
-    "  folder-wait | folder-select PATH | folder-answer ok|cancel | folder-offset\n";
+    "  folder-wait | folder-select PATH | folder-answer ok|cancel | folder-offset\n"
+    "  file-wait | file-controls | file-expect-types SELECTED [ITEM...]\n"
+    "  file-name TEXT | file-expect-name TEXT | file-expect-path PATH\n"
+    "  file-expect-no-readonly | file-answer ok|cancel\n"
+    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI design, scaled to DPI\n";
 
 namespace {
 
@@ -180,6 +187,48 @@ void WaitMainGone(const Args& args) {
   }
 }
 
+// Rounding and the drop-down lists' own height may differ this much.
+constexpr int kLayoutTolerancePx = 2;
+
+std::vector<int> Numbers(const std::wstring& text, wchar_t separator) {
+  std::vector<int> numbers;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    numbers.push_back(Number(text.substr(start, end - start)));
+    if (end == std::wstring::npos) return numbers;
+    start = end + 1;
+  }
+}
+
+std::string RunLayoutStep(const Args& args) {
+  DesignLayout design;
+  const std::vector<int> client = Numbers(Arg(args, 2), L'x');
+  if (client.size() != 2) throw std::invalid_argument("client size is WxH");
+  design.client = {client[0], client[1]};
+  for (size_t i = 3; i < args.size(); ++i) {
+    const size_t equals = args[i].find(L'=');
+    if (equals == std::wstring::npos) throw std::invalid_argument("a control is ID=L,T,W,H");
+    const std::vector<int> box = Numbers(args[i].substr(equals + 1), L',');
+    if (box.size() != 4) throw std::invalid_argument("a control is ID=L,T,W,H");
+    design.controls.push_back(
+        {Number(args[i].substr(0, equals)), {box[0], box[1], box[0] + box[2], box[1] + box[3]}});
+  }
+  return ExpectLayout(Main(), Number(Arg(args, 1)), kLayoutTolerancePx, design);
+}
+
+HWND FileDialog() {
+  return WaitFileDialog(kDefaultTimeoutMs);
+}
+
+void ExpectFileText(const std::string& what, const std::wstring& shown,
+                    const std::wstring& expected) {
+  if (shown != expected) {
+    throw Failure(Cat("file dialog ", what, ": expected ", Printable(expected), ", shown ",
+                      Printable(shown)));
+  }
+}
+
 using Command = std::function<void(const Args&, std::string&)>;
 
 const std::map<std::wstring, Command>& Commands() {
@@ -204,6 +253,7 @@ const std::map<std::wstring, Command>& Commands() {
       {L"state", [](const Args&, std::string& out) { out += ControlState(Main()); }},
       {L"dialog", [](const Args& a, std::string&) { RunDialogStep(a); }},
       {L"answer", [](const Args& a, std::string&) { RunAnswerStep(a); }},
+      {L"close", [](const Args&, std::string&) { PostMessageW(Main(), WM_CLOSE, 0, 0); }},
       {L"expect-main-hidden", [](const Args&, std::string&) { ExpectMainHidden(); }},
       {L"wait-menu", [](const Args&, std::string&) { WaitPopupMenu(); }},
       {L"no-dialog", [](const Args& a, std::string&) { ExpectNoDialog(Number(Arg(a, 1))); }},
@@ -224,6 +274,31 @@ const std::map<std::wstring, Command>& Commands() {
          const POINT offset = FolderDialogOffset(WaitFolderDialog(kDefaultTimeoutMs), Main());
          out += Cat(std::to_string(offset.x), " ", std::to_string(offset.y), "\n");
        }},
+      {L"file-wait", [](const Args&, std::string&) { FileDialog(); }},
+      {L"file-controls",
+       [](const Args&, std::string& out) { out += DescribeFileDialog(FileDialog()); }},
+      {L"file-expect-types",
+       [](const Args& a, std::string&) {
+         ExpectFileTypes(FileDialog(), Arg(a, 1), Args(a.begin() + 2, a.end()));
+       }},
+      {L"file-name", [](const Args& a, std::string&) { SetFileName(FileDialog(), Arg(a, 1)); }},
+      {L"file-expect-name",
+       [](const Args& a, std::string&) {
+         ExpectFileText("file name", FileName(FileDialog()), Arg(a, 1));
+       }},
+      {L"file-expect-path",
+       [](const Args& a, std::string&) {
+         ExpectFileText("path", FilePath(FileDialog()), Arg(a, 1));
+       }},
+      {L"file-expect-no-readonly",
+       [](const Args&, std::string&) { ExpectNoReadOnlyBox(FileDialog()); }},
+      {L"file-answer",
+       [](const Args& a, std::string&) {
+         HWND dialog = FileDialog();
+         AnswerDialog(dialog, {DialogAnswer::Kind::kButton, Arg(a, 1) == L"ok" ? IDOK : IDCANCEL});
+         WaitDialogGone(dialog);
+       }},
+      {L"expect-layout", [](const Args& a, std::string& out) { out += RunLayoutStep(a); }},
   };
   return commands;
 }

@@ -24,14 +24,6 @@ HWND Usable(HWND main, int id) {
   return control;
 }
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result)) {
-    throw Failure(Cat("the program does not answer message ", std::to_string(message)));
-  }
-  return static_cast<LRESULT>(result);
-}
-
 std::wstring ItemText(HWND combo, int index) {
   const LRESULT length = Send(combo, CB_GETLBTEXTLEN, index, 0);
   if (length == CB_ERR) return {};
@@ -50,6 +42,21 @@ void PressSpeedButton(HWND button) {
 }
 
 }  // namespace
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result)) {
+    throw Failure(Cat("the program does not answer message ", std::to_string(message)));
+  }
+  return static_cast<LRESULT>(result);
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+  const LRESULT count = Send(combo, CB_GETCOUNT, 0, 0);
+  std::vector<std::wstring> items;
+  for (int index = 0; index < count; ++index) items.push_back(ItemText(combo, index));
+  return items;
+}
 
 void SetEditText(HWND main, int id, const std::wstring& text) {
   HWND edit = Usable(main, id);
@@ -74,11 +81,7 @@ void SelectItem(HWND main, int id, const std::wstring& item) {
 }
 
 std::vector<std::wstring> ListItems(HWND main, int id) {
-  HWND combo = FindControl(main, id);
-  const LRESULT count = Send(combo, CB_GETCOUNT, 0, 0);
-  std::vector<std::wstring> items;
-  for (int index = 0; index < count; ++index) items.push_back(ItemText(combo, index));
-  return items;
+  return ComboItems(FindControl(main, id));
 }
 
 void Click(HWND main, int id, int times) {

@@ -8,6 +8,11 @@
 
 namespace robot {
 
+// SendMessage that fails the step when the program does not answer.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The items of any combo box, read with the W messages.
+std::vector<std::wstring> ComboItems(HWND combo);
+
 void SetEditText(HWND main, int id, const std::wstring& text);
 std::wstring ControlText(HWND main, int id);
 // Picks the item with exactly this text and tells the parent, as a mouse

@@ -5,6 +5,7 @@
 #include "tests/wine/robot/dialogs.h"
 #include "tests/wine/robot/failure.h"
 #include "tests/wine/robot/program_windows.h"
+#include "tests/wine/robot/remote_memory.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
 
@@ -12,33 +13,6 @@ namespace robot {
 namespace {
 
 constexpr int kFolderTreeId = 0x3741;
-
-// A block of the program's memory holding one wide string.
-class RemoteText {
- public:
-  RemoteText(HWND owner, const std::wstring& text) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(owner, &processId);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-    if (!process_) throw Failure("cannot open the program's process");
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    address_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-    if (!address_ || !WriteProcessMemory(process_, address_, text.c_str(), bytes, nullptr)) {
-      throw Failure("cannot write into the program's memory");
-    }
-  }
-  ~RemoteText() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    CloseHandle(process_);
-  }
-  RemoteText(const RemoteText&) = delete;
-  RemoteText& operator=(const RemoteText&) = delete;
-  LPARAM address() const { return reinterpret_cast<LPARAM>(address_); }
-
- private:
-  HANDLE process_ = nullptr;
-  void* address_ = nullptr;
-};
 
 }  // namespace
 
@@ -57,7 +31,8 @@ HWND WaitFolderDialog(int timeoutMs) {
 }
 
 void SelectFolder(HWND dialog, const std::wstring& path) {
-  RemoteText remote(dialog, path);
+  RemoteMemory remote(dialog, (path.size() + 1) * sizeof(wchar_t));
+  remote.Write(path);
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(dialog, BFFM_SETSELECTIONW, TRUE, remote.address(), SMTO_ABORTIFHUNG, 5000,
                       &ignored);

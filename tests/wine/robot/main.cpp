@@ -28,6 +28,8 @@ std::string CommandLine(const std::vector<std::wstring>& args) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Coordinates in real pixels, like those of the program, which is DPI aware.
+  SetProcessDPIAware();
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   const std::vector<std::wstring> args(argv + 1, argv + argc);
