@@ -40,7 +40,7 @@ class TransferPort {
   virtual void PieceProgress(std::int32_t /*pieceDone*/, std::int32_t /*pieceSize*/) {}
 };
 
-// The window's controls, read by the procedures when the design says they are
+// The window's controls, read by the procedures each time a value is needed
 // read (the drive lists once per disk). Paths and drive roots are file-name
 // bytes (the ANSI code page on Windows, UTF-8 elsewhere).
 class TransferInputs {

@@ -63,7 +63,7 @@ RECT RectInParent(HWND wnd) {
   return r;
 }
 
-TEST_F(MainFormTest, IsTheFixedSizeWindowOfTheDesign) {
+TEST_F(MainFormTest, IsAFixedSizeWindowOf376By156) {
   TMainForm* form = MakeForm();
   HWND wnd = form->Handle();
   wchar_t cls[32] = {};
@@ -101,13 +101,13 @@ TEST_F(MainFormTest, PlacesEveryControlByIdWhereTheLayoutSays) {
     EXPECT_EQ(r.top, vcl::ScaleToScreen(e.top)) << e.id;
     EXPECT_EQ(r.right - r.left, vcl::ScaleToScreen(e.width)) << e.id;
     // The system gives a drop-down list's field at least the height its font
-    // needs, which may be a pixel or two more than the design's.
+    // needs, which may be a pixel or two more than the layout's.
     const int slack = e.id >= 1020 && e.id <= 1022 ? 2 : 0;
     EXPECT_NEAR(r.bottom - r.top, vcl::ScaleToScreen(e.height), slack) << e.id;
   }
 }
 
-TEST_F(MainFormTest, TabsThroughTheSavePageInTheDesignOrder) {
+TEST_F(MainFormTest, TabsThroughTheSavePageInLayoutOrder) {
   HWND form = MakeForm()->Handle();
   const int order[] = {1010, 1020, 1014, 1022, 1010};
   HWND at = FindDescendant(form, order[0]);
@@ -215,7 +215,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   EXPECT_TRUE(TakeQuitRequest());
 }
 
-TEST(MessageDialog, AnswersAndLooksAsTheDesignSays) {
+TEST(MessageDialog, AnswersWithTheButtonPressedAndShowsItsKind) {
   const struct {
     vcl::TMsgDlgType type;
     vcl::TMsgDlgButtons buttons;

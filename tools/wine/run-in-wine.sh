@@ -65,11 +65,11 @@ choose_arch() {
 }
 
 link_drives() {
-  local spec letter dir
-  for spec in ${DRIVES[@]+"${DRIVES[@]}"}; do
-    letter=${spec%%=*}
-    dir=${spec#*=}
-    [[ $letter == [abAB] && $spec == *=?* ]] || bed_die "bad --drive '$spec' (a=DIR or b=DIR)"
+  local mapping letter dir
+  for mapping in ${DRIVES[@]+"${DRIVES[@]}"}; do
+    letter=${mapping%%=*}
+    dir=${mapping#*=}
+    [[ $letter == [abAB] && $mapping == *=?* ]] || bed_die "bad --drive '$mapping' (a=DIR or b=DIR)"
     ln -sfn "$(realpath -m "$dir")" "$WINEPREFIX/dosdevices/${letter,,}:"
   done
 }

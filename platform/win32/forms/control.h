@@ -46,7 +46,7 @@ class TWinControl : public TComponent {
   void SetTabOrder(int order) { tabOrder_ = order; }
   int ControlId() const { return controlId_; }
   void SetControlId(int id) { controlId_ = id; }
-  void SetFont(const TFontSpec& font) { font_ = font; }
+  void SetFont(const TFontDesc& font) { font_ = font; }
   HFONT FontHandle() const;
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
@@ -96,7 +96,7 @@ class TWinControl : public TComponent {
   int tabOrder_ = -1;
   int controlId_ = 0;
   bool visible_ = true;
-  std::optional<TFontSpec> font_;
+  std::optional<TFontDesc> font_;
 };
 
 int IntProperty(const TPropertyValue& value);

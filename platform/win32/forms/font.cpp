@@ -55,16 +55,16 @@ std::wstring ResolveFaceName(const std::string& utf8Name) {
   return MessageFontFace();
 }
 
-HFONT FontFor(const TFontSpec& spec) {
-  static std::map<TFontSpec, UniqueFont> fonts;
-  auto& font = fonts[spec];
+HFONT FontFor(const TFontDesc& desc) {
+  static std::map<TFontDesc, UniqueFont> fonts;
+  auto& font = fonts[desc];
   if (!font) {
     LOGFONTW lf{};
-    lf.lfHeight = ScaleToScreen(spec.height);
+    lf.lfHeight = ScaleToScreen(desc.height);
     lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = spec.charset;
+    lf.lfCharSet = desc.charset;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, ResolveFaceName(spec.name).c_str(), LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, ResolveFaceName(desc.name).c_str(), LF_FACESIZE);
     font.reset(CreateFontIndirectW(&lf));
   }
   return font.get();

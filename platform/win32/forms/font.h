@@ -6,11 +6,11 @@
 
 namespace vcl {
 
-struct TFontSpec {
+struct TFontDesc {
   std::string name;  // UTF-8
   int height = -12;  // pixels at 96 DPI; negative means character height
   BYTE charset = DEFAULT_CHARSET;
-  auto operator<=>(const TFontSpec&) const = default;
+  auto operator<=>(const TFontDesc&) const = default;
 };
 
 // Screen pixels for a length laid out at 96 DPI.
@@ -21,7 +21,8 @@ int ScreenDpi();
 // Japanese relative, else the system's message font.
 std::wstring ResolveFaceName(const std::string& utf8Name);
 
-// The shared GDI font for a spec; it lives until the program ends.
-HFONT FontFor(const TFontSpec& spec);
+// The shared GDI font for a face, height and character set; it lives until
+// the program ends.
+HFONT FontFor(const TFontDesc& desc);
 
 }  // namespace vcl

@@ -47,7 +47,7 @@ class TForm : public TWinControl {
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   TMainMenu* menu_ = nullptr;
-  TFontSpec font_;
+  TFontDesc font_;
   HWND focused_ = nullptr;
   std::function<bool()> onCloseQuery_;
 };

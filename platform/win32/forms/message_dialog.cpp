@@ -30,7 +30,7 @@ struct TDialogArgs {
 };
 
 HFONT DialogFont() {
-  return FontFor(TFontSpec{"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET});
+  return FontFor(TFontDesc{"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET});
 }
 
 HWND DialogOwner() {

@@ -1,12 +1,12 @@
 #!/bin/bash
 # The window at 96 DPI and at 144 DPI (150 %): the client area and every
-# control scaled from the 96-DPI design, nothing outside its parent, no label
+# control scaled from the 96-DPI layout, nothing outside its parent, no label
 # text cut off. Screenshots of both pages at 144 DPI.
 # shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# The design at 96 DPI: ID=left,top,width,height in the parent's client area.
-DESIGN=(
+# The layout at 96 DPI: ID=left,top,width,height in the parent's client area.
+LAYOUT_96=(
   376x156 # the client area
   "1006=0,0,376,156"    # Panel1
   "1007=2,2,372,152"    # PageControl1
@@ -40,7 +40,7 @@ check_at() {
   say "layout at $dpi DPI"
   start_at_dpi "$dpi"
   robot wait-main
-  robot expect-layout "$dpi" "${DESIGN[@]}" >"$ARTIFACTS/layout-${dpi}dpi.txt"
+  robot expect-layout "$dpi" "${LAYOUT_96[@]}" >"$ARTIFACTS/layout-${dpi}dpi.txt"
   screenshot "main-${dpi}dpi-save"
   robot page 1
   screenshot "main-${dpi}dpi-restore"

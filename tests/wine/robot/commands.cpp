@@ -38,7 +38,7 @@ const char kUsage[] =
     "  file-wait | file-controls | file-expect-types SELECTED [ITEM...]\n"
     "  file-name TEXT | file-expect-name TEXT | file-expect-path PATH\n"
     "  file-expect-no-readonly | file-answer ok|cancel\n"
-    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI design, scaled to DPI\n";
+    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n";
 
 namespace {
 
@@ -202,19 +202,19 @@ std::vector<int> Numbers(const std::wstring& text, wchar_t separator) {
 }
 
 std::string RunLayoutStep(const Args& args) {
-  DesignLayout design;
+  ExpectedLayout layout;
   const std::vector<int> client = Numbers(Arg(args, 2), L'x');
   if (client.size() != 2) throw std::invalid_argument("client size is WxH");
-  design.client = {client[0], client[1]};
+  layout.client = {client[0], client[1]};
   for (size_t i = 3; i < args.size(); ++i) {
     const size_t equals = args[i].find(L'=');
     if (equals == std::wstring::npos) throw std::invalid_argument("a control is ID=L,T,W,H");
     const std::vector<int> box = Numbers(args[i].substr(equals + 1), L',');
     if (box.size() != 4) throw std::invalid_argument("a control is ID=L,T,W,H");
-    design.controls.push_back(
+    layout.controls.push_back(
         {Number(args[i].substr(0, equals)), {box[0], box[1], box[0] + box[2], box[1] + box[3]}});
   }
-  return ExpectLayout(Main(), Number(Arg(args, 1)), kLayoutTolerancePx, design);
+  return ExpectLayout(Main(), Number(Arg(args, 1)), kLayoutTolerancePx, layout);
 }
 
 HWND FileDialog() {

@@ -45,7 +45,7 @@ bool Near(const RECT& a, const RECT& b, int tolerance) {
          std::abs(a.right - b.right) <= tolerance && std::abs(a.bottom - b.bottom) <= tolerance;
 }
 
-// The width of the text and the height of its characters: the design gives
+// The width of the text and the height of its characters: the layout gives
 // labels the character height (12 for a 12-pixel font), without the leading.
 SIZE TextExtent(const std::wstring& text, int dpi) {
   LOGFONTW lf{};
@@ -97,7 +97,7 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM param) {
 
 }  // namespace
 
-std::string ExpectLayout(HWND main, int dpi, int tolerance, const DesignLayout& design) {
+std::string ExpectLayout(HWND main, int dpi, int tolerance, const ExpectedLayout& layout) {
   if (ScreenDpi() != dpi) {
     throw Failure(Cat("the screen has ", std::to_string(ScreenDpi()), " DPI, expected ",
                       std::to_string(dpi)));
@@ -105,12 +105,12 @@ std::string ExpectLayout(HWND main, int dpi, int tolerance, const DesignLayout& 
   Walk walk{dpi, {}, {}};
   RECT client;
   GetClientRect(main, &client);
-  const RECT designClient = Scaled({0, 0, design.client.cx, design.client.cy}, dpi);
+  const RECT expectedClient = Scaled({0, 0, layout.client.cx, layout.client.cy}, dpi);
   walk.report += Cat("client ", Box(client), "\n");
-  if (!Near(client, designClient, tolerance)) {
-    walk.faults += Cat("  client area ", Box(client), ", expected ", Box(designClient), "\n");
+  if (!Near(client, expectedClient, tolerance)) {
+    walk.faults += Cat("  client area ", Box(client), ", expected ", Box(expectedClient), "\n");
   }
-  for (const DesignBox& control : design.controls) {
+  for (const ExpectedBox& control : layout.controls) {
     const RECT box = InParent(FindControl(main, control.id));
     const RECT expected = Scaled(control.box, dpi);
     if (!Near(box, expected, tolerance)) {
