@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "transfer/check_result.h"
 #include "transfer/messages.h"
@@ -35,6 +36,21 @@ void PieceTransfer::ReportFailure(CopyResult result) {
   const bool reading = result == CopyResult::ReadFailed;
   Notice(WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, reading ? FInPath : FOutPath),
          TMsgDlgType::mtError);
+}
+
+PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
+  do {
+    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    if (FReadCount < 0) return CopyResult::ReadFailed;
+    FTotal += FReadCount;
+    pieceCount += FReadCount;
+    if (FReadCount > 0 &&
+        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
+      return CopyResult::WriteFailed;
+    }
+    ShowProgress(pieceCount);
+  } while (FReadCount == BlockSize && pieceCount < limit);
+  return CopyResult::Done;
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, const char* overrunText) {

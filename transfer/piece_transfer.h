@@ -50,6 +50,9 @@ class PieceTransfer {
   void Notice(const std::string& text, TMsgDlgType kind);
   int RetryOrAbort(const std::string& question);
   void ReportFailure(CopyResult result);
+  // Moves blocks from FInHandle to FOutHandle until a short read, or until
+  // the piece count reaches `limit`.
+  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, const char* overrunText);

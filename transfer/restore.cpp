@@ -1,4 +1,6 @@
 // The restore: a piece set read back, disk by disk, into one file.
+#include <limits>
+
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
@@ -133,18 +135,8 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
     FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
-  do {
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
-    if (FReadCount < 0) return CopyResult::ReadFailed;
-    FTotal += FReadCount;
-    pieceCount += FReadCount;
-    if (FReadCount > 0 &&
-        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
-      return CopyResult::WriteFailed;
-    }
-    ShowProgress(pieceCount);
-  } while (FReadCount == BlockSize);
-  return CopyResult::Done;
+  // A piece is read to its end, whatever its length: the sizes are judged after.
+  return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
 }
 
 int PieceTransfer::CheckRestoreSource(const std::string& piecePath) {

@@ -110,18 +110,7 @@ PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
     }
   }
   std::int64_t pieceCount = 0;
-  do {
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
-    if (FReadCount < 0) return CopyResult::ReadFailed;
-    FTotal += FReadCount;
-    pieceCount += FReadCount;
-    if (FReadCount > 0 &&
-        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
-      return CopyResult::WriteFailed;
-    }
-    ShowProgress(pieceCount);
-  } while (FReadCount == BlockSize && pieceCount < PieceSize);
-  return CopyResult::Done;
+  return CopyBlocks(pieceCount, PieceSize);
 }
 
 int PieceTransfer::CheckSaveTarget(const std::string& piecePath) {

@@ -9,9 +9,7 @@ make_source "$WORK/source/small.bin" 5000
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text "$ED_IN_FILE" "$(winpath "$WORK/source/small.bin")"
-robot click "$BTN_SAVE"
-dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
+start_split "$WORK/source/small.bin" 1
 insert_question 1 yes
 dialog "Vellisk" 'ﾌｧｲﾙ A:\small.000 を作成できません.' error ok ok
 robot no-dialog 700

@@ -158,15 +158,21 @@ choose_folder() {
   robot folder-answer "$answer"
 }
 
+# Starts a split of `source` and takes its announcement of `pieces` disks.
+start_split() {
+  local source=$1 pieces=$2
+  robot set-text "$ED_IN_FILE" "$(winpath "$source")"
+  robot click "$BTN_SAVE"
+  dialog "確認" "${pieces}枚のフロッピーディスクが必要です。" question ok ok
+}
+
 # A split of `source` onto drive A:, one disk folder per piece, every prompt
 # answered Yes; the disks are swapped while the insert question is up.
 split_onto_disks() {
   local source=$1 size_text=$2 pieces=$3 disk
-  robot set-text "$ED_IN_FILE" "$(winpath "$source")"
   robot select "$CB_OUT_SIZE" "$size_text"
   robot select "$CB_OUT_DEV" 'A:\'
-  robot click "$BTN_SAVE"
-  dialog "確認" "${pieces}枚のフロッピーディスクが必要です。" question ok ok
+  start_split "$source" "$pieces"
   for ((disk = 1; disk <= pieces; disk++)); do
     insert_question "$disk" none
     mkdir -p "$WORK/disk$disk"

@@ -23,9 +23,7 @@ free=$(($(stat -f -c '%a * %S' "$small")))
 insert_disk a "$small"
 start_program
 robot wait-main
-robot set-text "$ED_IN_FILE" "$(winpath "$WORK/source/small.bin")"
-robot click "$BTN_SAVE"
-dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
+start_split "$WORK/source/small.bin" 1
 insert_question 1 yes
 dialog "警告" "空容量不足(空=${free}Byte)${CR}処理を継続しますか？" warning yesno yes
 insert_question 1 yes
