@@ -91,7 +91,8 @@ Measure Run(const fs::path& scratch, std::int64_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path scratch = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vellisk-bench";
+  const fs::path scratch =
+      argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vellisk-bench";
   const std::int64_t small = argc > 3 ? std::stoll(argv[2]) : 16;
   const std::int64_t large = argc > 3 ? std::stoll(argv[3]) : 1536;
   std::printf("%10s %14s %10s %s\n", "file MiB", "peak RSS KiB", "seconds", "result");

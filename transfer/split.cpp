@@ -94,7 +94,7 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
     }
   }
   if (!EndOfPiece(result, msg::kSourceGrew)) return false;
-  if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+  if (FReadCount < FReadAsked && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     FStop = true;
     Notice(msg::kSourceShrank, Kind::mtError);

@@ -36,6 +36,12 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
   }
 }
 
+std::string MoveName(const ::testing::TestParamInfo<std::int32_t>& info) {
+  return std::to_string(info.param) + "Blocks";
+}
+
+VELLISK_FOR_EACH_MOVE(TransferTest);
+
 TransferTest::TransferTest() {
   inputs.outputRoots = {drive.Root()};
   inputs.inputRoots = {drive.Root()};

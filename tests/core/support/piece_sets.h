@@ -30,21 +30,31 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
 std::string PieceFile(const std::string& driveRoot, const std::string& stem, int number);
 
 // A drive, a source folder and a target folder, a scripted port, the window's
-// controls pointing at them, and the engine under test.
-class TransferTest : public ::testing::Test {
+// controls pointing at them, and the engine under test. Every test runs once
+// for each number of blocks per read and write in kBlocksPerMove.
+class TransferTest : public ::testing::TestWithParam<std::int32_t> {
  protected:
   TransferTest();
   ~TransferTest() override;
 
   // A source file of `size` random bytes, with a known modification time.
   std::string MakeSource(const std::string& name, std::size_t size);
+  // The bytes of one read or write.
+  std::size_t MoveBytes() const { return static_cast<std::size_t>(GetParam()) * BlockSize; }
 
   TempFolder drive;
   TempFolder sources;
   TempFolder target;
   ScriptedPort port;
   FakeInputs inputs;
-  PieceTransfer transfer{port, inputs};
+  PieceTransfer transfer{port, inputs, GetParam()};
 };
+
+// One block, as the window moves, and 256, as the command line does.
+inline const auto kBlocksPerMove = ::testing::Values(1, 256);
+std::string MoveName(const ::testing::TestParamInfo<std::int32_t>& info);
+
+#define VELLISK_FOR_EACH_MOVE(suite) \
+  INSTANTIATE_TEST_SUITE_P(Moves, suite, kBlocksPerMove, MoveName)
 
 }  // namespace vellisk::test
