@@ -149,7 +149,7 @@ TEST_P(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
 
 TEST_P(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   const std::string data = WriteThreePieceSet();
-  for (const int answer : {mrNo, mrCancel}) {
+  for (const TModalResult answer : {mrNo, mrCancel}) {
     const TempFolder folder;
     inputs.targetFolder = folder.Path();
     port.transcript.clear();

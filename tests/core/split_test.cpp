@@ -109,9 +109,9 @@ TEST_P(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
 }
 
 TEST_P(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
-  for (const int answer : {mrNo, mrCancel}) {
+  for (const TModalResult answer : {mrNo, mrCancel}) {
     port.transcript.clear();
-    MakeSource("data" + std::to_string(answer), 10);
+    MakeSource("data" + std::to_string(static_cast<int>(answer)), 10);
     port.Answer({answer});
 
     transfer.btnSaveClick();
@@ -249,11 +249,11 @@ TEST_P(SplitTest, ClicksWhileBusyAreIgnored) {
   bool busyMeanwhile = false;
   port.onDialog = [&](const std::string&) {
     busyMeanwhile = transfer.Busy();
-    transfer.btnSaveClick();
-    transfer.btnRestoreClick();
+    EXPECT_EQ(transfer.btnSaveClick(), ocRefused);
+    EXPECT_EQ(transfer.btnRestoreClick(), ocRefused);
   };
 
-  transfer.btnSaveClick();
+  EXPECT_EQ(transfer.btnSaveClick(), ocFinished);
 
   EXPECT_TRUE(busyMeanwhile);
   EXPECT_EQ(port.transcript.size(), 3u);

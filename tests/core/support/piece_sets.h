@@ -30,24 +30,32 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
 std::string PieceFile(const std::string& driveRoot, const std::string& stem, int number);
 
 // A drive, a source folder and a target folder, a scripted port, the window's
-// controls pointing at them, and the engine under test. Every test runs once
-// for each number of blocks per read and write in kBlocksPerMove.
-class TransferTest : public ::testing::TestWithParam<std::int32_t> {
+// controls pointing at them, and the engine under test, moving
+// `blocksPerMove` blocks per read and write.
+class TransferFixture : public ::testing::Test {
  protected:
-  TransferTest();
-  ~TransferTest() override;
+  explicit TransferFixture(std::int32_t blocksPerMove = 1);
+  ~TransferFixture() override;
 
   // A source file of `size` random bytes, with a known modification time.
   std::string MakeSource(const std::string& name, std::size_t size);
   // The bytes of one read or write.
-  std::size_t MoveBytes() const { return static_cast<std::size_t>(GetParam()) * BlockSize; }
+  std::size_t MoveBytes() const { return static_cast<std::size_t>(blocksPerMove) * BlockSize; }
 
+  const std::int32_t blocksPerMove;
   TempFolder drive;
   TempFolder sources;
   TempFolder target;
   ScriptedPort port;
   FakeInputs inputs;
-  PieceTransfer transfer{port, inputs, GetParam()};
+  PieceTransfer transfer{port, inputs, blocksPerMove};
+};
+
+// The procedure tests: each runs once for every number of blocks per move in
+// kBlocksPerMove.
+class TransferTest : public TransferFixture, public ::testing::WithParamInterface<std::int32_t> {
+ protected:
+  TransferTest() : TransferFixture(GetParam()) {}
 };
 
 // One block, as the window moves, and 256, as the command line does.
