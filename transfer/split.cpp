@@ -85,7 +85,7 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
     }
   }
   if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew)) return false;
-  if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+  if (FReadCount < FReadAsked && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     Stop(ocFailed);
     Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError);
