@@ -73,7 +73,7 @@ PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, st
   const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
   FReadAsked = static_cast<std::int32_t>(blocks * BlockSize);
   const files::TMoveResult moved =
-      files::FileMove(FInHandle.Get(), FOutHandle.Get(), FBuffer.get(), FReadAsked);
+      files::FileMove(FInHandle.get(), FOutHandle.get(), FBuffer.get(), FReadAsked);
   FReadCount = moved.read;
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;

@@ -30,12 +30,12 @@ std::string PiecesText(const TPieceHeader& header) {
 
 bool PrintPieceInfo(const std::string& piecePath, std::ostream& out, std::ostream& err) {
   const files::UniqueFile piece(files::FileOpen(piecePath));
-  if (!piece.Valid()) {
+  if (!piece) {
     err << "vellisk: cannot open " << piecePath << "\n";
     return false;
   }
   HeaderBytes bytes{};
-  if (files::FileRead(piece.Get(), bytes.data(), BlockSize) != BlockSize) {
+  if (files::FileRead(piece.get(), bytes.data(), BlockSize) != BlockSize) {
     err << "vellisk: " << piecePath << " is shorter than a header\n";
     return false;
   }
