@@ -38,19 +38,26 @@ void PieceTransfer::ReportFailure(CopyResult result) {
          TMsgDlgType::mtError);
 }
 
-PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
+PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit,
+                                                    std::int64_t keepUpTo) {
   do {
     FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
+    const std::int32_t kept = KeptBytes(FReadCount, keepUpTo);
     FTotal += FReadCount;
     pieceCount += FReadCount;
-    if (FReadCount > 0 &&
-        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
+    if (kept > 0 && files::FileWrite(FOutHandle.Get(), FBuffer.get(), kept) != kept) {
       return CopyResult::WriteFailed;
     }
     ShowProgress(pieceCount);
   } while (FReadCount == BlockSize && pieceCount < limit);
   return CopyResult::Done;
+}
+
+// The part of a block just read that fits below `keepUpTo` bytes in total.
+std::int32_t PieceTransfer::KeptBytes(std::int32_t readCount, std::int64_t keepUpTo) const {
+  const std::int64_t room = std::max<std::int64_t>(0, keepUpTo - FTotal);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(readCount, room));
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, const char* overrunText) {

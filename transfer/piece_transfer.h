@@ -2,9 +2,12 @@
 // The split and the restore, with the transfer state they share. The window
 // owns one instance and calls the two click handlers from its buttons.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/files/native_text.h"
 #include "platform/files/unique_file.h"
 #include "transfer/piece_header.h"
 #include "transfer/transfer_port.h"
@@ -28,6 +31,9 @@ class PieceTransfer {
   // is ignored.
   bool Busy() const;
 
+  // The code page of the header's name (POSIX; see native_text.h).
+  void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
+
   // The header and piece size of the last set written or read.
   const TPieceHeader& CurrentHeader() const { return Header; }
   std::int32_t CurrentPieceSize() const { return PieceSize; }
@@ -39,20 +45,25 @@ class PieceTransfer {
   bool SaveDisk(const std::string& piecePath);
   int CheckSaveTarget(const std::string& piecePath);
   CopyResult CopyToPiece();
+  CopyResult ReadPastTheEnd();
 
   bool ReadHeader(const std::string& firstPiecePath);
   void RestoreFile(const std::string& targetPath);
   bool RestoreDisk(const std::string& piecePath);
   int CheckRestoreSource(const std::string& piecePath);
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
+  bool TargetIsAPiece(const std::string& driveRoot, const std::string& targetPath) const;
 
   int Ask(const std::string& text, TMsgDlgType kind);
   void Notice(const std::string& text, TMsgDlgType kind);
   int RetryOrAbort(const std::string& question);
   void ReportFailure(CopyResult result);
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
-  // the piece count reaches `limit`.
-  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
+  // the piece count reaches `limit`. Bytes read beyond `keepUpTo` in FTotal
+  // are counted but not written.
+  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit,
+                        std::int64_t keepUpTo = std::numeric_limits<std::int64_t>::max());
+  std::int32_t KeptBytes(std::int32_t readCount, std::int64_t keepUpTo) const;
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, const char* overrunText);
@@ -69,11 +80,15 @@ class PieceTransfer {
   // positive values, so that no split can divide by zero.
   TPieceHeader Header;
   std::int32_t PieceSize = 1410 * 1024;
+  std::string FHeaderCodePage = files::kHeaderCodePage;
 
   // Transfer state. FFileName holds the bare name of the file being split or
   // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
   // read cannot overflow the count.
   std::string FFileName;
+  // The restore's first piece as found on the disk; the later pieces are
+  // named after it.
+  std::string FPieceName;
   std::unique_ptr<std::uint8_t[]> FBuffer;
   std::int32_t FReadCount = 0;
   files::UniqueFile FInHandle;

@@ -34,19 +34,35 @@ void PieceTransfer::btnRestoreClick() {
     return;
   }
   if (!ReadHeader(driveRoot + first->Name)) return;
-  const auto name = RestoredName(Header.FileName);
+  const auto name = RestoredName(Header.FileName, FHeaderCodePage);
   if (!name) {
     Notice(msg::kBadName, Kind::mtWarning);
     return;
   }
   FFileName = *name;
+  // The rest of the set lies next to the piece that was found, under its name:
+  // the header's name leads to the same pieces when the set was written whole,
+  // and to none when another program cut it.
+  FPieceName = first->Name;
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
   if (files::FileExists(targetPath)) {
     Notice(msg::kTargetExists, Kind::mtWarning);
     return;
   }
+  if (TargetIsAPiece(driveRoot, targetPath)) {
+    Notice(msg::kTargetIsPiece, Kind::mtWarning);
+    return;
+  }
   PieceSize = Header.PieceSize;
   RestoreFile(targetPath);
+}
+
+// A target named like one of the set's pieces, in the folder that holds them,
+// would be read back into itself.
+bool PieceTransfer::TargetIsAPiece(const std::string& driveRoot,
+                                   const std::string& targetPath) const {
+  const auto number = PieceNumberOf(FFileName);
+  return number && files::SamePath(targetPath, PiecePath(driveRoot, FPieceName, *number));
 }
 
 // Takes the header only when it is whole and its sizes make sense; nothing of
@@ -94,7 +110,7 @@ void PieceTransfer::RestoreFile(const std::string& targetPath) {
       Notice(msg::kCancelled, Kind::mtWarning);
       break;
     }
-    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FFileName, FDiskCount))) ++FDiskCount;
+    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FPieceName, FDiskCount))) ++FDiskCount;
   }
 }
 
@@ -112,6 +128,12 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
   FInPath = piecePath;
   FInHandle = files::UniqueFile(files::FileOpen(piecePath));
   if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
+  if (files::SameFile(FInHandle.Get(), FOutHandle.Get())) {  // reached through a link
+    FInHandle.Close();
+    FStop = true;
+    Notice(msg::kTargetIsPiece, Kind::mtWarning);
+    return false;
+  }
   CopyResult result = CopyResult::Done;
   {
     const ScopeExit closePiece([this] { FInHandle.Close(); });
@@ -135,8 +157,10 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
     FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
-  // A piece is read to its end, whatever its length: the sizes are judged after.
-  return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
+  // A piece is read to its end, whatever its length, since the sizes are judged
+  // after; but once it holds more than the file has left, that is known to be
+  // an overrun. The target never takes bytes beyond FileSize.
+  return CopyBlocks(pieceCount, Header.FileSize - FTotal + 1, Header.FileSize);
 }
 
 int PieceTransfer::CheckRestoreSource(const std::string& piecePath) {

@@ -3,7 +3,6 @@
 
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
-#include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
 #include "transfer/check_result.h"
@@ -19,6 +18,17 @@ using Kind = TMsgDlgType;
 
 // The header records sizes as signed 32-bit numbers.
 constexpr std::int64_t kLargestFile = std::numeric_limits<std::int32_t>::max();
+
+const char* RefusalText(NameRefusal refusal) {
+  switch (refusal) {
+    case NameRefusal::TooLong:
+      return msg::kNameTooLong;
+    case NameRefusal::Reserved:
+      return msg::kNameReserved;
+    default:
+      return msg::kNameUnrecordable;
+  }
+}
 
 }  // namespace
 
@@ -48,8 +58,15 @@ void PieceTransfer::SaveFile(const std::string& sourcePath) {
     Notice(msg::kSourceTooLarge, Kind::mtWarning);
     return;
   }
+  // A name is recorded only when the restore gives it back unchanged; a cut or
+  // changed name would make a set that cannot be restored.
+  const RecordedName name = RecordName(FFileName, FHeaderCodePage);
+  if (name.refusal != NameRefusal::None) {
+    Notice(RefusalText(name.refusal), Kind::mtWarning);
+    return;
+  }
   Header = TPieceHeader{};
-  Header.FileName = files::HeaderNameFromNative(FFileName).substr(0, kMaxHeaderName);
+  Header.FileName = name.stored;
   Header.FileSize = static_cast<std::int32_t>(found->Size);
   Header.Mark = kHeaderMark;
   Header.FileDate = files::FileAge(sourcePath);
@@ -110,7 +127,20 @@ PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
     }
   }
   std::int64_t pieceCount = 0;
-  return CopyBlocks(pieceCount, PieceSize);
+  const CopyResult result = CopyBlocks(pieceCount, PieceSize);
+  if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
+  return ReadPastTheEnd();
+}
+
+// After the last byte the header promises, the source must be at its end. A
+// source of whole pieces stops the copy at the piece's limit without a short
+// read, so growth since its size was taken shows only here; it counts in FTotal
+// like any other surplus.
+PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
+  FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  return CopyResult::Done;
 }
 
 int PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
