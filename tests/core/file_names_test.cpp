@@ -40,8 +40,9 @@ const std::string kAlpha = "α";
 const std::string kAlphaCp932 = "\x83\xBF";
 
 // Longer names cannot be files here: Linux (and Wine on it) takes at most 255
-// bytes of UTF-8, never fewer than the CP932 bytes of the same name. The
-// refusal of longer names is tested with the rule itself (naming_test.cpp).
+// bytes of UTF-8 in a name, and a name never has fewer UTF-8 bytes than CP932
+// bytes. The refusal of longer names is tested with the rule itself
+// (naming_test.cpp) and through the command line with another code page.
 const NameCase kNames[] = {
     {"plain", "report.lzh", "report.lzh", Trip::Made, Trip::Made},
     {"half-width pair that is UTF-8 ±", "ﾂｱ.txt", "\xC2\xB1.txt", Trip::Made, Trip::Made},
@@ -65,8 +66,10 @@ const NameCase kNames[] = {
     {"backslash, a separator on Windows", "a\\b.txt", "", Trip::Unrecordable, Trip::NoSuchFile},
     {"device name", "CON.txt", "", Trip::Reserved, Trip::NoSuchFile},
     {"trailing dot", "name.", "", Trip::Reserved, Trip::NoSuchFile},
+    // Windows: with the temporary folder, more than the 260 characters a path
+    // may have in the ANSI functions.
     {"255 bytes", std::string(251, 'a') + ".txt", std::string(251, 'a') + ".txt", Trip::Made,
-     Trip::Made},
+     Trip::NoSuchFile},
     {"255 bytes, double-byte", Repeated(kAlpha, 125) + "a.txt",
      Repeated(kAlphaCp932, 125) + "a.txt", Trip::Made, Trip::Made},
 };

@@ -202,7 +202,7 @@ TEST(RecordName, LengthIsCountedInTheHeadersBytes) {
     NameRefusal refusal;
   };
   const Case cases[] = {
-      {"a" + Repeated("あ", 127), "a" + Repeated("\x82\xA0", 127), NameRefusal::None},
+      {Repeated("あ", 127) + "a", Repeated("\x82\xA0", 127) + "a", NameRefusal::None},
       {Repeated("α", 128), Repeated("\x83\xBF", 128), NameRefusal::TooLong},
       // Cut to 255 bytes, this would end inside the last あ.
       {Repeated("あ", 128), Repeated("\x82\xA0", 128), NameRefusal::TooLong},
