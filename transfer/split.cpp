@@ -19,59 +19,38 @@ using Kind = TMsgDlgType;
 // The header records sizes as signed 32-bit numbers.
 constexpr std::int64_t kLargestFile = std::numeric_limits<std::int32_t>::max();
 
-const char* RefusalText(NameRefusal refusal) {
-  switch (refusal) {
-    case NameRefusal::TooLong:
-      return msg::kNameTooLong;
-    case NameRefusal::Reserved:
-      return msg::kNameReserved;
-    default:
-      return msg::kNameUnrecordable;
-  }
-}
-
 }  // namespace
 
-void PieceTransfer::btnSaveClick() {
-  if (FBusy) return;
+TOutcome PieceTransfer::btnSaveClick() {
+  if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
   if (const auto size = PieceSizeForIndex(FInputs.PieceSizeIndex())) PieceSize = *size;
   const std::string sourcePath = FInputs.SourcePath();
-  if (!files::FileExists(sourcePath)) {
-    Notice(msg::kSourceMissing, Kind::mtWarning);
-    return;
-  }
-  SaveFile(sourcePath);
+  if (!files::FileExists(sourcePath)) return Refuse(prSourceMissing, msg::kSourceMissing);
+  return SaveFile(sourcePath);
 }
 
-void PieceTransfer::SaveFile(const std::string& sourcePath) {
+TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
   FDiskCount = 0;
   FTotal = 0;
   FFileName = files::ExtractFileName(sourcePath);
   const auto found = files::FindFirst(sourcePath);
-  if (!found) {  // gone since the click handler looked
-    Notice(msg::kSourceMissing, Kind::mtWarning);
-    return;
-  }
-  if (found->Size > kLargestFile) {
-    Notice(msg::kSourceTooLarge, Kind::mtWarning);
-    return;
-  }
+  // gone since the click handler looked
+  if (!found) return Refuse(prSourceMissing, msg::kSourceMissing);
+  if (found->Size > kLargestFile) return Refuse(prSourceTooLarge, msg::kSourceTooLarge);
   // A name is recorded only when the restore gives it back unchanged; a cut or
   // changed name would make a set that cannot be restored.
   const RecordedName name = RecordName(FFileName, FHeaderCodePage);
-  if (name.refusal != NameRefusal::None) {
-    Notice(RefusalText(name.refusal), Kind::mtWarning);
-    return;
-  }
+  if (name.refusal != NameRefusal::None) return RefuseName(name.refusal);
   Header = TPieceHeader{};
   Header.FileName = name.stored;
   Header.FileSize = static_cast<std::int32_t>(found->Size);
   Header.Mark = kHeaderMark;
   Header.FileDate = files::FileAge(sourcePath);
   Header.PieceSize = PieceSize;
-  Notice(Numbered(PieceCount(Header.FileSize, PieceSize), msg::kDisksNeeded), Kind::mtConfirmation);
+  Notice(prDisksNeeded, Numbered(PieceCount(Header.FileSize, PieceSize), msg::kDisksNeeded),
+         Kind::mtConfirmation);
 
   AllocateBuffer();
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
@@ -81,21 +60,25 @@ void PieceTransfer::SaveFile(const std::string& sourcePath) {
   FStop = false;
   const ScopeExit closeSource([this] { FInHandle.Close(); });
   while (!FStop) {
-    if (Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
-      FStop = true;
+    if (Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) !=
+        mrYes) {
+      Stop(ocDeclined);
     } else if (SaveDisk(PiecePath(FInputs.OutputDriveRoot(), FFileName, FDiskCount))) {
       ++FDiskCount;
     }
   }
+  return FOutcome;
 }
 
 bool PieceTransfer::SaveDisk(const std::string& piecePath) {
   switch (CheckSaveTarget(piecePath)) {
     case crAbort:
-      FStop = true;
+      Stop(ocDeclined);
       return false;
     case crRetry:
       return false;
+    case crProceed:
+      break;
   }
   FPort.ProcessMessages();
   FOutPath = piecePath;
@@ -110,11 +93,11 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
       result = CopyResult::WriteFailed;
     }
   }
-  if (!EndOfPiece(result, msg::kSourceGrew)) return false;
+  if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew)) return false;
   if (FReadCount < BlockSize && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
-    FStop = true;
-    Notice(msg::kSourceShrank, Kind::mtError);
+    Stop(ocFailed);
+    Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError);
   }
   return true;
 }
@@ -143,14 +126,25 @@ PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
   return CopyResult::Done;
 }
 
-int PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
+TOutcome PieceTransfer::RefuseName(NameRefusal refusal) {
+  switch (refusal) {
+    case NameRefusal::TooLong:
+      return Refuse(prNameTooLong, msg::kNameTooLong);
+    case NameRefusal::Reserved:
+      return Refuse(prNameReserved, msg::kNameReserved);
+    default:
+      return Refuse(prNameUnrecordable, msg::kNameUnrecordable);
+  }
+}
+
+TCheckResult PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
   const std::int64_t free = files::DiskFree(piecePath);
-  if (free < 0) return RetryOrAbort(msg::kOutputError);
+  if (free < 0) return RetryOrAbort(prOutputError, msg::kOutputError);
   const std::int64_t needed = std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0);
   if (free < needed) {
-    return RetryOrAbort(msg::kNoSpaceBefore + std::to_string(free) + msg::kNoSpaceAfter);
+    return RetryOrAbort(prNoSpace, msg::kNoSpaceBefore + std::to_string(free) + msg::kNoSpaceAfter);
   }
-  if (files::FileExists(piecePath)) return RetryOrAbort(msg::kPieceExists);
+  if (files::FileExists(piecePath)) return RetryOrAbort(prPieceExists, msg::kPieceExists);
   return crProceed;
 }
 

@@ -41,17 +41,14 @@ int Transfer(const Command& command, Terminal& terminal) {
   PieceTransfer transfer(port, inputs);
   transfer.UseHeaderCodePage(command.codePage);
   try {
-    if (command.action == Action::Split) {
-      transfer.btnSaveClick();
-    } else {
-      transfer.btnRestoreClick();
-    }
+    const TOutcome outcome =
+        command.action == Action::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();
+    return outcome == ocFinished ? kFinished : kFailed;
   } catch (const Exception& e) {
     terminal.out << std::flush;
     terminal.err << "[ｴﾗｰ] " << ForTerminal(e.what()) << std::endl;
     return kFailed;
   }
-  return port.Finished() ? kFinished : kFailed;
 }
 
 }  // namespace

@@ -96,8 +96,7 @@ class FileNamesTest : public TransferTest {
     inputs.targetFolder = folder.Path();
     port.transcript.clear();
     port.Answer({mrYes, mrYes});
-    transfer.btnRestoreClick();
-    EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました") << what;
+    EXPECT_EQ(transfer.btnRestoreClick(), ocFinished) << what;
     EXPECT_EQ(ListNames(folder.Path()).size(), 1u) << what;
     if (!PathExists(folder / name)) {
       ADD_FAILURE() << what << ": not restored under its name";
@@ -115,8 +114,7 @@ class FileNamesTest : public TransferTest {
     const std::string source = MakeSource(name, k705KB + 10);
     const std::string data = ReadBytes(source);
     port.Answer({mrYes, mrYes});
-    transfer.btnSaveClick();
-    ASSERT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました") << c.what;
+    ASSERT_EQ(transfer.btnSaveClick(), ocFinished) << c.what;
     EXPECT_EQ(transfer.CurrentHeader().FileName, c.cp932) << c.what;
     ExpectRestored(name, data, c.what);
 
@@ -134,7 +132,7 @@ class FileNamesTest : public TransferTest {
     inputs.outputRoots = {disk.Root()};
     port.transcript.clear();
     MakeSource(name, 10);
-    transfer.btnSaveClick();
+    EXPECT_EQ(transfer.btnSaveClick(), ocRefused) << c.what;
     EXPECT_EQ(port.transcript, Transcript{RefusalText(trip)}) << c.what;
     EXPECT_TRUE(ListNames(disk.Path()).empty()) << c.what;
     std::remove(inputs.source.c_str());

@@ -13,6 +13,12 @@
 namespace vcl {
 namespace {
 
+using vellisk::DialogCaption;
+
+static_assert(static_cast<int>(vellisk::mrOk) == IDOK &&
+              static_cast<int>(vellisk::mrCancel) == IDCANCEL &&
+              static_cast<int>(vellisk::mrYes) == IDYES && static_cast<int>(vellisk::mrNo) == IDNO);
+
 constexpr int kTextId = 0xFFFF;  // the id the system's message box gives its text
 constexpr int kIconId = 0x14;
 
@@ -150,20 +156,18 @@ int RunDialog(const TDialogArgs& args) {
 
 }  // namespace
 
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   TDialogArgs args;
   args.text = ToWide(text);
+  args.caption = ToWide(DialogCaption(type));
   switch (type) {
     case TMsgDlgType::mtWarning:
-      args.caption = ToWide("警告");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION);
       break;
     case TMsgDlgType::mtError:
-      args.caption = ToWide("ｴﾗｰ");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_HAND);
       break;
     case TMsgDlgType::mtConfirmation:
-      args.caption = ToWide("確認");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_QUESTION);
       break;
   }
@@ -174,7 +178,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     args.buttons = {{IDOK, "OK"}};
     args.escapeAnswer = IDOK;
   }
-  return RunDialog(args);
+  return static_cast<TModalResult>(RunDialog(args));
 }
 
 void ShowMessage(const std::string& text) {
