@@ -8,6 +8,7 @@
 #include "platform/win32/forms/exception_display.h"
 #include "platform/win32/forms/font.h"
 #include "platform/win32/forms/form.h"
+#include "platform/win32/gdi_scopes.h"
 #include "platform/win32/wide_text.h"
 
 namespace vcl {
@@ -46,13 +47,11 @@ HWND DialogOwner() {
 }
 
 SIZE MeasureText(HWND dialog, const std::wstring& text) {
-  HDC dc = GetDC(dialog);
-  HGDIOBJ old = SelectObject(dc, DialogFont());
+  const ScopedWindowDC dc(dialog);
+  const ScopedSelectObject font(dc.get(), DialogFont());
   RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
   return SIZE{r.right, r.bottom};
 }
 
