@@ -6,7 +6,7 @@
 #include "platform/files/dos_time.h"
 #include "platform/files/unique_file.h"
 #include "tests/core/support/small_disk.h"
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 
 namespace vellisk::files {
 namespace {

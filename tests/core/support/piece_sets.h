@@ -10,7 +10,7 @@
 #include "platform/files/io_faults.h"
 #include "tests/core/support/fake_inputs.h"
 #include "tests/core/support/scripted_port.h"
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_transfer.h"
 
