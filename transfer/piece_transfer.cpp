@@ -10,9 +10,17 @@
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
+namespace {
 
-PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs)
-    : FPort(port), FInputs(inputs) {}
+// 16 MiB: far beyond what pays, and well inside a 32-bit count.
+constexpr std::int32_t kMostBlocksPerMove = 16 * 1024;
+
+}  // namespace
+
+PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove)
+    : FPort(port),
+      FInputs(inputs),
+      FMoveSize(std::clamp(blocksPerMove, 1, kMostBlocksPerMove) * BlockSize) {}
 
 PieceTransfer::~PieceTransfer() = default;
 
@@ -49,26 +57,41 @@ void PieceTransfer::ReportFailure(CopyResult result) {
          TMsgDlgType::mtError);
 }
 
-PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit,
-                                                    std::int64_t keepUpTo) {
+PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
   do {
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
-    if (FReadCount < 0) return CopyResult::ReadFailed;
-    const std::int32_t kept = KeptBytes(FReadCount, keepUpTo);
-    FTotal += FReadCount;
-    pieceCount += FReadCount;
-    if (kept > 0 && files::FileWrite(FOutHandle.Get(), FBuffer.get(), kept) != kept) {
-      return CopyResult::WriteFailed;
-    }
+    const CopyResult result = MoveBlocks(pieceCount, limit - pieceCount);
+    if (result != CopyResult::Done) return result;
     ShowProgress(pieceCount);
-  } while (FReadCount == BlockSize && pieceCount < limit);
+  } while (FReadCount == FReadAsked && pieceCount < limit);
   return CopyResult::Done;
 }
 
-// The part of a block just read that fits below `keepUpTo` bytes in total.
-std::int32_t PieceTransfer::KeptBytes(std::int32_t readCount, std::int64_t keepUpTo) const {
-  const std::int64_t room = std::max<std::int64_t>(0, keepUpTo - FTotal);
-  return static_cast<std::int32_t>(std::min<std::int64_t>(readCount, room));
+// A piece ends only at a block boundary, as it does when every move is one
+// block, so the blocks per move never change where a piece ends. A limit
+// inside a block (the restore's FileSize) ends the move there.
+PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, std::int64_t left) {
+  const std::int64_t blocksLeft = left / BlockSize + (left % BlockSize != 0 ? 1 : 0);
+  const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
+  FReadAsked = static_cast<std::int32_t>(std::min(blocks * BlockSize, left));
+  const files::TMoveResult moved =
+      files::FileMove(FInHandle.Get(), FOutHandle.Get(), FBuffer.get(), FReadAsked);
+  FReadCount = moved.read;
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  pieceCount += FReadCount;
+  return moved.written ? CopyResult::Done : CopyResult::WriteFailed;
+}
+
+// After the last byte the header promises, one more read must find the end of
+// what is read (the split's source, the restore's piece). Whatever it finds is
+// counted in FTotal, never written, and so shows as more data than the header
+// records.
+PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
+  FReadAsked = BlockSize;
+  FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), FReadAsked);
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  return CopyResult::Done;
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText) {
@@ -94,7 +117,7 @@ void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
 }
 
 void PieceTransfer::AllocateBuffer() {
-  FBuffer = std::make_unique<std::uint8_t[]>(BlockSize);
+  FBuffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(FMoveSize));
 }
 
 }  // namespace vellisk

@@ -18,7 +18,10 @@ namespace vellisk {
 
 class PieceTransfer {
  public:
-  PieceTransfer(TransferPort& port, TransferInputs& inputs);
+  // Each read and write of file data moves at most `blocksPerMove` blocks of
+  // BlockSize bytes. The window keeps one block; a front end on fast disks
+  // takes more, which changes nothing but the number of calls.
+  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1);
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
   ~PieceTransfer();
@@ -48,7 +51,6 @@ class PieceTransfer {
   bool SaveDisk(const std::string& piecePath);
   TCheckResult CheckSaveTarget(const std::string& piecePath);
   CopyResult CopyToPiece();
-  CopyResult ReadPastTheEnd();
   TOutcome RefuseName(NameRefusal refusal);
 
   bool ReadHeader(const std::string& firstPiecePath);
@@ -67,11 +69,12 @@ class PieceTransfer {
   void Stop(TOutcome outcome);
   void ReportFailure(CopyResult result);
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
-  // the piece count reaches `limit`. Bytes read beyond `keepUpTo` in FTotal
-  // are counted but not written.
-  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit,
-                        std::int64_t keepUpTo = std::numeric_limits<std::int64_t>::max());
-  std::int32_t KeptBytes(std::int32_t readCount, std::int64_t keepUpTo) const;
+  // the piece count reaches `limit`.
+  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
+  // One read and write of whole blocks: as many as a move holds and `left`
+  // bytes still need.
+  CopyResult MoveBlocks(std::int64_t& pieceCount, std::int64_t left);
+  CopyResult ReadPastTheEnd();
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
@@ -80,6 +83,7 @@ class PieceTransfer {
 
   TransferPort& FPort;
   TransferInputs& FInputs;
+  const std::int32_t FMoveSize;  // bytes, a whole number of blocks
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so that
@@ -97,8 +101,10 @@ class PieceTransfer {
   // The restore's first piece as found on the disk; the later pieces are
   // named after it.
   std::string FPieceName;
-  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // FMoveSize bytes
   std::int32_t FReadCount = 0;
+  // What the last read asked for; FReadCount below it means the source ended.
+  std::int32_t FReadAsked = 0;
   files::UniqueFile FInHandle;
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;

@@ -105,16 +105,12 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
 }
 
 bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
-  switch (CheckRestoreSource(piecePath)) {
-    case crAbort:
-      Stop(ocDeclined);
-      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
-      return false;
-    case crRetry:
-      return false;
-    case crProceed:
-      break;
+  const TCheckResult check = CheckRestoreSource(piecePath);
+  if (check == crAbort) {
+    Stop(ocDeclined);
+    Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
   }
+  if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
   FInPath = piecePath;
@@ -149,10 +145,12 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
     FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
-  // A piece is read to its end, whatever its length, since the sizes are judged
-  // after; but once it holds more than the file has left, that is known to be
-  // an overrun. The target never takes bytes beyond FileSize.
-  return CopyBlocks(pieceCount, Header.FileSize - FTotal + 1, Header.FileSize);
+  // A piece is read to its end, whatever its length: the sizes are judged
+  // after. But the target never takes bytes beyond FileSize; what the piece
+  // holds past that is only found, an overrun.
+  const CopyResult result = CopyBlocks(pieceCount, Header.FileSize - FTotal);
+  if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
+  return ReadPastTheEnd();
 }
 
 TCheckResult PieceTransfer::CheckRestoreSource(const std::string& piecePath) {

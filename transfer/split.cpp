@@ -71,15 +71,9 @@ TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
 }
 
 bool PieceTransfer::SaveDisk(const std::string& piecePath) {
-  switch (CheckSaveTarget(piecePath)) {
-    case crAbort:
-      Stop(ocDeclined);
-      return false;
-    case crRetry:
-      return false;
-    case crProceed:
-      break;
-  }
+  const TCheckResult check = CheckSaveTarget(piecePath);
+  if (check == crAbort) Stop(ocDeclined);
+  if (check != crProceed) return false;
   FPort.ProcessMessages();
   FOutPath = piecePath;
   FOutHandle = files::UniqueFile(files::FileCreate(piecePath));
@@ -94,7 +88,7 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
     }
   }
   if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew)) return false;
-  if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+  if (FReadCount < FReadAsked && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     Stop(ocFailed);
     Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError);
@@ -113,17 +107,6 @@ PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
   const CopyResult result = CopyBlocks(pieceCount, PieceSize);
   if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
   return ReadPastTheEnd();
-}
-
-// After the last byte the header promises, the source must be at its end. A
-// source of whole pieces stops the copy at the piece's limit without a short
-// read, so growth since its size was taken shows only here; it counts in FTotal
-// like any other surplus.
-PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
-  FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
-  if (FReadCount < 0) return CopyResult::ReadFailed;
-  FTotal += FReadCount;
-  return CopyResult::Done;
 }
 
 TOutcome PieceTransfer::RefuseName(NameRefusal refusal) {

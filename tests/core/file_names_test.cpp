@@ -87,7 +87,7 @@ const char* RefusalText(Trip trip) {
   }
 }
 
-class FileNamesTest : public TransferTest {
+class FileNamesTest : public TransferFixture {
  protected:
   // Restores whatever set the drive holds into a fresh folder and checks that
   // the file comes back whole under its name.

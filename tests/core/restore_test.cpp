@@ -23,7 +23,9 @@ class RestoreTest : public TransferTest {
   std::string Target() const { return target / "report.lzh"; }
 };
 
-TEST_F(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
+VELLISK_FOR_EACH_MOVE(RestoreTest);
+
+TEST_P(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrYes});
 
@@ -37,7 +39,7 @@ TEST_F(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
 }
 
-TEST_F(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
+TEST_P(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
   const std::string data = WriteThreePieceSet();
   inputs.sizeIndex = 0;  // the size list plays no part in a restore
   port.Answer({mrYes, mrYes, mrYes});
@@ -57,7 +59,7 @@ TEST_F(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
   EXPECT_EQ(port.processMessagesCalls, 3);
 }
 
-TEST_F(RestoreTest, FirstQuestionEndsOnlyOnNo) {
+TEST_P(RestoreTest, FirstQuestionEndsOnlyOnNo) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrNo});
   transfer.btnRestoreClick();
@@ -69,7 +71,7 @@ TEST_F(RestoreTest, FirstQuestionEndsOnlyOnNo) {
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
 }
 
-TEST_F(RestoreTest, NoFirstPieceOnTheDisk) {
+TEST_P(RestoreTest, NoFirstPieceOnTheDisk) {
   WriteBytes(drive / "report.001", "x");
   port.Answer({mrYes});
 
@@ -82,7 +84,7 @@ TEST_F(RestoreTest, NoFirstPieceOnTheDisk) {
 // A set whose pieces are not named after its header (another program cut the
 // name) is read on under the found piece's name and restored under the
 // header's.
-TEST_F(RestoreTest, LaterPiecesAreNamedAfterTheFoundPieceNotTheHeader) {
+TEST_P(RestoreTest, LaterPiecesAreNamedAfterTheFoundPieceNotTheHeader) {
   const std::string data = RandomBytes(k705KB + 100, 3);
   WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", data.size(), k705KB), data);
   port.Answer({mrYes, mrYes});
@@ -97,7 +99,7 @@ TEST_F(RestoreTest, LaterPiecesAreNamedAfterTheFoundPieceNotTheHeader) {
   EXPECT_TRUE(ReadBytes(Target()) == data);
 }
 
-TEST_F(RestoreTest, MissingPieceAnsweredNoEndsTheRestore) {
+TEST_P(RestoreTest, MissingPieceAnsweredNoEndsTheRestore) {
   const std::string data = WriteThreePieceSet();
   ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
   port.Answer({mrYes, mrYes, mrNo});
@@ -109,7 +111,7 @@ TEST_F(RestoreTest, MissingPieceAnsweredNoEndsTheRestore) {
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
 }
 
-TEST_F(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
+TEST_P(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
   WritePieceSet(drive.Root(), "report", MakeHeader("sub\\report.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
 
@@ -119,7 +121,7 @@ TEST_F(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
   EXPECT_EQ(ReadBytes(Target()), "abc");
 }
 
-TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
+TEST_P(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
   const std::string data = WriteThreePieceSet();
   const std::string second = ReadBytes(Piece(1));
   ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
@@ -141,7 +143,7 @@ TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
   EXPECT_EQ(ReadBytes(Target()), data);
 }
 
-TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
+TEST_P(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   const std::string data = WriteThreePieceSet();
   for (const TModalResult answer : {mrNo, mrCancel}) {
     const TempFolder folder;
@@ -161,7 +163,7 @@ TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   }
 }
 
-TEST_F(RestoreTest, TruncatedMiddlePieceIsASizeError) {
+TEST_P(RestoreTest, TruncatedMiddlePieceIsASizeError) {
   WriteThreePieceSet();
   ResizeFile(Piece(1), k705KB - 1);
   port.Answer({mrYes, mrYes});
@@ -174,7 +176,7 @@ TEST_F(RestoreTest, TruncatedMiddlePieceIsASizeError) {
 }
 
 // The surplus is reported but never lands in the target, however long it is.
-TEST_F(RestoreTest, OverlongPieceIsAnErrorWithNothingBeyondTheFileSizeWritten) {
+TEST_P(RestoreTest, OverlongPieceIsAnErrorWithNothingBeyondTheFileSizeWritten) {
   const std::string data = WriteThreePieceSet();
   struct Case {
     int piece;
@@ -202,7 +204,7 @@ TEST_F(RestoreTest, OverlongPieceIsAnErrorWithNothingBeyondTheFileSizeWritten) {
   }
 }
 
-TEST_F(RestoreTest, ExistingTargetIsNeverOverwritten) {
+TEST_P(RestoreTest, ExistingTargetIsNeverOverwritten) {
   WriteThreePieceSet();
   WriteBytes(Target(), "mine");
   port.Answer({mrYes});
@@ -214,7 +216,7 @@ TEST_F(RestoreTest, ExistingTargetIsNeverOverwritten) {
   EXPECT_EQ(transfer.CurrentHeader().FileName, "report.lzh");
 }
 
-TEST_F(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
+TEST_P(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
   drive.MakeFolder("x.000");
   port.Answer({mrYes});
 
@@ -228,7 +230,7 @@ TEST_F(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_F(RestoreTest, JapaneseNameIsRestored) {
+TEST_P(RestoreTest, JapaneseNameIsRestored) {
   const auto name = JapaneseName("ソ.lzh", "\x83\x5C.lzh");
   if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
   WritePieceSet(drive.Root(), *JapaneseName("ソ", "\x83\x5C"),
