@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/files/files.h"
 #include "platform/files/native_io.h"
 
@@ -33,6 +35,18 @@ class QuietDriveErrors {
  private:
   UINT FOld;
 };
+
+std::wstring FullPath(const std::string& path) {
+  const int size = static_cast<int>(path.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), size)));
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+  return full;
+}
 
 }  // namespace
 
@@ -88,6 +102,24 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   FindClose(search);
   const auto size = static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
   return TSearchRec{data.cFileName, size};
+}
+
+// Case-insensitive as the file systems compare names.
+bool SamePath(const std::string& a, const std::string& b) {
+  const std::wstring fullA = FullPath(a);
+  const std::wstring fullB = FullPath(b);
+  return !fullA.empty() &&
+         CompareStringOrdinal(fullA.c_str(), static_cast<int>(fullA.size()), fullB.c_str(),
+                              static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool SameFile(FileHandle a, FileHandle b) {
+  BY_HANDLE_FILE_INFORMATION infoA{};
+  BY_HANDLE_FILE_INFORMATION infoB{};
+  return GetFileInformationByHandle(Handle(a), &infoA) &&
+         GetFileInformationByHandle(Handle(b), &infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
 std::int64_t DiskFree(const std::string& path) {
