@@ -8,6 +8,9 @@ class WindowTransferPort : public TransferPort {
  public:
   int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
   void ProcessMessages() override;
+  // A piece on a floppy takes most of a minute: the window must keep
+  // answering Windows meanwhile, or it is marked as not responding.
+  void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 };
 
 }  // namespace vellisk::ui

@@ -22,18 +22,6 @@ std::string RootOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Keeps Windows from asking the user to insert a disk while a drive is queried.
-class QuietDriveErrors {
- public:
-  QuietDriveErrors() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-  QuietDriveErrors(const QuietDriveErrors&) = delete;
-  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-  ~QuietDriveErrors() { SetErrorMode(FOld); }
-
- private:
-  UINT FOld;
-};
-
 }  // namespace
 
 FileHandle FileOpen(const std::string& path) {
@@ -90,8 +78,9 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return TSearchRec{data.cFileName, size};
 }
 
+// Windows' own "no disk" box is kept away for the whole process, at start-up
+// (vcl::TApplication::Initialize), not around single calls.
 std::int64_t DiskFree(const std::string& path) {
-  const QuietDriveErrors quiet;
   ULARGE_INTEGER available{};
   const std::string root = RootOf(path);
   if (!GetDiskFreeSpaceExA(root.empty() ? nullptr : root.c_str(), &available, nullptr, nullptr)) {

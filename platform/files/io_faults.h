@@ -1,7 +1,9 @@
 #pragma once
 // Test seam for the faults a machine will not produce on demand (a failing
-// read, a write that the system reports short, a failing flush). Production
-// code never arms it; FileRead, FileWrite and FileFlush consult it.
+// read, a write that the system reports short, a failing flush, a disk as
+// slow as a floppy). Production code never arms it; FileRead, FileWrite and
+// FileFlush consult it.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -17,5 +19,11 @@ void ClearFaults();
 
 // Called by the file routines: the armed result for this call, if any.
 std::optional<std::int32_t> TakeFault(IoOp op);
+
+// Every later call of that kind first waits `delay`; zero ends it. ClearFaults
+// ends it too.
+void SlowDown(IoOp op, std::chrono::milliseconds delay);
+// Called by the file routines before each call.
+void WaitIfSlowed(IoOp op);
 
 }  // namespace vellisk::files::testing

@@ -11,6 +11,7 @@
 #include "tests/wine/robot/folder_dialog.h"
 #include "tests/wine/robot/layout.h"
 #include "tests/wine/robot/program_windows.h"
+#include "tests/wine/robot/responsiveness.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
 
@@ -38,7 +39,10 @@ const char kUsage[] =
     "  file-wait | file-controls | file-expect-types SELECTED [ITEM...]\n"
     "  file-name TEXT | file-expect-name TEXT | file-expect-path PATH\n"
     "  file-expect-no-readonly | file-answer ok|cancel\n"
-    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n";
+    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n"
+    "  answering MS                        the main window answers and repaints for MS\n"
+    "  mouse-click ID [ITEMS_BELOW]        a real click on a control (or on a list item below it)\n"
+    "  expect-closed ID                    the drop-down list of a combo box is closed\n";
 
 namespace {
 
@@ -299,6 +303,14 @@ const std::map<std::wstring, Command>& Commands() {
          WaitDialogGone(dialog);
        }},
       {L"expect-layout", [](const Args& a, std::string& out) { out += RunLayoutStep(a); }},
+      {L"answering",
+       [](const Args& a, std::string& out) { out += ExpectAnswering(Main(), Number(Arg(a, 1))); }},
+      {L"mouse-click",
+       [](const Args& a, std::string&) {
+         MouseClick(Main(), Number(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 0);
+       }},
+      {L"expect-closed",
+       [](const Args& a, std::string&) { ExpectClosed(Main(), Number(Arg(a, 1))); }},
   };
   return commands;
 }
