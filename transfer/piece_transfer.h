@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files/unique_file.h"
+#include "transfer/check_result.h"
 #include "transfer/piece_header.h"
 #include "transfer/transfer_port.h"
 
@@ -18,10 +19,11 @@ class PieceTransfer {
   PieceTransfer& operator=(const PieceTransfer&) = delete;
   ~PieceTransfer();
 
-  // Each runs to its end, talking through the port; EFOpenError and
-  // EFCreateError (platform/exceptions.h) leave them for the default display.
-  void btnSaveClick();
-  void btnRestoreClick();
+  // Each runs to its end, talking through the port, and says how it ended (a
+  // click while one runs is refused); EFOpenError and EFCreateError
+  // (platform/exceptions.h) leave them for the default display.
+  TOutcome btnSaveClick();
+  TOutcome btnRestoreClick();
 
   // True while either procedure runs. The procedures share one state, so a
   // click that arrives meanwhile (the window pumps messages between pieces)
@@ -35,27 +37,31 @@ class PieceTransfer {
  private:
   enum class CopyResult { Done, ReadFailed, WriteFailed };
 
-  void SaveFile(const std::string& sourcePath);
+  TOutcome SaveFile(const std::string& sourcePath);
   bool SaveDisk(const std::string& piecePath);
-  int CheckSaveTarget(const std::string& piecePath);
+  TCheckResult CheckSaveTarget(const std::string& piecePath);
   CopyResult CopyToPiece();
 
   bool ReadHeader(const std::string& firstPiecePath);
-  void RestoreFile(const std::string& targetPath);
+  TOutcome RestoreFile(const std::string& targetPath);
   bool RestoreDisk(const std::string& piecePath);
-  int CheckRestoreSource(const std::string& piecePath);
+  TCheckResult CheckRestoreSource(const std::string& piecePath);
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
 
-  int Ask(const std::string& text, TMsgDlgType kind);
-  void Notice(const std::string& text, TMsgDlgType kind);
-  int RetryOrAbort(const std::string& question);
+  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind);
+  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind);
+  // A warning that ends the procedure before anything is written.
+  TOutcome Refuse(TPrompt prompt, const std::string& text);
+  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question);
+  // Ends the disk loop, remembering how.
+  void Stop(TOutcome outcome);
   void ReportFailure(CopyResult result);
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
   // the piece count reaches `limit`.
   CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
-  bool EndOfPiece(CopyResult result, const char* overrunText);
+  bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
 
@@ -80,6 +86,7 @@ class PieceTransfer {
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;
   bool FStop = false;
+  TOutcome FOutcome = ocFinished;  // how the disk loop ended, once FStop is set
   std::int64_t FTotal = 0;
   // Paths of the two open files, for the read and write failure messages.
   std::string FInPath;

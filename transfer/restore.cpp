@@ -22,35 +22,26 @@ bool Plausible(const TPieceHeader& header) {
 
 }  // namespace
 
-void PieceTransfer::btnRestoreClick() {
-  if (FBusy) return;
+TOutcome PieceTransfer::btnRestoreClick() {
+  if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  if (Ask(msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return;
+  if (Ask(prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return ocDeclined;
   const std::string driveRoot = FInputs.InputDriveRoot();
   const auto first = files::FindFirst(driveRoot + "*.000");
-  if (!first) {
-    Notice(msg::kNoFirstPiece, Kind::mtWarning);
-    return;
-  }
-  if (!ReadHeader(driveRoot + first->Name)) return;
+  if (!first) return Refuse(prNoFirstPiece, msg::kNoFirstPiece);
+  if (!ReadHeader(driveRoot + first->Name)) return FOutcome;
   const auto name = RestoredName(Header.FileName);
-  if (!name) {
-    Notice(msg::kBadName, Kind::mtWarning);
-    return;
-  }
+  if (!name) return Refuse(prBadName, msg::kBadName);
   FFileName = *name;
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
-  if (files::FileExists(targetPath)) {
-    Notice(msg::kTargetExists, Kind::mtWarning);
-    return;
-  }
+  if (files::FileExists(targetPath)) return Refuse(prTargetExists, msg::kTargetExists);
   PieceSize = Header.PieceSize;
-  RestoreFile(targetPath);
+  return RestoreFile(targetPath);
 }
 
 // Takes the header only when it is whole and its sizes make sense; nothing of
-// an earlier header survives a refused one.
+// an earlier header survives a refused one. False leaves in FOutcome why not.
 bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
   FInPath = firstPiecePath;
   FInHandle = files::UniqueFile(files::FileOpen(firstPiecePath));
@@ -61,19 +52,20 @@ bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
     FReadCount = files::FileRead(FInHandle.Get(), bytes.data(), BlockSize);
   }
   if (FReadCount < 0) {
+    FOutcome = ocFailed;
     ReportFailure(CopyResult::ReadFailed);
     return false;
   }
   const TPieceHeader header = TPieceHeader::FromBytes(bytes);
   if (FReadCount < BlockSize || !Plausible(header)) {
-    Notice(msg::kBadHeader, Kind::mtWarning);
+    FOutcome = Refuse(prBadHeader, msg::kBadHeader);
     return false;
   }
   Header = header;
   return true;
 }
 
-void PieceTransfer::RestoreFile(const std::string& targetPath) {
+TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
   FDiskCount = 0;
   FTotal = 0;
   AllocateBuffer();
@@ -88,24 +80,27 @@ void PieceTransfer::RestoreFile(const std::string& targetPath) {
     FOutHandle.Close();
   });
   while (!FStop) {
-    if (FDiskCount != 0 &&
-        Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
-      FStop = true;
-      Notice(msg::kCancelled, Kind::mtWarning);
+    if (FDiskCount != 0 && Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
+                               Kind::mtConfirmation) != mrYes) {
+      Stop(ocDeclined);
+      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       break;
     }
     if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FFileName, FDiskCount))) ++FDiskCount;
   }
+  return FOutcome;
 }
 
 bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
   switch (CheckRestoreSource(piecePath)) {
     case crAbort:
-      FStop = true;
-      Notice(msg::kCancelled, Kind::mtWarning);
+      Stop(ocDeclined);
+      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       return false;
     case crRetry:
       return false;
+    case crProceed:
+      break;
   }
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
@@ -122,10 +117,10 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
       !files::FileFlush(FOutHandle.Get())) {
     result = CopyResult::WriteFailed;
   }
-  if (!EndOfPiece(result, msg::kRestoreOverrun)) return false;
+  if (!EndOfPiece(result, prRestoreOverrun, msg::kRestoreOverrun)) return false;
   if (!FStop && pieceCount != PieceSize) {
-    FStop = true;
-    Notice(msg::kPieceSizeError, Kind::mtError);
+    Stop(ocFailed);
+    Notice(prPieceSizeError, msg::kPieceSizeError, Kind::mtError);
   }
   return true;
 }
@@ -139,9 +134,9 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
   return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
 }
 
-int PieceTransfer::CheckRestoreSource(const std::string& piecePath) {
+TCheckResult PieceTransfer::CheckRestoreSource(const std::string& piecePath) {
   if (files::FileExists(piecePath)) return crProceed;
-  return RetryOrAbort(msg::kPieceMissing);
+  return RetryOrAbort(prPieceMissing, msg::kPieceMissing);
 }
 
 }  // namespace vellisk

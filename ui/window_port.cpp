@@ -4,27 +4,10 @@
 #include "platform/win32/forms/dialogs.h"
 
 namespace vellisk::ui {
-namespace {
 
-vcl::TMsgDlgType DialogType(TMsgDlgType kind) {
-  switch (kind) {
-    case TMsgDlgType::mtWarning:
-      return vcl::TMsgDlgType::mtWarning;
-    case TMsgDlgType::mtError:
-      return vcl::TMsgDlgType::mtError;
-    case TMsgDlgType::mtConfirmation:
-      break;
-  }
-  return vcl::TMsgDlgType::mtConfirmation;
-}
-
-}  // namespace
-
-int WindowTransferPort::MessageDlg(const std::string& text, TMsgDlgType kind,
-                                   TMsgDlgButtons buttons) {
-  return vcl::MessageDlg(text, DialogType(kind),
-                         buttons == TMsgDlgButtons::mbYesNo ? vcl::TMsgDlgButtons::mbYesNo
-                                                            : vcl::TMsgDlgButtons::mbOK);
+TModalResult WindowTransferPort::MessageDlg(const std::string& text, TMsgDlgType kind,
+                                            TMsgDlgButtons buttons, TPrompt) {
+  return vcl::MessageDlg(text, kind, buttons);
 }
 
 void WindowTransferPort::ProcessMessages() {

@@ -40,17 +40,14 @@ int Transfer(const Command& command, Terminal& terminal) {
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   PieceTransfer transfer(port, inputs);
   try {
-    if (command.action == Action::Split) {
-      transfer.btnSaveClick();
-    } else {
-      transfer.btnRestoreClick();
-    }
+    const TOutcome outcome =
+        command.action == Action::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();
+    return outcome == ocFinished ? kFinished : kFailed;
   } catch (const Exception& e) {
     terminal.out << std::flush;
     terminal.err << "[ｴﾗｰ] " << ForTerminal(e.what()) << std::endl;
     return kFailed;
   }
-  return port.Finished() ? kFinished : kFailed;
 }
 
 }  // namespace

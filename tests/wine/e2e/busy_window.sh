@@ -14,15 +14,15 @@ make_source "$source" $size
 insert_disk a "$WORK/no-disk"
 start_program
 robot wait-main
-robot select "$CB_OUT_DEV" 'A:\'
+robot select cbOutDev 'A:\'
 start_split "$source" 1
 insert_question 1 none
 insert_disk a "$WORK/disk1"
 robot answer yes
 
 say "clicks on the piece-size list during the copy"
-robot mouse-click "$CB_OUT_SIZE"
-robot mouse-click "$CB_OUT_SIZE" 3
+robot mouse-click cbOutSize
+robot mouse-click cbOutSize 3
 say "the window answers during the copy"
 robot answering 3000
 screenshot busy-window
@@ -31,7 +31,7 @@ written=$(file_size "$WORK/disk1/slow.000")
 
 finished_notice
 robot no-dialog 500
-robot expect-closed "$CB_OUT_SIZE"
-robot expect-list "$CB_OUT_SIZE" 1410KB 1410KB 1024KB 705KB
+robot expect-closed cbOutSize
+robot expect-list cbOutSize 1410KB 1410KB 1024KB 705KB
 expect_size "$WORK/disk1/slow.000" $((size + 1024))
 cmp -s <(tail -c +1025 "$WORK/disk1/slow.000") "$source" || fail "the piece differs from the source"
