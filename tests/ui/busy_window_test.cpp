@@ -15,7 +15,8 @@ using vellisk::test::ApplicationTest;
 
 class NoDialogs : public vellisk::TransferPort {
  public:
-  int MessageDlg(const std::string&, vellisk::TMsgDlgType, vellisk::TMsgDlgButtons) override {
+  vellisk::TModalResult MessageDlg(const std::string&, vellisk::TMsgDlgType,
+                                   vellisk::TMsgDlgButtons, vellisk::TPrompt) override {
     ADD_FAILURE() << "no dialog expected";
     return vellisk::mrOk;
   }
