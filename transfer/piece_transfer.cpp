@@ -10,9 +10,17 @@
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
+namespace {
 
-PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs)
-    : FPort(port), FInputs(inputs) {}
+// 16 MiB: far beyond what pays, and well inside a 32-bit count.
+constexpr std::int32_t kMostBlocksPerMove = 16 * 1024;
+
+}  // namespace
+
+PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove)
+    : FPort(port),
+      FInputs(inputs),
+      FMoveSize(std::clamp(blocksPerMove, 1, kMostBlocksPerMove) * BlockSize) {}
 
 PieceTransfer::~PieceTransfer() = default;
 
@@ -51,17 +59,26 @@ void PieceTransfer::ReportFailure(CopyResult result) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
   do {
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
-    if (FReadCount < 0) return CopyResult::ReadFailed;
-    FTotal += FReadCount;
-    pieceCount += FReadCount;
-    if (FReadCount > 0 &&
-        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
-      return CopyResult::WriteFailed;
-    }
+    const CopyResult result = MoveBlocks(pieceCount, limit - pieceCount);
+    if (result != CopyResult::Done) return result;
     ShowProgress(pieceCount);
-  } while (FReadCount == BlockSize && pieceCount < limit);
+  } while (FReadCount == FReadAsked && pieceCount < limit);
   return CopyResult::Done;
+}
+
+// A piece ends only at a block boundary, as it does when every move is one
+// block, so the blocks per move never change where a piece ends.
+PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, std::int64_t left) {
+  const std::int64_t blocksLeft = left / BlockSize + (left % BlockSize != 0 ? 1 : 0);
+  const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
+  FReadAsked = static_cast<std::int32_t>(blocks * BlockSize);
+  const files::TMoveResult moved =
+      files::FileMove(FInHandle.Get(), FOutHandle.Get(), FBuffer.get(), FReadAsked);
+  FReadCount = moved.read;
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  pieceCount += FReadCount;
+  return moved.written ? CopyResult::Done : CopyResult::WriteFailed;
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText) {
@@ -87,7 +104,7 @@ void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
 }
 
 void PieceTransfer::AllocateBuffer() {
-  FBuffer = std::make_unique<std::uint8_t[]>(BlockSize);
+  FBuffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(FMoveSize));
 }
 
 }  // namespace vellisk

@@ -14,7 +14,10 @@ namespace vellisk {
 
 class PieceTransfer {
  public:
-  PieceTransfer(TransferPort& port, TransferInputs& inputs);
+  // Each read and write of file data moves at most `blocksPerMove` blocks of
+  // BlockSize bytes. The window keeps one block; a front end on fast disks
+  // takes more, which changes nothing but the number of calls.
+  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1);
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
   ~PieceTransfer();
@@ -59,6 +62,9 @@ class PieceTransfer {
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
   // the piece count reaches `limit`.
   CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
+  // One read and write of whole blocks: as many as a move holds and `left`
+  // bytes still need.
+  CopyResult MoveBlocks(std::int64_t& pieceCount, std::int64_t left);
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
@@ -67,6 +73,7 @@ class PieceTransfer {
 
   TransferPort& FPort;
   TransferInputs& FInputs;
+  const std::int32_t FMoveSize;  // bytes, a whole number of blocks
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so that
@@ -80,8 +87,10 @@ class PieceTransfer {
   // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
   // read cannot overflow the count.
   std::string FFileName;
-  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // FMoveSize bytes
   std::int32_t FReadCount = 0;
+  // What the last read asked for; FReadCount below it means the source ended.
+  std::int32_t FReadAsked = 0;
   files::UniqueFile FInHandle;
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;

@@ -92,16 +92,12 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
 }
 
 bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
-  switch (CheckRestoreSource(piecePath)) {
-    case crAbort:
-      Stop(ocDeclined);
-      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
-      return false;
-    case crRetry:
-      return false;
-    case crProceed:
-      break;
+  const TCheckResult check = CheckRestoreSource(piecePath);
+  if (check == crAbort) {
+    Stop(ocDeclined);
+    Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
   }
+  if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
   FInPath = piecePath;

@@ -17,6 +17,11 @@ constexpr int kFinished = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// 256 KiB per read and write. The disks the command line serves (sticks,
+// SSDs, folders, images) are limited by the number of calls with one block;
+// beyond this size the time no longer falls.
+constexpr std::int32_t kBlocksPerMove = 256;
+
 std::string AsDriveRoot(std::string folder) {
   if (!folder.ends_with('/')) folder += '/';
   return folder;
@@ -38,7 +43,7 @@ CliInputs InputsFor(const Command& command) {
 int Transfer(const Command& command, Terminal& terminal) {
   CliInputs inputs = InputsFor(command);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  PieceTransfer transfer(port, inputs);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
   try {
     const TOutcome outcome =
         command.action == Action::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();

@@ -44,4 +44,8 @@ void WaitIfSlowed(IoOp op) {
   if (delay.count() > 0) std::this_thread::sleep_for(delay);
 }
 
+bool TransferFaultArmed() {
+  return FaultFor(IoOp::Read).callsBefore >= 0 || FaultFor(IoOp::Write).callsBefore >= 0;
+}
+
 }  // namespace vellisk::files::testing

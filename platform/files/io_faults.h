@@ -19,6 +19,8 @@ void ClearFaults();
 
 // Called by the file routines: the armed result for this call, if any.
 std::optional<std::int32_t> TakeFault(IoOp op);
+// Whether a read or write fault is armed and not yet fired.
+bool TransferFaultArmed();
 
 // Every later call of that kind first waits `delay`; zero ends it. ClearFaults
 // ends it too.

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,13 +48,10 @@ std::string Quoted(const std::string& arg) {
 
 class CliTest : public ::testing::Test {
  protected:
-  CliTest()
-      : FDir(fs::temp_directory_path() /
-             ("vellisk-cli-" + std::to_string(getpid()) + "-" + std::to_string(rand()))) {
+  CliTest() : FDir(FScratch.Path()) {
     fs::create_directories(FDir / "disk");
     fs::create_directories(FDir / "out");
   }
-  ~CliTest() override { fs::remove_all(FDir); }
 
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "") {
@@ -78,6 +77,7 @@ class CliTest : public ::testing::Test {
   }
 
  private:
+  vellisk::test::TempFolder FScratch;
   fs::path FDir;
 };
 
