@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/files/files.h"
 #include "platform/files/native_io.h"
 
@@ -20,6 +22,26 @@ std::string RootOf(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2) + "\\";
   const std::size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::wstring UpperCase(const std::wstring& text) {
+  std::wstring upper(text.size(), L'\0');
+  const int size = static_cast<int>(text.size());
+  upper.resize(static_cast<std::size_t>(
+      LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), size, upper.data(), size)));
+  return upper;
+}
+
+std::wstring FullPath(const std::string& path) {
+  const int size = static_cast<int>(path.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), size)));
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+  return full;
 }
 
 }  // namespace
@@ -78,8 +100,25 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return TSearchRec{data.cFileName, size};
 }
 
-// Windows' own "no disk" box is kept away for the whole process, at start-up
-// (vcl::TApplication::Initialize), not around single calls.
+// Case-insensitive as the file systems compare names: both upper-cased by the
+// system's table, then compared code by code (CompareStringOrdinal does this
+// in one call, but only from Windows Vista on).
+bool SamePath(const std::string& a, const std::string& b) {
+  const std::wstring fullA = UpperCase(FullPath(a));
+  return !fullA.empty() && fullA == UpperCase(FullPath(b));
+}
+
+bool SameFile(FileHandle a, FileHandle b) {
+  BY_HANDLE_FILE_INFORMATION infoA{};
+  BY_HANDLE_FILE_INFORMATION infoB{};
+  return GetFileInformationByHandle(Handle(a), &infoA) &&
+         GetFileInformationByHandle(Handle(b), &infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
+// Windows' own "no disk" box is turned off once for the whole process, at
+// start-up, so no call here needs to turn it off.
 std::int64_t DiskFree(const std::string& path) {
   ULARGE_INTEGER available{};
   const std::string root = RootOf(path);
