@@ -31,13 +31,26 @@ TOutcome PieceTransfer::btnRestoreClick() {
   const auto first = files::FindFirst(driveRoot + "*.000");
   if (!first) return Refuse(prNoFirstPiece, msg::kNoFirstPiece);
   if (!ReadHeader(driveRoot + first->Name)) return FOutcome;
-  const auto name = RestoredName(Header.FileName);
+  const auto name = RestoredName(Header.FileName, FHeaderCodePage);
   if (!name) return Refuse(prBadName, msg::kBadName);
   FFileName = *name;
+  // The rest of the set lies next to the piece that was found, under its name:
+  // the header's name leads to the same pieces when the set was written whole,
+  // and to none when another program cut it.
+  FPieceName = first->Name;
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
   if (files::FileExists(targetPath)) return Refuse(prTargetExists, msg::kTargetExists);
+  if (TargetIsAPiece(driveRoot, targetPath)) return Refuse(prTargetIsPiece, msg::kTargetIsPiece);
   PieceSize = Header.PieceSize;
   return RestoreFile(targetPath);
+}
+
+// A target named like one of the set's pieces, in the folder that holds them,
+// would be read back into itself.
+bool PieceTransfer::TargetIsAPiece(const std::string& driveRoot,
+                                   const std::string& targetPath) const {
+  const auto number = PieceNumberOf(FFileName);
+  return number && files::SamePath(targetPath, PiecePath(driveRoot, FPieceName, *number));
 }
 
 // Takes the header only when it is whole and its sizes make sense; nothing of
@@ -86,7 +99,7 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
       Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       break;
     }
-    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FFileName, FDiskCount))) ++FDiskCount;
+    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FPieceName, FDiskCount))) ++FDiskCount;
   }
   return FOutcome;
 }
@@ -103,6 +116,12 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
   FInPath = piecePath;
   FInHandle = files::UniqueFile(files::FileOpen(piecePath));
   if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
+  if (files::SameFile(FInHandle.Get(), FOutHandle.Get())) {  // reached through a link
+    FInHandle.Close();
+    Stop(ocFailed);
+    Notice(prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning);
+    return false;
+  }
   CopyResult result = CopyResult::Done;
   {
     const ScopeExit closePiece([this] { FInHandle.Close(); });
@@ -126,8 +145,12 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
     FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
-  // A piece is read to its end, whatever its length: the sizes are judged after.
-  return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
+  // A piece is read to its end, whatever its length: the sizes are judged
+  // after. But the target never takes bytes beyond FileSize; what the piece
+  // holds past that is only found, an overrun.
+  const CopyResult result = CopyBlocks(pieceCount, Header.FileSize - FTotal);
+  if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
+  return ReadPastTheEnd();
 }
 
 TCheckResult PieceTransfer::CheckRestoreSource(const std::string& piecePath) {

@@ -27,13 +27,15 @@ std::optional<Command> Refuse(std::string& error, std::string reason) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch]\n"
-    "       vellisk restore DRIVE FOLDER [--batch]\n"
-    "       vellisk info PIECE\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
+    "       vellisk restore DRIVE FOLDER [--batch] [--codepage NAME]\n"
+    "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help\n"
     "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
     "read from, its top level. --batch answers without a terminal: yes to each\n"
-    "request for a disk, no to every other question.\n";
+    "request for a disk, no to every other question. --codepage names the code\n"
+    "page of the file name in the header (any iconv name; CP932 by default, as a\n"
+    "Japanese Windows writes it).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
@@ -47,6 +49,12 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       const auto index = i + 1 < args.size() ? SizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
+    } else if (arg == "--codepage") {
+      if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
+      command.codePage = args[++i];
+      if (!files::HeaderCodePageUsable(command.codePage)) {
+        return Refuse(error, "unknown code page " + command.codePage);
+      }
     } else if (arg.starts_with("--")) {
       return Refuse(error, "unknown option " + arg);
     } else if (!named) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/native_text.h"
+
 namespace vellisk::cli {
 
 enum class Action { Help, Split, Restore, Info };
@@ -13,6 +15,7 @@ struct Command {
   std::vector<std::string> operands;  // FILE DRIVE, DRIVE FOLDER or PIECE
   int sizeIndex = 0;                  // "1410KB"
   bool batch = false;
+  std::string codePage = files::kHeaderCodePage;  // of the header's name
 };
 
 // Nothing (and a reason) when the arguments make no valid command.

@@ -44,6 +44,7 @@ int Transfer(const Command& command, Terminal& terminal) {
   CliInputs inputs = InputsFor(command);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  transfer.UseHeaderCodePage(command.codePage);
   try {
     const TOutcome outcome =
         command.action == Action::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();
@@ -69,7 +70,9 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
       terminal.out << kUsage;
       return kFinished;
     case Action::Info:
-      return PrintPieceInfo(command->operands[0], terminal.out, terminal.err) ? kFinished : kFailed;
+      return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
+                 ? kFinished
+                 : kFailed;
     case Action::Split:
     case Action::Restore:
       return Transfer(*command, terminal);
