@@ -4,6 +4,7 @@
 
 #include "platform/files/files.h"
 #include "platform/files/native_io.h"
+#include "platform/files/utf16_win32.h"
 
 namespace vellisk::files {
 namespace {
@@ -33,10 +34,7 @@ std::wstring UpperCase(const std::wstring& text) {
 }
 
 std::wstring FullPath(const std::string& path) {
-  const int size = static_cast<int>(path.size());
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), size)));
+  const std::wstring wide = ToUtf16(CP_ACP, path, 0).value_or(std::wstring());
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) return {};
   std::wstring full(length, L'\0');
