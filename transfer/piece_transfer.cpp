@@ -6,13 +6,17 @@
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "transfer/check_result.h"
+#include "transfer/drive_source.h"
 #include "transfer/messages.h"
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
 
 PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs)
-    : FPort(port), FInputs(inputs) {}
+    : FPort(port),
+      FInputs(inputs),
+      FDriveSource(std::make_unique<DriveSource>(inputs)),
+      FSource(FDriveSource.get()) {}
 
 PieceTransfer::~PieceTransfer() = default;
 
@@ -40,7 +44,7 @@ void PieceTransfer::ReportFailure(CopyResult result) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
   do {
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    FReadCount = ReadIn(FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
     FTotal += FReadCount;
     pieceCount += FReadCount;
@@ -73,6 +77,11 @@ bool PieceTransfer::EndOfPiece(CopyResult result, const char* overrunText) {
 void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
   const auto shown = std::min<std::int64_t>(pieceCount, std::numeric_limits<std::int32_t>::max());
   FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
+}
+
+std::int32_t PieceTransfer::ReadIn(void* buffer, std::int32_t count) {
+  if (FInPiece) return FInPiece->Read(buffer, count);
+  return files::FileRead(FInHandle.Get(), buffer, count);
 }
 
 void PieceTransfer::AllocateBuffer() {

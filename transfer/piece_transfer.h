@@ -3,10 +3,12 @@
 // owns one instance and calls the two click handlers from its buttons.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files/unique_file.h"
 #include "transfer/piece_header.h"
+#include "transfer/piece_source.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
@@ -22,6 +24,14 @@ class PieceTransfer {
   // EFCreateError (platform/exceptions.h) leave them for the default display.
   void btnSaveClick();
   void btnRestoreClick();
+
+  // The restore reads its pieces through `source` instead of the disk in the
+  // chosen drive. The source must outlive the restores that use it.
+  void SetPieceSource(PieceSource& source) { FSource = &source; }
+
+  // Whether the last restore reached the file's end only with bytes that its
+  // piece source made up for what the pieces lack.
+  bool Salvaged() const { return FSalvaged; }
 
   // True while either procedure runs. The procedures share one state, so a
   // click that arrives meanwhile (the window pumps messages between pieces)
@@ -42,8 +52,9 @@ class PieceTransfer {
 
   bool ReadHeader(const std::string& firstPiecePath);
   void RestoreFile(const std::string& targetPath);
-  bool RestoreDisk(const std::string& piecePath);
-  int CheckRestoreSource(const std::string& piecePath);
+  bool RestoreDisk(const std::string& pieceName);
+  int CheckRestoreSource(const std::optional<std::string>& piecePlace);
+  PieceSpan ExpectedSpan() const;
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
 
   int Ask(const std::string& text, TMsgDlgType kind);
@@ -58,9 +69,13 @@ class PieceTransfer {
   bool EndOfPiece(CopyResult result, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
+  // From the restore's piece while one is open, else from FInHandle.
+  std::int32_t ReadIn(void* buffer, std::int32_t count);
 
   TransferPort& FPort;
   TransferInputs& FInputs;
+  std::unique_ptr<PieceSource> FDriveSource;
+  PieceSource* FSource;
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so that
@@ -77,6 +92,11 @@ class PieceTransfer {
   std::unique_ptr<std::uint8_t[]> FBuffer;
   std::int32_t FReadCount = 0;
   files::UniqueFile FInHandle;
+  std::unique_ptr<PieceReader> FInPiece;  // the piece being read by the restore
+  // Whether the source stood in for bytes that a piece lacked: such a file is
+  // not the original, so it is neither called finished nor given its time.
+  bool FMadeUp = false;
+  bool FSalvaged = false;  // the restore reached the file's length with made-up bytes
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;
   bool FStop = false;

@@ -1,4 +1,5 @@
 // The restore: a piece set read back, disk by disk, into one file.
+#include <algorithm>
 #include <limits>
 
 #include "platform/exceptions.h"
@@ -27,13 +28,12 @@ void PieceTransfer::btnRestoreClick() {
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
   if (Ask(msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return;
-  const std::string driveRoot = FInputs.InputDriveRoot();
-  const auto first = files::FindFirst(driveRoot + "*.000");
+  const auto first = FSource->FindFirstPiece();
   if (!first) {
     Notice(msg::kNoFirstPiece, Kind::mtWarning);
     return;
   }
-  if (!ReadHeader(driveRoot + first->Name)) return;
+  if (!ReadHeader(*first)) return;
   const auto name = RestoredName(Header.FileName);
   if (!name) {
     Notice(msg::kBadName, Kind::mtWarning);
@@ -53,12 +53,12 @@ void PieceTransfer::btnRestoreClick() {
 // an earlier header survives a refused one.
 bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
   FInPath = firstPiecePath;
-  FInHandle = files::UniqueFile(files::FileOpen(firstPiecePath));
-  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiecePath));
+  FInPiece = FSource->Open(firstPiecePath, PieceSpan{.headerBytes = BlockSize});
+  if (!FInPiece) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiecePath));
   HeaderBytes bytes{};
   {
-    const ScopeExit closePiece([this] { FInHandle.Close(); });
-    FReadCount = files::FileRead(FInHandle.Get(), bytes.data(), BlockSize);
+    const ScopeExit closePiece([this] { FInPiece.reset(); });
+    FReadCount = FInPiece->Read(bytes.data(), BlockSize);
   }
   if (FReadCount < 0) {
     ReportFailure(CopyResult::ReadFailed);
@@ -76,6 +76,8 @@ bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
 void PieceTransfer::RestoreFile(const std::string& targetPath) {
   FDiskCount = 0;
   FTotal = 0;
+  FMadeUp = false;
+  FSalvaged = false;
   AllocateBuffer();
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
   FOutPath = targetPath;
@@ -84,7 +86,7 @@ void PieceTransfer::RestoreFile(const std::string& targetPath) {
   FStop = false;
   const ScopeExit closeTarget([this] {
     files::FileFlush(FOutHandle.Get());
-    files::FileSetDate(FOutHandle.Get(), Header.FileDate);
+    if (!FMadeUp) files::FileSetDate(FOutHandle.Get(), Header.FileDate);
     FOutHandle.Close();
   });
   while (!FStop) {
@@ -94,12 +96,13 @@ void PieceTransfer::RestoreFile(const std::string& targetPath) {
       Notice(msg::kCancelled, Kind::mtWarning);
       break;
     }
-    if (RestoreDisk(PiecePath(FInputs.InputDriveRoot(), FFileName, FDiskCount))) ++FDiskCount;
+    if (RestoreDisk(PiecePath("", FFileName, FDiskCount))) ++FDiskCount;
   }
 }
 
-bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
-  switch (CheckRestoreSource(piecePath)) {
+bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
+  const auto piecePlace = FSource->FindPiece(pieceName);
+  switch (CheckRestoreSource(piecePlace)) {
     case crAbort:
       FStop = true;
       Notice(msg::kCancelled, Kind::mtWarning);
@@ -109,18 +112,27 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
   }
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
-  FInPath = piecePath;
-  FInHandle = files::UniqueFile(files::FileOpen(piecePath));
-  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
+  FInPath = *piecePlace;
+  FInPiece = FSource->Open(FInPath, ExpectedSpan());
+  if (!FInPiece) throw EFOpenError(WithPath(msg::kCannotOpen, FInPath));
   CopyResult result = CopyResult::Done;
   {
-    const ScopeExit closePiece([this] { FInHandle.Close(); });
+    const ScopeExit closePiece([this] {
+      FMadeUp = FMadeUp || FInPiece->MadeUp();
+      FInPiece.reset();
+    });
     result = CopyFromPiece(pieceCount);
   }
   // "Finished" promises the data is on the disk.
   if (result == CopyResult::Done && FTotal == Header.FileSize &&
       !files::FileFlush(FOutHandle.Get())) {
     result = CopyResult::WriteFailed;
+  }
+  // Made-up bytes complete the file's length, not the file.
+  if (result == CopyResult::Done && FMadeUp && FTotal == Header.FileSize) {
+    FStop = true;
+    FSalvaged = true;
+    return true;
   }
   if (!EndOfPiece(result, msg::kRestoreOverrun)) return false;
   if (!FStop && pieceCount != PieceSize) {
@@ -132,16 +144,26 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount) {
   if (FDiskCount == 0) {  // pass over the header
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    FReadCount = ReadIn(FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
   // A piece is read to its end, whatever its length: the sizes are judged after.
   return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
 }
 
-int PieceTransfer::CheckRestoreSource(const std::string& piecePath) {
-  if (files::FileExists(piecePath)) return crProceed;
+int PieceTransfer::CheckRestoreSource(const std::optional<std::string>& piecePlace) {
+  if (piecePlace) return crProceed;
   return RetryOrAbort(msg::kPieceMissing);
+}
+
+// The piece about to be read: its number, header, the data it should hold and
+// where that goes in the file.
+PieceSpan PieceTransfer::ExpectedSpan() const {
+  const std::int64_t left = std::max<std::int64_t>(0, Header.FileSize - FTotal);
+  return {.number = FDiskCount,
+          .headerBytes = FDiskCount == 0 ? BlockSize : 0,
+          .dataBytes = std::min<std::int64_t>(PieceSize, left),
+          .fileOffset = FTotal};
 }
 
 }  // namespace vellisk

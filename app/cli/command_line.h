@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/code_page.h"
+
 namespace vellisk::cli {
 
-enum class Action { Help, Split, Restore, Info };
+enum class Action { Help, Version, Split, Restore, Info, Check };
 
 struct Command {
   Action action = Action::Help;
-  std::vector<std::string> operands;  // FILE DRIVE, DRIVE FOLDER or PIECE
-  int sizeIndex = 0;                  // "1410KB"
+  // FILE DRIVE, SOURCE... FOLDER, PIECE or SOURCE...
+  std::vector<std::string> operands;
+  int sizeIndex = 0;  // "1410KB"
   bool batch = false;
+  bool salvage = false;
+  std::string codePage = kDefaultCodePage;
 };
 
 // Nothing (and a reason) when the arguments make no valid command.

@@ -19,6 +19,9 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
     : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
 
 int TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
+  if (FDisksAtHand && buttons == TMsgDlgButtons::mbYesNo && text.ends_with(msg::kInsertDisk)) {
+    return mrYes;
+  }
   EndProgressLine();
   if (text == msg::kFinished) FFinished = true;
   FOut << "[" << DialogCaption(kind) << "] " << ForTerminal(text);

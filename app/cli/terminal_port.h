@@ -17,6 +17,10 @@ class TerminalPort : public TransferPort {
   void ProcessMessages() override {}
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
+  // Every disk is already at hand (several SOURCEs): requests for a disk are
+  // answered Yes without being shown.
+  void TakeDisksAsInserted() { FDisksAtHand = true; }
+
   // Whether the run reached "処理が終了しました".
   bool Finished() const { return FFinished; }
 
@@ -31,6 +35,7 @@ class TerminalPort : public TransferPort {
   bool FBatch;
   bool FShowProgress;
   bool FFinished = false;
+  bool FDisksAtHand = false;
   int FLastPercent = -1;
 };
 
