@@ -13,22 +13,21 @@
 #include <filesystem>
 #include <string>
 
-#include "transfer/messages.h"
 #include "transfer/piece_transfer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Yes to every disk, OK to every notice; remembers whether the run finished.
+// Yes to every disk, No to every other question.
 class BatchPort : public vellisk::TransferPort {
  public:
-  int MessageDlg(const std::string& text, vellisk::TMsgDlgType, vellisk::TMsgDlgButtons) override {
-    if (text == vellisk::msg::kFinished) finished = true;
-    return text.ends_with(vellisk::msg::kInsertDisk) ? vellisk::mrYes : vellisk::mrNo;
+  vellisk::TModalResult MessageDlg(const std::string&, vellisk::TMsgDlgType,
+                                   vellisk::TMsgDlgButtons, vellisk::TPrompt prompt) override {
+    const bool disk = prompt == vellisk::prFirstDisk || prompt == vellisk::prInsertDisk;
+    return disk ? vellisk::mrYes : vellisk::mrNo;
   }
   void ProcessMessages() override {}
-  bool finished = false;
 };
 
 class Inputs : public vellisk::TransferInputs {
@@ -60,11 +59,11 @@ int SplitAndRestore(const fs::path& scratch, std::int64_t size) {
   inputs.drive = (scratch / "drive").string() + "/";
   inputs.target = (scratch / "out").string();
   MakeSource(inputs.source, size);
-  BatchPort split;
-  vellisk::PieceTransfer(split, inputs).btnSaveClick();
-  BatchPort restore;
-  vellisk::PieceTransfer(restore, inputs).btnRestoreClick();
-  return split.finished && restore.finished ? 0 : 1;
+  BatchPort port;
+  const bool split = vellisk::PieceTransfer(port, inputs).btnSaveClick() == vellisk::ocFinished;
+  const bool restore =
+      vellisk::PieceTransfer(port, inputs).btnRestoreClick() == vellisk::ocFinished;
+  return split && restore ? 0 : 1;
 }
 
 struct Measure {
@@ -91,7 +90,8 @@ Measure Run(const fs::path& scratch, std::int64_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path scratch = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vellisk-bench";
+  const fs::path scratch =
+      argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "vellisk-bench";
   const std::int64_t small = argc > 3 ? std::stoll(argv[2]) : 16;
   const std::int64_t large = argc > 3 ? std::stoll(argv[3]) : 1536;
   std::printf("%10s %14s %10s %s\n", "file MiB", "peak RSS KiB", "seconds", "result");

@@ -3,8 +3,11 @@
 
 namespace vellisk {
 
-constexpr int crProceed = 0;  // transfer this piece
-constexpr int crRetry = 1;    // transfer nothing now; ask for the same piece again
-constexpr int crAbort = 9;    // end the operation
+enum class TCheckResult {
+  crProceed = 0,  // transfer this piece
+  crRetry = 1,    // transfer nothing now; ask for the same piece again
+  crAbort = 9,    // end the operation
+};
+using enum TCheckResult;
 
 }  // namespace vellisk

@@ -24,21 +24,32 @@ bool PieceTransfer::Busy() const {
   return FBusy;
 }
 
-int PieceTransfer::Ask(const std::string& text, TMsgDlgType kind) {
-  return FPort.MessageDlg(text, kind, TMsgDlgButtons::mbYesNo);
+TModalResult PieceTransfer::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind) {
+  return FPort.MessageDlg(text, kind, TMsgDlgButtons::mbYesNo, prompt);
 }
 
-void PieceTransfer::Notice(const std::string& text, TMsgDlgType kind) {
-  FPort.MessageDlg(text, kind, TMsgDlgButtons::mbOK);
+void PieceTransfer::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind) {
+  FPort.MessageDlg(text, kind, TMsgDlgButtons::mbOK, prompt);
 }
 
-int PieceTransfer::RetryOrAbort(const std::string& question) {
-  return Ask(question, TMsgDlgType::mtWarning) == mrNo ? crAbort : crRetry;
+TOutcome PieceTransfer::Refuse(TPrompt prompt, const std::string& text) {
+  Notice(prompt, text, TMsgDlgType::mtWarning);
+  return ocRefused;
+}
+
+TCheckResult PieceTransfer::RetryOrAbort(TPrompt prompt, const std::string& question) {
+  return Ask(prompt, question, TMsgDlgType::mtWarning) == mrNo ? crAbort : crRetry;
+}
+
+void PieceTransfer::Stop(TOutcome outcome) {
+  FStop = true;
+  FOutcome = outcome;
 }
 
 void PieceTransfer::ReportFailure(CopyResult result) {
   const bool reading = result == CopyResult::ReadFailed;
-  Notice(WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, reading ? FInPath : FOutPath),
+  Notice(reading ? prCannotRead : prCannotWrite,
+         WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, reading ? FInPath : FOutPath),
          TMsgDlgType::mtError);
 }
 
@@ -57,19 +68,19 @@ PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, st
   return CopyResult::Done;
 }
 
-bool PieceTransfer::EndOfPiece(CopyResult result, const char* overrunText) {
+bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText) {
   if (result != CopyResult::Done) {
-    FStop = true;
+    Stop(ocFailed);
     ReportFailure(result);
     return false;
   }
   if (FTotal == Header.FileSize) {
-    FStop = true;
-    Notice(msg::kFinished, TMsgDlgType::mtConfirmation);
+    Stop(ocFinished);
+    Notice(prFinished, msg::kFinished, TMsgDlgType::mtConfirmation);
   }
   if (FTotal > Header.FileSize) {
-    FStop = true;
-    Notice(overrunText, TMsgDlgType::mtError);
+    Stop(ocFailed);
+    Notice(overrun, overrunText, TMsgDlgType::mtError);
   }
   return true;
 }

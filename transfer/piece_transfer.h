@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files/unique_file.h"
+#include "transfer/check_result.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_source.h"
 #include "transfer/transfer_port.h"
@@ -20,18 +21,15 @@ class PieceTransfer {
   PieceTransfer& operator=(const PieceTransfer&) = delete;
   ~PieceTransfer();
 
-  // Each runs to its end, talking through the port; EFOpenError and
-  // EFCreateError (platform/exceptions.h) leave them for the default display.
-  void btnSaveClick();
-  void btnRestoreClick();
+  // Each runs to its end, talking through the port, and says how it ended (a
+  // click while one runs is refused); EFOpenError and EFCreateError
+  // (platform/exceptions.h) leave them for the default display.
+  TOutcome btnSaveClick();
+  TOutcome btnRestoreClick();
 
   // The restore reads its pieces through `source` instead of the disk in the
   // chosen drive. The source must outlive the restores that use it.
   void SetPieceSource(PieceSource& source) { FSource = &source; }
-
-  // Whether the last restore reached the file's end only with bytes that its
-  // piece source made up for what the pieces lack.
-  bool Salvaged() const { return FSalvaged; }
 
   // True while either procedure runs. The procedures share one state, so a
   // click that arrives meanwhile (the window pumps messages between pieces)
@@ -45,28 +43,32 @@ class PieceTransfer {
  private:
   enum class CopyResult { Done, ReadFailed, WriteFailed };
 
-  void SaveFile(const std::string& sourcePath);
+  TOutcome SaveFile(const std::string& sourcePath);
   bool SaveDisk(const std::string& piecePath);
-  int CheckSaveTarget(const std::string& piecePath);
+  TCheckResult CheckSaveTarget(const std::string& piecePath);
   CopyResult CopyToPiece();
 
   bool ReadHeader(const std::string& firstPiecePath);
-  void RestoreFile(const std::string& targetPath);
+  TOutcome RestoreFile(const std::string& targetPath);
   bool RestoreDisk(const std::string& pieceName);
-  int CheckRestoreSource(const std::optional<std::string>& piecePlace);
+  TCheckResult CheckRestoreSource(const std::optional<std::string>& piecePlace);
   PieceSpan ExpectedSpan() const;
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
 
-  int Ask(const std::string& text, TMsgDlgType kind);
-  void Notice(const std::string& text, TMsgDlgType kind);
-  int RetryOrAbort(const std::string& question);
+  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind);
+  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind);
+  // A warning that ends the procedure before anything is written.
+  TOutcome Refuse(TPrompt prompt, const std::string& text);
+  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question);
+  // Ends the disk loop, remembering how.
+  void Stop(TOutcome outcome);
   void ReportFailure(CopyResult result);
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
   // the piece count reaches `limit`.
   CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
-  bool EndOfPiece(CopyResult result, const char* overrunText);
+  bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
   // From the restore's piece while one is open, else from FInHandle.
@@ -96,10 +98,10 @@ class PieceTransfer {
   // Whether the source stood in for bytes that a piece lacked: such a file is
   // not the original, so it is neither called finished nor given its time.
   bool FMadeUp = false;
-  bool FSalvaged = false;  // the restore reached the file's length with made-up bytes
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;
   bool FStop = false;
+  TOutcome FOutcome = ocFinished;  // how the disk loop ended, once FStop is set
   std::int64_t FTotal = 0;
   // Paths of the two open files, for the read and write failure messages.
   std::string FInPath;

@@ -23,34 +23,25 @@ bool Plausible(const TPieceHeader& header) {
 
 }  // namespace
 
-void PieceTransfer::btnRestoreClick() {
-  if (FBusy) return;
+TOutcome PieceTransfer::btnRestoreClick() {
+  if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  if (Ask(msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return;
+  if (Ask(prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return ocDeclined;
   const auto first = FSource->FindFirstPiece();
-  if (!first) {
-    Notice(msg::kNoFirstPiece, Kind::mtWarning);
-    return;
-  }
-  if (!ReadHeader(*first)) return;
+  if (!first) return Refuse(prNoFirstPiece, msg::kNoFirstPiece);
+  if (!ReadHeader(*first)) return FOutcome;
   const auto name = RestoredName(Header.FileName);
-  if (!name) {
-    Notice(msg::kBadName, Kind::mtWarning);
-    return;
-  }
+  if (!name) return Refuse(prBadName, msg::kBadName);
   FFileName = *name;
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
-  if (files::FileExists(targetPath)) {
-    Notice(msg::kTargetExists, Kind::mtWarning);
-    return;
-  }
+  if (files::FileExists(targetPath)) return Refuse(prTargetExists, msg::kTargetExists);
   PieceSize = Header.PieceSize;
-  RestoreFile(targetPath);
+  return RestoreFile(targetPath);
 }
 
 // Takes the header only when it is whole and its sizes make sense; nothing of
-// an earlier header survives a refused one.
+// an earlier header survives a refused one. False leaves in FOutcome why not.
 bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
   FInPath = firstPiecePath;
   FInPiece = FSource->Open(firstPiecePath, PieceSpan{.headerBytes = BlockSize});
@@ -61,23 +52,23 @@ bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
     FReadCount = FInPiece->Read(bytes.data(), BlockSize);
   }
   if (FReadCount < 0) {
+    FOutcome = ocFailed;
     ReportFailure(CopyResult::ReadFailed);
     return false;
   }
   const TPieceHeader header = TPieceHeader::FromBytes(bytes);
   if (FReadCount < BlockSize || !Plausible(header)) {
-    Notice(msg::kBadHeader, Kind::mtWarning);
+    FOutcome = Refuse(prBadHeader, msg::kBadHeader);
     return false;
   }
   Header = header;
   return true;
 }
 
-void PieceTransfer::RestoreFile(const std::string& targetPath) {
+TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
   FDiskCount = 0;
   FTotal = 0;
   FMadeUp = false;
-  FSalvaged = false;
   AllocateBuffer();
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
   FOutPath = targetPath;
@@ -90,25 +81,28 @@ void PieceTransfer::RestoreFile(const std::string& targetPath) {
     FOutHandle.Close();
   });
   while (!FStop) {
-    if (FDiskCount != 0 &&
-        Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
-      FStop = true;
-      Notice(msg::kCancelled, Kind::mtWarning);
+    if (FDiskCount != 0 && Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
+                               Kind::mtConfirmation) != mrYes) {
+      Stop(ocDeclined);
+      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       break;
     }
     if (RestoreDisk(PiecePath("", FFileName, FDiskCount))) ++FDiskCount;
   }
+  return FOutcome;
 }
 
 bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   const auto piecePlace = FSource->FindPiece(pieceName);
   switch (CheckRestoreSource(piecePlace)) {
     case crAbort:
-      FStop = true;
-      Notice(msg::kCancelled, Kind::mtWarning);
+      Stop(ocDeclined);
+      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       return false;
     case crRetry:
       return false;
+    case crProceed:
+      break;
   }
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
@@ -130,14 +124,13 @@ bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   }
   // Made-up bytes complete the file's length, not the file.
   if (result == CopyResult::Done && FMadeUp && FTotal == Header.FileSize) {
-    FStop = true;
-    FSalvaged = true;
+    Stop(ocSalvaged);
     return true;
   }
-  if (!EndOfPiece(result, msg::kRestoreOverrun)) return false;
+  if (!EndOfPiece(result, prRestoreOverrun, msg::kRestoreOverrun)) return false;
   if (!FStop && pieceCount != PieceSize) {
-    FStop = true;
-    Notice(msg::kPieceSizeError, Kind::mtError);
+    Stop(ocFailed);
+    Notice(prPieceSizeError, msg::kPieceSizeError, Kind::mtError);
   }
   return true;
 }
@@ -151,9 +144,9 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
   return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
 }
 
-int PieceTransfer::CheckRestoreSource(const std::optional<std::string>& piecePlace) {
+TCheckResult PieceTransfer::CheckRestoreSource(const std::optional<std::string>& piecePlace) {
   if (piecePlace) return crProceed;
-  return RetryOrAbort(msg::kPieceMissing);
+  return RetryOrAbort(prPieceMissing, msg::kPieceMissing);
 }
 
 // The piece about to be read: its number, header, the data it should hold and

@@ -22,39 +22,32 @@ constexpr std::int64_t kLargestFile = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-void PieceTransfer::btnSaveClick() {
-  if (FBusy) return;
+TOutcome PieceTransfer::btnSaveClick() {
+  if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
   if (const auto size = PieceSizeForIndex(FInputs.PieceSizeIndex())) PieceSize = *size;
   const std::string sourcePath = FInputs.SourcePath();
-  if (!files::FileExists(sourcePath)) {
-    Notice(msg::kSourceMissing, Kind::mtWarning);
-    return;
-  }
-  SaveFile(sourcePath);
+  if (!files::FileExists(sourcePath)) return Refuse(prSourceMissing, msg::kSourceMissing);
+  return SaveFile(sourcePath);
 }
 
-void PieceTransfer::SaveFile(const std::string& sourcePath) {
+TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
   FDiskCount = 0;
   FTotal = 0;
   FFileName = files::ExtractFileName(sourcePath);
   const auto found = files::FindFirst(sourcePath);
-  if (!found) {  // gone since the click handler looked
-    Notice(msg::kSourceMissing, Kind::mtWarning);
-    return;
-  }
-  if (found->Size > kLargestFile) {
-    Notice(msg::kSourceTooLarge, Kind::mtWarning);
-    return;
-  }
+  // gone since the click handler looked
+  if (!found) return Refuse(prSourceMissing, msg::kSourceMissing);
+  if (found->Size > kLargestFile) return Refuse(prSourceTooLarge, msg::kSourceTooLarge);
   Header = TPieceHeader{};
   Header.FileName = files::HeaderNameFromNative(FFileName).substr(0, kMaxHeaderName);
   Header.FileSize = static_cast<std::int32_t>(found->Size);
   Header.Mark = kHeaderMark;
   Header.FileDate = files::FileAge(sourcePath);
   Header.PieceSize = PieceSize;
-  Notice(Numbered(PieceCount(Header.FileSize, PieceSize), msg::kDisksNeeded), Kind::mtConfirmation);
+  Notice(prDisksNeeded, Numbered(PieceCount(Header.FileSize, PieceSize), msg::kDisksNeeded),
+         Kind::mtConfirmation);
 
   AllocateBuffer();
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
@@ -64,21 +57,25 @@ void PieceTransfer::SaveFile(const std::string& sourcePath) {
   FStop = false;
   const ScopeExit closeSource([this] { FInHandle.Close(); });
   while (!FStop) {
-    if (Ask(Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) != mrYes) {
-      FStop = true;
+    if (Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) !=
+        mrYes) {
+      Stop(ocDeclined);
     } else if (SaveDisk(PiecePath(FInputs.OutputDriveRoot(), FFileName, FDiskCount))) {
       ++FDiskCount;
     }
   }
+  return FOutcome;
 }
 
 bool PieceTransfer::SaveDisk(const std::string& piecePath) {
   switch (CheckSaveTarget(piecePath)) {
     case crAbort:
-      FStop = true;
+      Stop(ocDeclined);
       return false;
     case crRetry:
       return false;
+    case crProceed:
+      break;
   }
   FPort.ProcessMessages();
   FOutPath = piecePath;
@@ -93,11 +90,11 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
       result = CopyResult::WriteFailed;
     }
   }
-  if (!EndOfPiece(result, msg::kSourceGrew)) return false;
+  if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew)) return false;
   if (FReadCount < BlockSize && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
-    FStop = true;
-    Notice(msg::kSourceShrank, Kind::mtError);
+    Stop(ocFailed);
+    Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError);
   }
   return true;
 }
@@ -113,14 +110,14 @@ PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
   return CopyBlocks(pieceCount, PieceSize);
 }
 
-int PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
+TCheckResult PieceTransfer::CheckSaveTarget(const std::string& piecePath) {
   const std::int64_t free = files::DiskFree(piecePath);
-  if (free < 0) return RetryOrAbort(msg::kOutputError);
+  if (free < 0) return RetryOrAbort(prOutputError, msg::kOutputError);
   const std::int64_t needed = std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0);
   if (free < needed) {
-    return RetryOrAbort(msg::kNoSpaceBefore + std::to_string(free) + msg::kNoSpaceAfter);
+    return RetryOrAbort(prNoSpace, msg::kNoSpaceBefore + std::to_string(free) + msg::kNoSpaceAfter);
   }
-  if (files::FileExists(piecePath)) return RetryOrAbort(msg::kPieceExists);
+  if (files::FileExists(piecePath)) return RetryOrAbort(prPieceExists, msg::kPieceExists);
   return crProceed;
 }
 

@@ -23,17 +23,52 @@ inline const char* DialogCaption(TMsgDlgType kind) {
   return "";
 }
 
-// Dialog answers, as the window returns them.
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;  // title-bar close: neither Yes nor No
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
+// Dialog answers, as the window returns them (the Win32 button ids).
+enum class TModalResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+using enum TModalResult;  // mrCancel: the title-bar close, neither Yes nor No
+
+// What a dialog is about, beside its text: front ends decide by this, never
+// by the wording.
+enum class TPrompt {
+  // Questions (Yes/No)
+  prFirstDisk,
+  prInsertDisk,
+  prOutputError,
+  prNoSpace,
+  prPieceExists,
+  prPieceMissing,
+  // Notices (OK)
+  prDisksNeeded,
+  prFinished,
+  prCancelled,
+  prSourceMissing,
+  prSourceTooLarge,
+  prSourceGrew,
+  prSourceShrank,
+  prCannotRead,
+  prCannotWrite,
+  prNoFirstPiece,
+  prBadHeader,
+  prBadName,
+  prTargetExists,
+  prRestoreOverrun,
+  prPieceSizeError,
+};
+using enum TPrompt;
+
+// How a procedure ended: every byte in place, the user said No, the inputs
+// were refused before anything was written, a fault stopped it, or (a restore
+// only) the file reached its length with bytes that its piece source made up
+// for what the pieces lack.
+enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed, ocSalvaged };
+using enum TOutcome;
 
 class TransferPort {
  public:
   virtual ~TransferPort() = default;
-  // Text is UTF-8; "\r" is a line break. Returns one of the mr* answers.
-  virtual int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) = 0;
+  // Text is UTF-8; "\r" is a line break. Notices answer mrOk.
+  virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                  TPrompt prompt) = 0;
   // Handles the window messages waiting in the queue once, then returns.
   virtual void ProcessMessages() = 0;
   // Called after each block of a piece; front ends may show progress.
@@ -41,7 +76,7 @@ class TransferPort {
 };
 
 // The window's controls, read by the procedures each time a value is needed
-// read (the drive lists once per disk). Paths and drive roots are file-name
+// (the drive lists once per disk). Paths and drive roots are file-name
 // bytes (the ANSI code page on Windows, UTF-8 elsewhere).
 class TransferInputs {
  public:

@@ -6,7 +6,8 @@ namespace vellisk::ui {
 
 class WindowTransferPort : public TransferPort {
  public:
-  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                          TPrompt prompt) override;
   void ProcessMessages() override;
 };
 

@@ -76,7 +76,7 @@ PieceState Inspect(const Sources& sources, const std::string& name, std::int64_t
     if (read > 0) state.length += read;
   } while (read == static_cast<std::int32_t>(buffer.size()));
   state.readFailed = read < 0;
-  state.word = state.readFailed            ? "unreadable"
+  state.word = state.readFailed          ? "unreadable"
                : state.length < expected ? "short"
                : state.length > expected ? "long"
                                          : "present";
@@ -121,8 +121,8 @@ bool CheckSet(const Located& first, const Sources& sources, std::ostream& out) {
   }
   const std::int64_t count = PieceCount(header->FileSize, header->PieceSize);
   out << *name << "  (header in " << place << ")\n"
-      << "  size " << header->FileSize << ", time " << TimeText(header->FileDate)
-      << ", piece size " << header->PieceSize << ", " << count << " pieces\n";
+      << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
+      << header->PieceSize << ", " << count << " pieces\n";
   if (count > kMostPiecesListed) {
     out << "  too many pieces for a disk set\n";
     return false;

@@ -68,7 +68,8 @@ class ImageSource : public Source {
       : Source(path), FVolume(Parse(path)) {
     for (const fat::DirEntry& entry : FVolume.Root()) {
       if (entry.IsDirectory()) continue;
-      FFiles.push_back({entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, entry});
+      FFiles.push_back(
+          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, entry});
     }
   }
 

@@ -26,16 +26,29 @@ std::string AsDriveRoot(std::string folder) {
   return folder;
 }
 
+int ExitStatus(TOutcome outcome) {
+  switch (outcome) {
+    case ocFinished:
+      return kFinished;
+    case ocSalvaged:
+      return kSalvaged;
+    case ocDeclined:
+    case ocRefused:
+    case ocFailed:
+      break;
+  }
+  return kFailed;
+}
+
 // Each procedure ends on its own messages; an exception ends it on one more.
 template <typename Procedure>
-bool Guarded(Terminal& terminal, Procedure procedure) {
+TOutcome Guarded(Terminal& terminal, Procedure procedure) {
   try {
-    procedure();
-    return true;
+    return procedure();
   } catch (const Exception& e) {
     terminal.out << std::flush;
     terminal.err << "[ｴﾗｰ] " << ForTerminal(e.what()) << std::endl;
-    return false;
+    return ocFailed;
   }
 }
 
@@ -46,8 +59,7 @@ int Split(const Command& command, Terminal& terminal) {
   inputs.driveRoot = AsDriveRoot(command.operands[1]);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   PieceTransfer transfer(port, inputs);
-  if (!Guarded(terminal, [&] { transfer.btnSaveClick(); })) return kFailed;
-  return port.Finished() ? kFinished : kFailed;
+  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
@@ -76,11 +88,9 @@ int Restore(const Command& command, Terminal& terminal) {
   if (paths.size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : list);
-  const bool ended = Guarded(terminal, [&] { transfer.btnRestoreClick(); });
+  const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
-  if (!ended) return kFailed;
-  if (transfer.Salvaged()) return kSalvaged;
-  return port.Finished() ? kFinished : kFailed;
+  return ExitStatus(outcome);
 }
 
 int Check(const Command& command, Terminal& terminal) {

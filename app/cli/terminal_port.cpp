@@ -3,8 +3,6 @@
 #include <istream>
 #include <ostream>
 
-#include "transfer/messages.h"
-
 namespace vellisk::cli {
 
 std::string ForTerminal(std::string text) {
@@ -18,12 +16,10 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
                            bool showProgress)
     : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
 
-int TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
-  if (FDisksAtHand && buttons == TMsgDlgButtons::mbYesNo && text.ends_with(msg::kInsertDisk)) {
-    return mrYes;
-  }
+TModalResult TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind,
+                                      TMsgDlgButtons buttons, TPrompt prompt) {
+  if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
   EndProgressLine();
-  if (text == msg::kFinished) FFinished = true;
   FOut << "[" << DialogCaption(kind) << "] " << ForTerminal(text);
   if (buttons == TMsgDlgButtons::mbOK) {
     FOut << std::endl;
@@ -31,19 +27,23 @@ int TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgB
   }
   FOut << " (y/n) " << std::flush;
   if (!FBatch) return AskTerminal();
-  const int answer = BatchAnswer(text);
+  const TModalResult answer = BatchAnswer(prompt);
   FOut << (answer == mrYes ? "y" : "n") << std::endl;
   return answer;
 }
 
+bool TerminalPort::IsDiskRequest(TPrompt prompt) {
+  return prompt == prFirstDisk || prompt == prInsertDisk;
+}
+
 // Yes to every disk request (the first-disk question included), No to every
 // other question, so that a retry question ends the run instead of looping.
-int TerminalPort::BatchAnswer(const std::string& text) const {
-  return text.ends_with(msg::kInsertDisk) ? mrYes : mrNo;
+TModalResult TerminalPort::BatchAnswer(TPrompt prompt) {
+  return IsDiskRequest(prompt) ? mrYes : mrNo;
 }
 
 // The end of the input answers No, as Esc would.
-int TerminalPort::AskTerminal() {
+TModalResult TerminalPort::AskTerminal() {
   std::string line;
   while (std::getline(FIn, line)) {
     if (line == "y" || line == "Y" || line == "yes") return mrYes;

@@ -13,7 +13,8 @@ class TerminalPort : public TransferPort {
   TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
                bool showProgress);
 
-  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                          TPrompt prompt) override;
   void ProcessMessages() override {}
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
@@ -21,12 +22,10 @@ class TerminalPort : public TransferPort {
   // answered Yes without being shown.
   void TakeDisksAsInserted() { FDisksAtHand = true; }
 
-  // Whether the run reached "処理が終了しました".
-  bool Finished() const { return FFinished; }
-
  private:
-  int BatchAnswer(const std::string& text) const;
-  int AskTerminal();
+  static bool IsDiskRequest(TPrompt prompt);
+  static TModalResult BatchAnswer(TPrompt prompt);
+  TModalResult AskTerminal();
   void EndProgressLine();
 
   std::istream& FIn;
@@ -34,7 +33,6 @@ class TerminalPort : public TransferPort {
   std::ostream& FProgress;
   bool FBatch;
   bool FShowProgress;
-  bool FFinished = false;
   bool FDisksAtHand = false;
   int FLastPercent = -1;
 };

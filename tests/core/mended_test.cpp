@@ -136,7 +136,7 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
-    transfer.btnSaveClick();
+    EXPECT_EQ(transfer.btnSaveClick(), ocFailed) << fault.what;
 
     const std::string expected =
         fault.reading
@@ -167,7 +167,7 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
     InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
-    transfer.btnRestoreClick();
+    EXPECT_EQ(transfer.btnRestoreClick(), ocFailed) << fault.what;
 
     const std::string path = fault.reading ? drive / "report.000" : folder / "report.lzh";
     const std::string verb = fault.reading ? " を読み込めません" : " に書き込めません";
@@ -197,7 +197,7 @@ TEST_F(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
 TEST_F(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
   struct Case {
     std::size_t newSize;
-    std::vector<int> answers;
+    std::vector<TModalResult> answers;
     std::string lastLine;
   };
   const Case cases[] = {
@@ -219,7 +219,7 @@ TEST_F(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
     port.onDialog = [&](const std::string& text) {
       if (text.ends_with("枚のフロッピーディスクが必要です。")) ResizeFile(source, c.newSize);
     };
-    for (const int answer : c.answers) port.Answer({answer});
+    for (const TModalResult answer : c.answers) port.Answer({answer});
 
     transfer.btnSaveClick();
 

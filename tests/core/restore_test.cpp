@@ -147,7 +147,7 @@ TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
 
 TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   const std::string data = WriteThreePieceSet();
-  for (const int answer : {mrNo, mrCancel}) {
+  for (const TModalResult answer : {mrNo, mrCancel}) {
     const TempFolder folder;
     inputs.targetFolder = folder.Path();
     port.transcript.clear();

@@ -107,9 +107,9 @@ TEST_F(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
 }
 
 TEST_F(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
-  for (const int answer : {mrNo, mrCancel}) {
+  for (const TModalResult answer : {mrNo, mrCancel}) {
     port.transcript.clear();
-    MakeSource("data" + std::to_string(answer), 10);
+    MakeSource("data" + std::to_string(static_cast<int>(answer)), 10);
     port.Answer({answer});
 
     transfer.btnSaveClick();
@@ -247,11 +247,11 @@ TEST_F(SplitTest, ClicksWhileBusyAreIgnored) {
   bool busyMeanwhile = false;
   port.onDialog = [&](const std::string&) {
     busyMeanwhile = transfer.Busy();
-    transfer.btnSaveClick();
-    transfer.btnRestoreClick();
+    EXPECT_EQ(transfer.btnSaveClick(), ocRefused);
+    EXPECT_EQ(transfer.btnRestoreClick(), ocRefused);
   };
 
-  transfer.btnSaveClick();
+  EXPECT_EQ(transfer.btnSaveClick(), ocFinished);
 
   EXPECT_TRUE(busyMeanwhile);
   EXPECT_EQ(port.transcript.size(), 3u);

@@ -23,13 +23,13 @@ vellisk::ui::DriveQuery Drives(DWORD mask) {
 
 // Answers every question Yes and every notice OK, and runs a hook the first
 // time the procedure pumps messages.
-class ScriptedPort : public vellisk::TransferPort {
+class YesToAllPort : public vellisk::TransferPort {
  public:
   std::vector<std::string> texts;
   std::function<void()> onFirstPump;
 
-  int MessageDlg(const std::string& text, vellisk::TMsgDlgType,
-                 vellisk::TMsgDlgButtons buttons) override {
+  vellisk::TModalResult MessageDlg(const std::string& text, vellisk::TMsgDlgType,
+                                   vellisk::TMsgDlgButtons buttons, vellisk::TPrompt) override {
     texts.push_back(text);
     return buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
   }
@@ -41,13 +41,13 @@ class ScriptedPort : public vellisk::TransferPort {
 class MainFormTest : public ApplicationTest {
  protected:
   TMainForm* MakeForm(DWORD driveMask = 0b11) {
-    auto port = std::make_unique<ScriptedPort>();
+    auto port = std::make_unique<YesToAllPort>();
     port_ = port.get();
     TMainForm* form = nullptr;
     app_->CreateForm(form, Drives(driveMask), std::move(port));
     return form;
   }
-  ScriptedPort* port_ = nullptr;
+  YesToAllPort* port_ = nullptr;
 };
 
 std::wstring Text(HWND wnd) {

@@ -8,16 +8,18 @@ ScriptedPort::~ScriptedPort() {
   EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted answers were never asked for";
 }
 
-int ScriptedPort::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
+TModalResult ScriptedPort::MessageDlg(const std::string& text, TMsgDlgType kind,
+                                      TMsgDlgButtons buttons, TPrompt prompt) {
   const bool question = buttons == TMsgDlgButtons::mbYesNo;
   transcript.push_back(std::string(DialogCaption(kind)) + (question ? "/YN: " : "/OK: ") + text);
+  prompts.push_back(prompt);
   if (onDialog) onDialog(text);
   if (!question) return mrOk;
   if (FAnswers.empty()) {
     ADD_FAILURE() << "the script has no answer for: " << text;
     return mrNo;
   }
-  const int answer = FAnswers.front();
+  const TModalResult answer = FAnswers.front();
   FAnswers.pop_front();
   return answer;
 }

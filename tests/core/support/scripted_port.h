@@ -1,7 +1,7 @@
 #pragma once
-// A port that records every dialog as "caption/buttons: text" and answers the
-// Yes/No questions from a script; notices are answered OK. Running out of
-// answers, or leaving some unused, fails the test.
+// A port that records every dialog as "caption/buttons: text" with its prompt,
+// and answers the Yes/No questions from a script; notices are answered OK.
+// Running out of answers, or leaving some unused, fails the test.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,16 +14,20 @@ namespace vellisk::test {
 
 class ScriptedPort : public TransferPort {
  public:
-  explicit ScriptedPort(std::deque<int> answers = {}) : FAnswers(std::move(answers)) {}
+  explicit ScriptedPort(std::deque<TModalResult> answers = {}) : FAnswers(std::move(answers)) {}
   ~ScriptedPort() override;
 
-  void Answer(std::initializer_list<int> answers) { FAnswers.insert(FAnswers.end(), answers); }
+  void Answer(std::initializer_list<TModalResult> answers) {
+    FAnswers.insert(FAnswers.end(), answers);
+  }
 
-  int MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                          TPrompt prompt) override;
   void ProcessMessages() override;
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
   std::vector<std::string> transcript;
+  std::vector<TPrompt> prompts;
   int processMessagesCalls = 0;
   int progressCalls = 0;
   // Run when a dialog with this exact text comes up, before it is answered.
@@ -31,7 +35,7 @@ class ScriptedPort : public TransferPort {
   std::function<void()> onProcessMessages;
 
  private:
-  std::deque<int> FAnswers;
+  std::deque<TModalResult> FAnswers;
 };
 
 }  // namespace vellisk::test

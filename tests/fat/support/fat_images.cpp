@@ -87,6 +87,16 @@ std::size_t ShortEntryOffset(const Image& image, const std::string& shortName) {
   return layout.rootOffset;
 }
 
+std::size_t NthEntryOffset(const Image& image, std::size_t n) {
+  const ImageLayout layout = LayoutOf(image);
+  for (std::size_t at = layout.rootOffset; at < layout.dataOffset && image.at(at) != 0; at += 32) {
+    if (image.at(at) == 0xE5 || (image.at(at + 11) & 0x3F) == 0x0F) continue;
+    if (n-- == 0) return at;
+  }
+  ADD_FAILURE() << "no entry " << n;
+  return layout.rootOffset;
+}
+
 std::uint32_t FirstCluster(const Image& image, std::size_t entryOffset) {
   return U16(image, entryOffset + 26);
 }

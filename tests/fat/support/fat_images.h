@@ -33,6 +33,9 @@ ImageLayout LayoutOf(const Image& image);
 // Offset of the root directory entry whose 11 name bytes are `shortName`
 // (for example "X       000"); fails the test when there is none.
 std::size_t ShortEntryOffset(const Image& image, const std::string& shortName);
+// Offset of the n-th file or folder entry of the root (long-name parts and
+// deleted entries not counted).
+std::size_t NthEntryOffset(const Image& image, std::size_t n);
 std::uint32_t FirstCluster(const Image& image, std::size_t entryOffset);
 void SetFirstCluster(Image& image, std::size_t entryOffset, std::uint16_t cluster);
 void SetFileSize(Image& image, std::size_t entryOffset, std::uint32_t size);
