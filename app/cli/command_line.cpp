@@ -92,6 +92,9 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       }
       command.codePage = args[++i];
       codePageGiven = true;
+      if (!Utf8FromCodePage("", command.codePage)) {
+        return Refuse(error, "unknown code page " + command.codePage);
+      }
     } else if (arg.starts_with("--")) {
       return Refuse(error, "unknown option " + arg);
     } else if (!named) {

@@ -51,6 +51,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"split", "a", "b", "--salvage"},
       {"info", "a", "--codepage", "CP437"},
       {"check", "a", "--codepage"},
+      {"check", "a", "--codepage", "NO-SUCH-CODE-PAGE"},
       {"frob", "a"},
       {"info"},
       {"info", "a", "--bogus"},
@@ -63,6 +64,13 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
+  for (const char* usage : {"vellisk restore SOURCE... FOLDER [--batch] [--salvage]",
+                            "vellisk check SOURCE... [--codepage NAME]", "--version"}) {
+    EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+  }
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vellisk 1.05\n");
 }
 
 TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
