@@ -77,7 +77,7 @@ bool IsFolderPidl(LPCITEMIDLIST pidl) {
   ComRef<IShellFolder> parent;
   LPCITEMIDLIST child = nullptr;
   if (FAILED(
-          SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(parent.Put()), &child))) {
+          SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(parent.put()), &child))) {
     return false;
   }
   SFGAOF attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
@@ -92,9 +92,9 @@ LPITEMIDLIST ParseFolder(IShellFolder* desktop, IMalloc* allocator, const std::s
   ULONG eaten = 0;
   ShellMemory<ITEMIDLIST> parsed(allocator);
   HRESULT hr =
-      desktop->ParseDisplayName(nullptr, nullptr, wide.data(), &eaten, parsed.Put(), nullptr);
-  if (FAILED(hr) || !parsed || !IsFolderPidl(parsed.Get())) return nullptr;
-  return parsed.Release();
+      desktop->ParseDisplayName(nullptr, nullptr, wide.data(), &eaten, parsed.put(), nullptr);
+  if (FAILED(hr) || !parsed || !IsFolderPidl(parsed.get())) return nullptr;
+  return parsed.release();
 }
 
 LPITEMIDLIST FolderChoicePidl(IShellFolder* desktop, IMalloc* allocator, int position, bool manual,
@@ -212,27 +212,27 @@ bool TSHBrowseForFolderEx::Execute() {
   FFolderPath.clear();
   FDisplayName.clear();
   ComRef<IMalloc> allocator;
-  if (FAILED(ShellApi().GetMalloc(allocator.Put())) || !allocator) return false;
+  if (FAILED(ShellApi().GetMalloc(allocator.put())) || !allocator) return false;
   ComRef<IShellFolder> desktop;
-  if (FAILED(ShellApi().GetDesktopFolder(desktop.Put())) || !desktop) return false;
+  if (FAILED(ShellApi().GetDesktopFolder(desktop.put())) || !desktop) return false;
 
   ExecutionScope scope(*this);
-  ShellMemory<ITEMIDLIST> initial(allocator.Get(), GetSelectPidl(desktop.Get(), allocator.Get()));
-  FInitialPidl = initial.Get();
-  ShellMemory<ITEMIDLIST> root(allocator.Get(), GetRootPidl(desktop.Get(), allocator.Get()));
+  ShellMemory<ITEMIDLIST> initial(allocator.get(), GetSelectPidl(desktop.get(), allocator.get()));
+  FInitialPidl = initial.get();
+  ShellMemory<ITEMIDLIST> root(allocator.get(), GetRootPidl(desktop.get(), allocator.get()));
   if (!root) return false;
-  ShellMemory<char> displayName(allocator.Get(),
+  ShellMemory<char> displayName(allocator.get(),
                                 static_cast<char*>(allocator->Alloc(kDisplayNameSize)));
   if (!displayName) return false;
-  std::fill_n(displayName.Get(), kDisplayNameSize, '\0');
+  std::fill_n(displayName.get(), kDisplayNameSize, '\0');
 
-  BROWSEINFOA info = Describe(root.Get(), displayName.Get());
-  ShellMemory<ITEMIDLIST> chosen(allocator.Get(), RunModal(info));
+  BROWSEINFOA info = Describe(root.get(), displayName.get());
+  ShellMemory<ITEMIDLIST> chosen(allocator.get(), RunModal(info));
   if (FCallbackError) std::rethrow_exception(FCallbackError);
   if (!chosen) return false;
-  FDisplayName = BoundedText(displayName.Get(), kDisplayNameSize);
-  if (SHGetPathFromIDListA(chosen.Get(), displayName.Get())) {
-    FFolderPath = BoundedText(displayName.Get(), kDisplayNameSize);
+  FDisplayName = BoundedText(displayName.get(), kDisplayNameSize);
+  if (SHGetPathFromIDListA(chosen.get(), displayName.get())) {
+    FFolderPath = BoundedText(displayName.get(), kDisplayNameSize);
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Owners for what the shell hands out: COM interfaces (the allocator, the
 // desktop folder) and memory that must go back to the shell's allocator
-// (item id lists, the display-name buffer). Plus a scope guard.
+// (item id lists, the display-name buffer). Named as the standard library's
+// owners are: get, reset, release; put for an out-parameter.
 #include <objbase.h>
 
 #include <utility>
@@ -19,22 +20,22 @@ class ComRef {
   ComRef(ComRef&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
   ComRef& operator=(ComRef&& other) noexcept {
     if (this != &other) {
-      Reset();
+      reset();
       ptr_ = std::exchange(other.ptr_, nullptr);
     }
     return *this;
   }
-  ~ComRef() { Reset(); }
+  ~ComRef() { reset(); }
 
-  T* Get() const { return ptr_; }
+  T* get() const { return ptr_; }
   T* operator->() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
   // For out-parameters of the T** kind; whatever was held is released first.
-  T** Put() {
-    Reset();
+  T** put() {
+    reset();
     return &ptr_;
   }
-  void Reset() {
+  void reset() {
     if (ptr_) std::exchange(ptr_, nullptr)->Release();
   }
 
@@ -51,20 +52,20 @@ class ShellMemory {
       : allocator_(allocator), ptr_(adopted) {}
   ShellMemory(const ShellMemory&) = delete;
   ShellMemory& operator=(const ShellMemory&) = delete;
-  ~ShellMemory() { Reset(); }
+  ~ShellMemory() { reset(); }
 
-  T* Get() const { return ptr_; }
+  T* get() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
-  T** Put() {
-    Reset();
+  T** put() {
+    reset();
     return &ptr_;
   }
-  void Reset(T* adopted = nullptr) {
+  void reset(T* adopted = nullptr) {
     if (ptr_) allocator_->Free(ptr_);
     ptr_ = adopted;
   }
   // Hands the memory to the caller, who becomes responsible for freeing it.
-  T* Release() { return std::exchange(ptr_, nullptr); }
+  T* release() { return std::exchange(ptr_, nullptr); }
 
  private:
   IMalloc* allocator_;

@@ -5,27 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dialog_types.h"
+
 namespace vellisk {
-
-enum class TMsgDlgType { mtWarning, mtError, mtConfirmation };
-enum class TMsgDlgButtons { mbYesNo, mbOK };
-
-// The caption a dialog of each kind carries.
-inline const char* DialogCaption(TMsgDlgType kind) {
-  switch (kind) {
-    case TMsgDlgType::mtWarning:
-      return "警告";
-    case TMsgDlgType::mtError:
-      return "ｴﾗｰ";
-    case TMsgDlgType::mtConfirmation:
-      return "確認";
-  }
-  return "";
-}
-
-// Dialog answers, as the window returns them (the Win32 button ids).
-enum class TModalResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-using enum TModalResult;  // mrCancel: the title-bar close, neither Yes nor No
 
 // What a dialog is about, beside its text: front ends decide by this, never
 // by the wording.

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/win32/forms/application.h"
 #include "platform/win32/forms/layout.h"
+#include "ui/main_form_ids.h"
 #include "ui/main_form_layout.h"
 #include "ui/window_port.h"
 
@@ -58,7 +59,7 @@ TMainForm::TMainForm(vcl::TComponent* owner, vellisk::ui::DriveQuery drives,
       FInputs(std::make_unique<Inputs>(*this)),
       FTransfer(*FPort, *FInputs) {
   RegisterKinds();
-  vcl::LoadLayout(*this, vellisk::ui::MainFormLayout(), vellisk::ui::kFirstComponentId);
+  vcl::LoadLayout(*this, vellisk::ui::MainFormLayout(), vellisk::ui::FindComponentId);
   FindComponents();
   SetUpFolderChooser();
   ConnectEvents();

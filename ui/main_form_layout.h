@@ -1,12 +1,9 @@
 #pragma once
-// The main window's stored layout, in the components' declaration order.
+// The main window's stored layout, in the components' declaration order; each
+// component's id is in ui/main_form_ids.h.
 #include "platform/win32/forms/layout.h"
 
 namespace vellisk::ui {
-
-// Each component is numbered from here by its position: control ids and
-// menu commands alike.
-constexpr int kFirstComponentId = 1000;
 
 const vcl::TFormLayout& MainFormLayout();
 

@@ -47,33 +47,16 @@ class UniqueHandle {
   H handle_ = Null();
 };
 
-struct CloseHandleDeleter {
-  void operator()(HANDLE h) const { CloseHandle(h); }
-};
 struct DeleteObjectDeleter {
   void operator()(HGDIOBJ h) const { DeleteObject(h); }
 };
-struct DestroyWindowDeleter {
-  void operator()(HWND h) const { DestroyWindow(h); }
-};
-struct DestroyMenuDeleter {
-  void operator()(HMENU h) const { DestroyMenu(h); }
-};
-struct DestroyIconDeleter {
-  void operator()(HICON h) const { DestroyIcon(h); }
-};
-struct DestroyAcceleratorTableDeleter {
-  void operator()(HACCEL h) const { DestroyAcceleratorTable(h); }
+struct DeleteDCDeleter {
+  void operator()(HDC h) const { DeleteDC(h); }
 };
 
-using UniqueFileHandle = UniqueHandle<HANDLE, CloseHandleDeleter, NullIsInvalid>;
-using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandleDeleter>;
 using UniqueFont = UniqueHandle<HFONT, DeleteObjectDeleter>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteObjectDeleter>;
-using UniqueBrush = UniqueHandle<HBRUSH, DeleteObjectDeleter>;
-using UniqueWindow = UniqueHandle<HWND, DestroyWindowDeleter>;
-using UniqueMenu = UniqueHandle<HMENU, DestroyMenuDeleter>;
-using UniqueIcon = UniqueHandle<HICON, DestroyIconDeleter>;
-using UniqueAccel = UniqueHandle<HACCEL, DestroyAcceleratorTableDeleter>;
+// A device context of CreateCompatibleDC.
+using UniqueMemoryDC = UniqueHandle<HDC, DeleteDCDeleter>;
 
 }  // namespace vcl

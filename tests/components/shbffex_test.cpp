@@ -35,7 +35,7 @@ class DrivesIdList {
   ~DrivesIdList() { CoTaskMemFree(pidl_); }
   DrivesIdList(const DrivesIdList&) = delete;
   DrivesIdList& operator=(const DrivesIdList&) = delete;
-  LPCITEMIDLIST Get() const { return pidl_; }
+  LPCITEMIDLIST get() const { return pidl_; }
 
  private:
   LPITEMIDLIST pidl_ = nullptr;
@@ -233,7 +233,7 @@ TEST_F(ChooserTest, ShowPathPutsTheSelectedPathInTheStatusLine) {
     SelectPath(dialog, beta);
     atBeta = StatusText(dialog);
     DrivesIdList drives;
-    SelectIdList(dialog, drives.Get());
+    SelectIdList(dialog, drives.get());
     atDrives = StatusText(dialog);
     Press(dialog, IDCANCEL);
   });
@@ -337,7 +337,7 @@ TEST_F(ChooserTest, OkOnAnItemWithoutAPathGivesOnlyItsDisplayName) {
   bool okEnabled = false;
   const bool result = Run([&](HWND dialog) {
     DrivesIdList drives;
-    SelectIdList(dialog, drives.Get());
+    SelectIdList(dialog, drives.get());
     okEnabled = OkEnabled(dialog);
     Press(dialog, IDOK);
   });

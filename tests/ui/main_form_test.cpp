@@ -10,12 +10,14 @@
 #include "platform/win32/forms/font.h"
 #include "platform/win32/wide_text.h"
 #include "ui/MainFormU.h"
+#include "ui/main_form_ids.h"
 
 namespace {
 
 using vellisk::test::AnswerNextDialog;
 using vellisk::test::ApplicationTest;
 using vellisk::test::FindDescendant;
+using vellisk::ui::ComponentId;
 
 vellisk::ui::DriveQuery Drives(DWORD mask) {
   return {[mask] { return mask; }, [](const std::string&) { return UINT{DRIVE_REMOVABLE}; }};
@@ -83,40 +85,46 @@ TEST_F(MainFormTest, IsAFixedSizeWindowOf376By156) {
 
 TEST_F(MainFormTest, PlacesEveryControlByIdWhereTheLayoutSays) {
   const struct {
-    int id, left, top, width, height;
+    const char* name;
+    int left, top, width, height;
   } expected[] = {
-      {1006, 0, 0, 376, 156},  {1007, 2, 2, 372, 152},  {1010, 96, 18, 263, 20},
-      {1011, 4, 22, 78, 12},   {1012, 4, 50, 42, 12},   {1014, 145, 82, 75, 25},
-      {1015, 4, 22, 76, 12},   {1016, 96, 18, 263, 20}, {1017, 4, 50, 90, 12},
-      {1018, 145, 82, 75, 25}, {1020, 96, 46, 55, 20},  {1021, 96, 46, 55, 20},
-      {1022, 224, 46, 89, 20}, {1023, 161, 50, 56, 12}, {1024, 340, 40, 20, 20},
-      {1025, 338, 40, 20, 20},
+      {"Panel1", 0, 0, 376, 156},          {"PageControl1", 2, 2, 372, 152},
+      {"edInFileName", 96, 18, 263, 20},   {"Label1", 4, 22, 78, 12},
+      {"Label2", 4, 50, 42, 12},           {"btnSave", 145, 82, 75, 25},
+      {"Label3", 4, 22, 76, 12},           {"edOutFileName", 96, 18, 263, 20},
+      {"Label4", 4, 50, 90, 12},           {"btnRestore", 145, 82, 75, 25},
+      {"cbOutDev", 96, 46, 55, 20},        {"cbInDev", 96, 46, 55, 20},
+      {"cbOutSize", 224, 46, 89, 20},      {"Label5", 161, 50, 56, 12},
+      {"sbtnInFileName", 340, 40, 20, 20}, {"sbtnOutFileName", 338, 40, 20, 20},
   };
   HWND form = MakeForm()->Handle();
   for (const auto& e : expected) {
-    HWND control = FindDescendant(form, e.id);
-    ASSERT_NE(control, nullptr) << e.id;
+    HWND control = FindDescendant(form, vellisk::ui::FindComponentId(e.name));
+    ASSERT_NE(control, nullptr) << e.name;
     const RECT r = RectInParent(control);
-    EXPECT_EQ(r.left, vcl::ScaleToScreen(e.left)) << e.id;
-    EXPECT_EQ(r.top, vcl::ScaleToScreen(e.top)) << e.id;
-    EXPECT_EQ(r.right - r.left, vcl::ScaleToScreen(e.width)) << e.id;
+    EXPECT_EQ(r.left, vcl::ScaleToScreen(e.left)) << e.name;
+    EXPECT_EQ(r.top, vcl::ScaleToScreen(e.top)) << e.name;
+    EXPECT_EQ(r.right - r.left, vcl::ScaleToScreen(e.width)) << e.name;
     // The system gives a drop-down list's field at least the height its font
     // needs, which may be a pixel or two more than the layout's.
-    const int slack = e.id >= 1020 && e.id <= 1022 ? 2 : 0;
-    EXPECT_NEAR(r.bottom - r.top, vcl::ScaleToScreen(e.height), slack) << e.id;
+    const int slack = std::string_view(e.name).starts_with("cb") ? 2 : 0;
+    EXPECT_NEAR(r.bottom - r.top, vcl::ScaleToScreen(e.height), slack) << e.name;
   }
 }
 
 TEST_F(MainFormTest, TabsThroughTheSavePageInLayoutOrder) {
   HWND form = MakeForm()->Handle();
-  const int order[] = {1010, 1020, 1014, 1022, 1010};
+  const int order[] = {ComponentId("edInFileName"), ComponentId("cbOutDev"), ComponentId("btnSave"),
+                       ComponentId("cbOutSize"), ComponentId("edInFileName")};
   HWND at = FindDescendant(form, order[0]);
   for (size_t i = 1; i < std::size(order); ++i) {
     at = GetNextDlgTabItem(form, at, FALSE);
     EXPECT_EQ(GetDlgCtrlID(at), order[i]) << "after step " << i;
   }
-  EXPECT_FALSE(GetWindowLongW(FindDescendant(form, 1024), GWL_STYLE) & WS_TABSTOP);
-  EXPECT_FALSE(GetWindowLongW(FindDescendant(form, 1007), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_FALSE(GetWindowLongW(FindDescendant(form, ComponentId("sbtnInFileName")), GWL_STYLE) &
+               WS_TABSTOP);
+  EXPECT_FALSE(GetWindowLongW(FindDescendant(form, ComponentId("PageControl1")), GWL_STYLE) &
+               WS_TABSTOP);
 }
 
 TEST_F(MainFormTest, FillsBothDriveListsAndPreselectsTheLargestPieceSize) {
@@ -143,11 +151,11 @@ TEST_F(MainFormTest, WithoutRemovableDrivesTellsTheUserAndEndsTheProgram) {
 TEST_F(MainFormTest, MenuCommandsSwitchPagesWithoutTouchingTheControls) {
   TMainForm* form = MakeForm();
   form->edInFileName->SetText("C:\\data\\x.lzh");
-  SendMessageW(form->Handle(), WM_COMMAND, 1005, 0);
+  SendMessageW(form->Handle(), WM_COMMAND, ComponentId("mmTabSheetRestore"), 0);
   EXPECT_EQ(form->PageControl1->ActivePage(), form->tsRestore);
   EXPECT_TRUE(IsWindowVisible(form->tsRestore->Handle()) || !IsWindowVisible(form->Handle()));
   EXPECT_FALSE(GetWindowLongW(form->tsSave->Handle(), GWL_STYLE) & WS_VISIBLE);
-  SendMessageW(form->Handle(), WM_COMMAND, 1004, 0);
+  SendMessageW(form->Handle(), WM_COMMAND, ComponentId("mmTabSheetSave"), 0);
   EXPECT_EQ(form->PageControl1->ActivePage(), form->tsSave);
   EXPECT_TRUE(GetWindowLongW(form->tsSave->Handle(), GWL_STYLE) & WS_VISIBLE);
   EXPECT_EQ(form->edInFileName->Text(), "C:\\data\\x.lzh");
@@ -156,7 +164,7 @@ TEST_F(MainFormTest, MenuCommandsSwitchPagesWithoutTouchingTheControls) {
 
 TEST_F(MainFormTest, MenuExitEndsTheProgram) {
   TMainForm* form = MakeForm();
-  SendMessageW(form->Handle(), WM_COMMAND, 1002, 0);
+  SendMessageW(form->Handle(), WM_COMMAND, ComponentId("mmExit"), 0);
   bool quit = false;
   MSG msg;
   while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -192,7 +200,8 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   port_->onFirstPump = [&] {
     busyDuringRun = form->TransferBusy();
     dialogsBefore = port_->texts.size();
-    const WPARAM save = MAKEWPARAM(1014, BN_CLICKED), restore = MAKEWPARAM(1018, BN_CLICKED);
+    const WPARAM save = MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
+                 restore = MAKEWPARAM(ComponentId("btnRestore"), BN_CLICKED);
     SendMessageW(form->tsSave->Handle(), WM_COMMAND, save, LPARAM(form->btnSave->Handle()));
     SendMessageW(form->tsRestore->Handle(), WM_COMMAND, restore,
                  LPARAM(form->btnRestore->Handle()));
@@ -200,7 +209,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
     dialogsAfter = port_->texts.size();
     quitDuringRun = TakeQuitRequest();
   };
-  SendMessageW(form->tsSave->Handle(), WM_COMMAND, MAKEWPARAM(1014, BN_CLICKED),
+  SendMessageW(form->tsSave->Handle(), WM_COMMAND, MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
                LPARAM(form->btnSave->Handle()));
 
   EXPECT_TRUE(busyDuringRun);
@@ -239,8 +248,9 @@ TEST(MessageDialog, AnswersWithTheButtonPressedAndShowsItsKind) {
   const std::string text = "2枚目のフロッピーを\rセットして下さい";
   for (const auto& c : cases) {
     int answer = -1;
-    const auto seen = AnswerNextDialog([&] { answer = vcl::MessageDlg(text, c.type, c.buttons); },
-                                       c.message, c.wParam);
+    const auto seen = AnswerNextDialog(
+        [&] { answer = static_cast<int>(vcl::MessageDlg(text, c.type, c.buttons)); }, c.message,
+        c.wParam);
     EXPECT_EQ(answer, c.answer) << c.caption << " " << c.message << " " << c.wParam;
     EXPECT_EQ(seen.caption, ToWide(c.caption));
     EXPECT_EQ(seen.text, ToWide(text));

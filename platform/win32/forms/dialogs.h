@@ -3,17 +3,19 @@
 // open-file dialog component.
 #include <string>
 
+#include "platform/dialog_types.h"
 #include "platform/win32/forms/component.h"
 
 namespace vcl {
 
-enum class TMsgDlgType { mtWarning, mtError, mtConfirmation };
-enum class TMsgDlgButtons { mbYesNo, mbOK };
+using vellisk::TModalResult;
+using vellisk::TMsgDlgButtons;
+using vellisk::TMsgDlgType;
 
-// Text is UTF-8; a "\r" breaks the line. Returns IDYES, IDNO or IDOK for the
-// button pressed (Esc answers No, or OK when OK is alone) and IDCANCEL when
+// Text is UTF-8; a "\r" breaks the line. Returns mrYes, mrNo or mrOk for the
+// button pressed (Esc answers No, or OK when OK is alone) and mrCancel when
 // the title-bar close button closes it.
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
 // A notice centred on the screen, captioned with the application title, with
 // no icon and one OK button.

@@ -1,6 +1,7 @@
 #include "platform/win32/forms/extctrls.h"
 
 #include "platform/exceptions.h"
+#include "platform/win32/gdi_scopes.h"
 
 namespace vcl {
 namespace {
@@ -47,13 +48,11 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TPanel::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(Handle(), &ps);
+  const ScopedPaintDC dc(Handle());
   RECT r;
   GetClientRect(Handle(), &r);
-  DrawBevel(dc, r, bevelOuter_);
-  DrawBevel(dc, r, bevelInner_);
-  EndPaint(Handle(), &ps);
+  DrawBevel(dc.get(), r, bevelOuter_);
+  DrawBevel(dc.get(), r, bevelInner_);
 }
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/win32/gdi_scopes.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -18,9 +19,8 @@ bool FaceExists(const std::wstring& face) {
   query.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
   bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  const ScopedWindowDC screen(nullptr);
+  EnumFontFamiliesExW(screen.get(), &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
@@ -35,9 +35,8 @@ std::wstring MessageFontFace() {
 
 int ScreenDpi() {
   static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const int value = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const ScopedWindowDC screen(nullptr);
+    const int value = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return value > 0 ? value : 96;
   }();
   return dpi;

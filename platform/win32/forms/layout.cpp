@@ -44,6 +44,7 @@ TComponent* Create(TForm& form, const TLayoutRow& row) {
 }
 
 void Link(TForm& form, TComponent* component, const TLayoutRow& row, int id) {
+  if (id == 0) throw vellisk::Exception(row.name + ": no id");
   TComponent* parent = row.parent.empty() ? &form : form.FindComponent(row.parent);
   if (!parent) throw vellisk::Exception(row.name + ": no parent " + row.parent);
   if (auto* control = dynamic_cast<TWinControl*>(component)) {
@@ -61,11 +62,11 @@ void RegisterComponentKind(const std::string& kind, TComponentFactory factory) {
   Factories()[kind] = std::move(factory);
 }
 
-void LoadLayout(TForm& form, const TFormLayout& layout, int firstId) {
+void LoadLayout(TForm& form, const TFormLayout& layout, TComponentIdOf idOf) {
   std::vector<TComponent*> made;
   for (const auto& row : layout.components) made.push_back(Create(form, row));
   for (size_t i = 0; i < made.size(); ++i)
-    Link(form, made[i], layout.components[i], firstId + static_cast<int>(i));
+    Link(form, made[i], layout.components[i], idOf(layout.components[i].name));
   for (size_t i = 0; i < made.size(); ++i)
     for (const auto& [name, value] : layout.components[i].properties)
       made[i]->SetProperty(name, value);

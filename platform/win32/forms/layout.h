@@ -3,6 +3,7 @@
 // declaration order, each with its kind, name, parent and properties.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,12 @@ using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 // known from the start.
 void RegisterComponentKind(const std::string& kind, TComponentFactory factory);
 
-// Creates the components, links each to its parent, numbers each one
-// firstId + its position (control ids and menu commands), then sets all
-// properties, the form's last, so that a property may name any component.
-void LoadLayout(TForm& form, const TFormLayout& layout, int firstId);
+// The control id or menu command of a component, by its name; 0 for none.
+using TComponentIdOf = int (*)(std::string_view name);
+
+// Creates the components, links each to its parent, gives each the id of its
+// name (control ids and menu commands), then sets all properties, the form's
+// last, so that a property may name any component.
+void LoadLayout(TForm& form, const TFormLayout& layout, TComponentIdOf idOf);
 
 }  // namespace vcl

@@ -8,10 +8,17 @@
 #include "platform/win32/forms/exception_display.h"
 #include "platform/win32/forms/font.h"
 #include "platform/win32/forms/form.h"
+#include "platform/win32/gdi_scopes.h"
 #include "platform/win32/wide_text.h"
 
 namespace vcl {
 namespace {
+
+using vellisk::DialogCaption;
+
+static_assert(static_cast<int>(vellisk::mrOk) == IDOK &&
+              static_cast<int>(vellisk::mrCancel) == IDCANCEL &&
+              static_cast<int>(vellisk::mrYes) == IDYES && static_cast<int>(vellisk::mrNo) == IDNO);
 
 constexpr int kTextId = 0xFFFF;  // the id the system's message box gives its text
 constexpr int kIconId = 0x14;
@@ -40,13 +47,11 @@ HWND DialogOwner() {
 }
 
 SIZE MeasureText(HWND dialog, const std::wstring& text) {
-  HDC dc = GetDC(dialog);
-  HGDIOBJ old = SelectObject(dc, DialogFont());
+  const ScopedWindowDC dc(dialog);
+  const ScopedSelectObject font(dc.get(), DialogFont());
   RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
   return SIZE{r.right, r.bottom};
 }
 
@@ -150,20 +155,18 @@ int RunDialog(const TDialogArgs& args) {
 
 }  // namespace
 
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   TDialogArgs args;
   args.text = ToWide(text);
+  args.caption = ToWide(DialogCaption(type));
   switch (type) {
     case TMsgDlgType::mtWarning:
-      args.caption = ToWide("警告");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION);
       break;
     case TMsgDlgType::mtError:
-      args.caption = ToWide("ｴﾗｰ");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_HAND);
       break;
     case TMsgDlgType::mtConfirmation:
-      args.caption = ToWide("確認");
       args.icon = reinterpret_cast<LPCWSTR>(IDI_QUESTION);
       break;
   }
@@ -174,7 +177,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     args.buttons = {{IDOK, "OK"}};
     args.escapeAnswer = IDOK;
   }
-  return RunDialog(args);
+  return static_cast<TModalResult>(RunDialog(args));
 }
 
 void ShowMessage(const std::string& text) {

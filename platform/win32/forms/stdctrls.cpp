@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/gdi_scopes.h"
 #include "platform/win32/wide_text.h"
 
 namespace vcl {
@@ -139,13 +140,11 @@ void TSpeedButton::DrawGlyph(HDC dc, const RECT& area, bool pressed) const {
   const int shift = pressed ? 1 : 0;
   const int left = area.left + (area.right - area.left - width) / 2 + shift;
   const int top = area.top + (area.bottom - area.top - height) / 2 + shift;
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, glyph_.get());
-  const COLORREF transparent = GetPixel(memory, 0, info.bmHeight - 1);
-  TransparentBlt(dc, left, top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight,
+  const UniqueMemoryDC memory(CreateCompatibleDC(dc));
+  const ScopedSelectObject glyph(memory.get(), glyph_.get());
+  const COLORREF transparent = GetPixel(memory.get(), 0, info.bmHeight - 1);
+  TransparentBlt(dc, left, top, width, height, memory.get(), 0, 0, info.bmWidth, info.bmHeight,
                  transparent);
-  SelectObject(memory, old);
-  DeleteDC(memory);
 }
 
 }  // namespace vcl

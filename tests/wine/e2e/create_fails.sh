@@ -17,7 +17,7 @@ robot no-dialog 700
 
 say "the window takes the next split"
 rmdir "$WORK/disk1/small.000"
-robot click "$BTN_SAVE"
+robot click btnSave
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 finished_notice

@@ -12,10 +12,10 @@ cp -p "$WORK/disk1/small.000" "$WORK/old-piece"
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text "$ED_IN_FILE" "$(winpath "$source")"
+robot set-text edInFileName "$(winpath "$source")"
 
 say "Yes: the same disk is asked for again; another disk takes the piece"
-robot click "$BTN_SAVE"
+robot click btnSave
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "指定したﾌｧｲﾙが存在する${CR}処理を継続しますか？" warning yesno yes
@@ -29,7 +29,7 @@ expect_size "$WORK/disk2/small.000" 6024
 
 say "No: the split ends without a further message"
 insert_disk a "$WORK/disk1"
-robot click "$BTN_SAVE"
+robot click btnSave
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "指定したﾌｧｲﾙが存在する${CR}処理を継続しますか？" warning yesno no

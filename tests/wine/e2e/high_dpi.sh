@@ -5,25 +5,25 @@
 # shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# The layout at 96 DPI: ID=left,top,width,height in the parent's client area.
+# The layout at 96 DPI: NAME=left,top,width,height in the parent's client area.
 LAYOUT_96=(
   376x156 # the client area
-  "1006=0,0,376,156"    # Panel1
-  "1007=2,2,372,152"    # PageControl1
-  "1011=4,22,78,12"     # Label1
-  "1010=96,18,263,20"   # edInFileName
-  "1024=340,40,20,20"   # sbtnInFileName
-  "1012=4,50,42,12"     # Label2
-  "1020=96,46,55,20"    # cbOutDev
-  "1023=161,50,56,12"   # Label5
-  "1022=224,46,89,20"   # cbOutSize
-  "1014=145,82,75,25"   # btnSave
-  "1015=4,22,76,12"     # Label3
-  "1016=96,18,263,20"   # edOutFileName
-  "1025=338,40,20,20"   # sbtnOutFileName
-  "1017=4,50,90,12"     # Label4
-  "1021=96,46,55,20"    # cbInDev
-  "1018=145,82,75,25"   # btnRestore
+  "Panel1=0,0,376,156"
+  "PageControl1=2,2,372,152"
+  "Label1=4,22,78,12"
+  "edInFileName=96,18,263,20"
+  "sbtnInFileName=340,40,20,20"
+  "Label2=4,50,42,12"
+  "cbOutDev=96,46,55,20"
+  "Label5=161,50,56,12"
+  "cbOutSize=224,46,89,20"
+  "btnSave=145,82,75,25"
+  "Label3=4,22,76,12"
+  "edOutFileName=96,18,263,20"
+  "sbtnOutFileName=338,40,20,20"
+  "Label4=4,50,90,12"
+  "cbInDev=96,46,55,20"
+  "btnRestore=145,82,75,25"
 )
 
 # Each Wine process reads the DPI when it starts. The server is kept up for

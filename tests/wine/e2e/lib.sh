@@ -13,15 +13,8 @@ WORK=$VELLISK_WINE_SCRATCH
 PROGRAM_PID=""
 mkdir -p "$ARTIFACTS"
 
-# Control IDs the window promises.
-ED_IN_FILE=1010
-BTN_SAVE=1014
-ED_OUT_FOLDER=1016
-BTN_RESTORE=1018
-CB_OUT_DEV=1020
-CB_IN_DEV=1021
-CB_OUT_SIZE=1022
-SBTN_OUT_FOLDER=1025
+# The robot addresses the window's controls by their names in the layout
+# (ui/main_form_ids.h): edInFileName, btnSave, cbOutDev and so on.
 CR=$'\r'
 
 say() { printf '== %s\n' "$*" >&2; }
@@ -150,19 +143,19 @@ packed_time() {
 # the main window's client area.
 choose_folder() {
   local path=$1 answer=$2
-  robot click "$SBTN_OUT_FOLDER"
+  robot click sbtnOutFileName
   robot folder-wait
   [ "$(robot folder-offset)" = "0 0" ] || fail "folder dialog not at the client area: $(robot folder-offset)"
   robot folder-select "$path"
-  robot expect-text "$ED_OUT_FOLDER" "$path"
+  robot expect-text edOutFileName "$path"
   robot folder-answer "$answer"
 }
 
 # Starts a split of `source` and takes its announcement of `pieces` disks.
 start_split() {
   local source=$1 pieces=$2
-  robot set-text "$ED_IN_FILE" "$(winpath "$source")"
-  robot click "$BTN_SAVE"
+  robot set-text edInFileName "$(winpath "$source")"
+  robot click btnSave
   dialog "確認" "${pieces}枚のフロッピーディスクが必要です。" question ok ok
 }
 
@@ -170,8 +163,8 @@ start_split() {
 # answered Yes; the disks are swapped while the insert question is up.
 split_onto_disks() {
   local source=$1 size_text=$2 pieces=$3 disk
-  robot select "$CB_OUT_SIZE" "$size_text"
-  robot select "$CB_OUT_DEV" 'A:\'
+  robot select cbOutSize "$size_text"
+  robot select cbOutDev 'A:\'
   start_split "$source" "$pieces"
   for ((disk = 1; disk <= pieces; disk++)); do
     insert_question "$disk" none
@@ -186,9 +179,9 @@ split_onto_disks() {
 # The restore from drive A: into the folder already chosen, disks in order.
 restore_from_disks() {
   local pieces=$1 disk
-  robot select "$CB_IN_DEV" 'A:\'
+  robot select cbInDev 'A:\'
   insert_disk a "$WORK/disk1"
-  robot click "$BTN_RESTORE"
+  robot click btnRestore
   insert_question 1 yes
   for ((disk = 2; disk <= pieces; disk++)); do
     insert_question "$disk" none

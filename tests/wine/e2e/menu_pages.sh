@@ -8,8 +8,8 @@ mkdir -p "$WORK/disk1"
 insert_disk a "$WORK/disk1"
 start_program
 robot wait-main
-robot set-text "$ED_IN_FILE" 'C:\some folder\file.lzh'
-robot select "$CB_OUT_SIZE" 705KB
+robot set-text edInFileName 'C:\some folder\file.lzh'
+robot select cbOutSize 705KB
 before=$(robot state)
 
 # Real key presses go to the window that has the X input focus.

@@ -5,7 +5,6 @@
 # shellcheck source=tests/wine/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
-SBTN_IN_FILE=1024
 files=$WORK/files
 chosen=$(winpath "$files/chosen.lzh")
 missing=$(winpath "$files/no such file")
@@ -16,12 +15,12 @@ start_program
 robot wait-main
 
 open_dialog() {
-  robot click "$SBTN_IN_FILE"
+  robot click sbtnInFileName
   robot file-wait
 }
 
 say "the dialog's controls and type list; the edit's text is not passed"
-robot set-text "$ED_IN_FILE" 'C:\typed\by hand.lzh'
+robot set-text edInFileName 'C:\typed\by hand.lzh'
 open_dialog
 robot file-controls >&2
 robot file-expect-types 'LZHﾌｧｲﾙ(*.lzh)' 'LZHﾌｧｲﾙ(*.lzh)' 'EXEﾌｧｲﾙ(*.exe)' '全てのﾌｧｲﾙ(*.*)'
@@ -33,7 +32,7 @@ say "cancel leaves the edit as it was"
 robot file-name "$chosen"
 robot file-answer cancel
 robot no-dialog 300
-robot expect-text "$ED_IN_FILE" 'C:\typed\by hand.lzh'
+robot expect-text edInFileName 'C:\typed\by hand.lzh'
 
 say "a full path typed and confirmed replaces the edit's text"
 open_dialog
@@ -41,25 +40,25 @@ robot file-expect-name ''
 robot file-name "$chosen"
 robot file-answer ok
 robot no-dialog 300
-robot expect-text "$ED_IN_FILE" "$chosen"
+robot expect-text edInFileName "$chosen"
 
 say "the dialog starts from the path chosen before, whatever the edit holds"
-robot set-text "$ED_IN_FILE" 'C:\elsewhere\other.exe'
+robot set-text edInFileName 'C:\elsewhere\other.exe'
 open_dialog
 robot file-expect-path "$chosen"
 robot file-expect-name chosen.lzh
 robot file-expect-types 'LZHﾌｧｲﾙ(*.lzh)' 'LZHﾌｧｲﾙ(*.lzh)' 'EXEﾌｧｲﾙ(*.exe)' '全てのﾌｧｲﾙ(*.*)'
 robot file-answer cancel
-robot expect-text "$ED_IN_FILE" 'C:\elsewhere\other.exe'
+robot expect-text edInFileName 'C:\elsewhere\other.exe'
 
 say "a name that does not exist is taken as it is, without an extension added"
 open_dialog
 robot file-name "$missing"
 robot file-answer ok
 robot no-dialog 500
-robot expect-text "$ED_IN_FILE" "$missing"
+robot expect-text edInFileName "$missing"
 open_dialog
 robot file-expect-path "$missing"
 robot file-answer cancel
-robot expect-text "$ED_IN_FILE" "$missing"
+robot expect-text edInFileName "$missing"
 expect_program_alive

@@ -18,7 +18,7 @@ robot page 1
 say "choose a folder, then cancel a second choice"
 choose_folder 'C:\restored' ok
 choose_folder 'C:\windows' cancel
-robot expect-text "$ED_OUT_FOLDER" 'C:\restored'
+robot expect-text edOutFileName 'C:\restored'
 
 say "restore into the chosen folder"
 restore_from_disks 1
@@ -31,7 +31,7 @@ same_file "$source" "$drive_c/small.bin"
 
 say "the target exists"
 echo "kept" >"$drive_c/small.bin"
-robot click "$BTN_RESTORE"
+robot click btnRestore
 insert_question 1 yes
 dialog "警告" "復元するﾌｧｲﾙが既に存在する" warning ok ok
 robot no-dialog 700

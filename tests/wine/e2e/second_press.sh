@@ -13,16 +13,16 @@ start_program
 robot wait-main
 
 say "split"
-robot set-text "$ED_IN_FILE" "$(winpath "$source")"
-robot click "$BTN_SAVE" 2
+robot set-text edInFileName "$(winpath "$source")"
+robot click btnSave 2
 dialog "確認" "2枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 none
 mkdir -p "$WORK/disk1" "$WORK/disk2"
 insert_disk a "$WORK/disk1"
-robot answer yes --then-click "$BTN_SAVE"
+robot answer yes --then-click btnSave
 insert_question 2 none
 insert_disk a "$WORK/disk2"
-robot answer yes --then-click "$BTN_SAVE"
+robot answer yes --then-click btnSave
 finished_notice
 robot no-dialog 1500
 if [ "$(ls "$WORK/disk1")" != two.000 ] || [ "$(ls "$WORK/disk2")" != two.001 ]; then
@@ -33,11 +33,11 @@ say "restore"
 robot page 1
 choose_folder 'C:\restored' ok
 insert_disk a "$WORK/disk1"
-robot click "$BTN_RESTORE" 2
-insert_question 1 yes --then-click "$BTN_RESTORE"
+robot click btnRestore 2
+insert_question 1 yes --then-click btnRestore
 insert_question 2 none
 insert_disk a "$WORK/disk2"
-robot answer yes --then-click "$BTN_RESTORE"
+robot answer yes --then-click btnRestore
 finished_notice
 robot no-dialog 1500
 same_file "$source" "$WINEPREFIX/drive_c/restored/two.bin"

@@ -32,7 +32,7 @@ robot no-dialog 700
 [ -z "$(ls -A "$small")" ] || fail "something was written to the small disk"
 
 say "a disk with room after the refusal"
-robot click "$BTN_SAVE"
+robot click btnSave
 dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
 insert_question 1 yes
 dialog "警告" "空容量不足(空=${free}Byte)${CR}処理を継続しますか？" warning yesno yes

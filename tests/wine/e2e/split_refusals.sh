@@ -12,16 +12,16 @@ robot wait-main
 
 say "missing source: a missing file, an empty path, a folder"
 for path in "$(winpath "$WORK/source/missing.bin")" "" "$(winpath "$WORK/source")"; do
-  robot set-text "$ED_IN_FILE" "$path"
-  robot click "$BTN_SAVE"
+  robot set-text edInFileName "$path"
+  robot click btnSave
   dialog "警告" "指定したﾌｧｲﾙは存在しない" warning ok ok
   robot no-dialog 500
 done
 
 say "first disk declined"
-robot set-text "$ED_IN_FILE" "$(winpath "$WORK/source/small.bin")"
+robot set-text edInFileName "$(winpath "$WORK/source/small.bin")"
 for answer in no esc; do
-  robot click "$BTN_SAVE"
+  robot click btnSave
   dialog "確認" "1枚のフロッピーディスクが必要です。" question ok ok
   insert_question 1 "$answer"
   robot no-dialog 700

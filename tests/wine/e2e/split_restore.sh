@@ -27,7 +27,7 @@ say "restore into a chosen folder"
 robot page 1
 screenshot tab-restore
 choose_folder 'C:\restored' ok
-robot expect-text "$ED_OUT_FOLDER" 'C:\restored'
+robot expect-text edOutFileName 'C:\restored'
 restore_from_disks 3
 same_file "$source" "$target_folder/big.bin"
 expect_program_alive

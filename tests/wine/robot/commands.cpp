@@ -20,15 +20,15 @@ const char kUsage[] =
     "usage: vellisk_robot COMMAND ARGS...\n"
     "  wait-main [MS]                      wait for the main window and its controls\n"
     "  wait-main-gone [MS]                 wait until the main window no longer exists\n"
-    "  set-text ID TEXT | expect-text ID TEXT\n"
-    "  select ID ITEM | expect-list ID SELECTED [ITEM...]\n"
-    "  click ID [TIMES]                    press a button (posted)\n"
+    "  set-text NAME TEXT | expect-text NAME TEXT\n"
+    "  select NAME ITEM | expect-list NAME SELECTED [ITEM...]\n"
+    "  click NAME [TIMES]                  press a button (posted)\n"
     "  page N | expect-page N              show / check the visible tab page\n"
     "  state                               print every control's content\n"
-    "  dialog CAPTION TEXT ICON BUTTONS ANSWER [--owner-any] [--then-click ID] [--timeout MS]\n"
+    "  dialog CAPTION TEXT ICON BUTTONS ANSWER [--owner-any] [--then-click NAME] [--timeout MS]\n"
     "        ICON none|warning|error|question  BUTTONS yesno|ok\n"
     "        ANSWER yes|no|ok|esc|close, or none to leave it open for a later answer\n"
-    "  answer ANSWER [--then-click ID]     answer the open dialog\n"
+    "  answer ANSWER [--then-click NAME]   answer the open dialog\n"
     "  close                               close the main window as its title-bar button does\n"
     "  expect-main-hidden                  the main window is not on screen\n"
     "  wait-menu                           wait for a drop-down menu of the program\n"
@@ -38,7 +38,8 @@ const char kUsage[] =
     "  file-wait | file-controls | file-expect-types SELECTED [ITEM...]\n"
     "  file-name TEXT | file-expect-name TEXT | file-expect-path PATH\n"
     "  file-expect-no-readonly | file-answer ok|cancel\n"
-    "  expect-layout DPI WxH [ID=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n";
+    "  expect-layout DPI WxH [NAME=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n"
+    "NAME is a main-window component's name in the layout, e.g. btnSave.\n";
 
 namespace {
 
@@ -92,7 +93,7 @@ DialogStep ParseDialogStep(const Args& args) {
     if (args[i] == L"--owner-any") {
       step.expected.ownedByMainWindow = false;
     } else if (args[i] == L"--then-click") {
-      step.thenClickId = Number(Arg(args, ++i));
+      step.thenClickId = ControlId(Arg(args, ++i));
     } else if (args[i] == L"--timeout") {
       step.timeoutMs = Number(Arg(args, ++i));
     } else {
@@ -121,7 +122,7 @@ void RunDialogStep(const Args& args) {
 
 // Answers the dialog that an earlier "dialog ... none" step left open.
 void RunAnswerStep(const Args& args) {
-  const int thenClickId = args.size() > 3 && args[2] == L"--then-click" ? Number(args[3]) : 0;
+  const int thenClickId = args.size() > 3 && args[2] == L"--then-click" ? ControlId(args[3]) : 0;
   Answer(WaitForDialog(kDefaultTimeoutMs), ParseAnswer(Arg(args, 1)), thenClickId);
 }
 
@@ -160,20 +161,20 @@ void ExpectMainHidden() {
 
 void ExpectList(const Args& args) {
   HWND main = WaitMainWindow(kDefaultTimeoutMs);
-  const int id = Number(Arg(args, 1));
+  const int id = ControlId(Arg(args, 1));
   const std::vector<std::wstring> expected(args.begin() + 3, args.end());
   const std::vector<std::wstring> items = ListItems(main, id);
   const std::wstring selected = ControlText(main, id);
   if (items != expected || selected != Arg(args, 2)) {
     std::string shown;
     for (const std::wstring& item : items) shown += Cat(" ", Printable(item));
-    throw Failure(Cat("list ", std::to_string(id), " shows", shown, " with ", Printable(selected),
-                      " selected"));
+    throw Failure(
+        Cat("list ", ControlName(id), " shows", shown, " with ", Printable(selected), " selected"));
   }
 }
 
 void ExpectText(const Args& args) {
-  const std::wstring text = ControlText(WaitMainWindow(kDefaultTimeoutMs), Number(Arg(args, 1)));
+  const std::wstring text = ControlText(WaitMainWindow(kDefaultTimeoutMs), ControlId(Arg(args, 1)));
   if (text != Arg(args, 2)) {
     throw Failure(Cat("control ", Narrow(args[1]), ": expected ", Printable(args[2]), ", shown ",
                       Printable(text)));
@@ -208,11 +209,11 @@ std::string RunLayoutStep(const Args& args) {
   layout.client = {client[0], client[1]};
   for (size_t i = 3; i < args.size(); ++i) {
     const size_t equals = args[i].find(L'=');
-    if (equals == std::wstring::npos) throw std::invalid_argument("a control is ID=L,T,W,H");
+    if (equals == std::wstring::npos) throw std::invalid_argument("a control is NAME=L,T,W,H");
     const std::vector<int> box = Numbers(args[i].substr(equals + 1), L',');
-    if (box.size() != 4) throw std::invalid_argument("a control is ID=L,T,W,H");
+    if (box.size() != 4) throw std::invalid_argument("a control is NAME=L,T,W,H");
     layout.controls.push_back(
-        {Number(args[i].substr(0, equals)), {box[0], box[1], box[0] + box[2], box[1] + box[3]}});
+        {ControlId(args[i].substr(0, equals)), {box[0], box[1], box[0] + box[2], box[1] + box[3]}});
   }
   return ExpectLayout(Main(), Number(Arg(args, 1)), kLayoutTolerancePx, layout);
 }
@@ -239,14 +240,14 @@ const std::map<std::wstring, Command>& Commands() {
        }},
       {L"wait-main-gone", [](const Args& a, std::string&) { WaitMainGone(a); }},
       {L"set-text",
-       [](const Args& a, std::string&) { SetEditText(Main(), Number(Arg(a, 1)), Arg(a, 2)); }},
+       [](const Args& a, std::string&) { SetEditText(Main(), ControlId(Arg(a, 1)), Arg(a, 2)); }},
       {L"expect-text", [](const Args& a, std::string&) { ExpectText(a); }},
       {L"select",
-       [](const Args& a, std::string&) { SelectItem(Main(), Number(Arg(a, 1)), Arg(a, 2)); }},
+       [](const Args& a, std::string&) { SelectItem(Main(), ControlId(Arg(a, 1)), Arg(a, 2)); }},
       {L"expect-list", [](const Args& a, std::string&) { ExpectList(a); }},
       {L"click",
        [](const Args& a, std::string&) {
-         Click(Main(), Number(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 1);
+         Click(Main(), ControlId(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 1);
        }},
       {L"page", [](const Args& a, std::string&) { ShowPage(Main(), Number(Arg(a, 1))); }},
       {L"expect-page", [](const Args& a, std::string&) { ExpectPage(Number(Arg(a, 1))); }},

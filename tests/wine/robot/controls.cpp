@@ -6,20 +6,25 @@
 #include "tests/wine/robot/program_windows.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
+#include "ui/main_form_ids.h"
 
 namespace robot {
 namespace {
 
-constexpr int kPageControlId = 1007;
-constexpr int kFirstPageProbeId = 1010;   // edInFileName
-constexpr int kSecondPageProbeId = 1016;  // edOutFileName
-constexpr int kStateIds[] = {1010, 1016, 1020, 1021, 1022};
+using vellisk::ui::ComponentId;
+
+constexpr int kPageControlId = ComponentId("PageControl1");
+constexpr int kFirstPageProbeId = ComponentId("edInFileName");
+constexpr int kSecondPageProbeId = ComponentId("edOutFileName");
+constexpr int kStateIds[] = {ComponentId("edInFileName"), ComponentId("edOutFileName"),
+                             ComponentId("cbOutDev"), ComponentId("cbInDev"),
+                             ComponentId("cbOutSize")};
 
 HWND Usable(HWND main, int id) {
   HWND control = FindControl(main, id);
   if (!IsWindowEnabled(main)) throw Failure("the main window is disabled");
   if (!IsWindowVisible(control) || !IsWindowEnabled(control)) {
-    throw Failure(Cat("control ", std::to_string(id), " is hidden or disabled"));
+    throw Failure(Cat("control ", ControlName(id), " is hidden or disabled"));
   }
   return control;
 }
@@ -42,6 +47,19 @@ void PressSpeedButton(HWND button) {
 }
 
 }  // namespace
+
+int ControlId(const std::wstring& name) {
+  const int id = vellisk::ui::FindComponentId(Narrow(name));
+  if (id == 0) throw Failure(Cat("the main window has no component ", Narrow(name)));
+  return id;
+}
+
+std::string ControlName(int id) {
+  for (const vellisk::ui::TComponentId& entry : vellisk::ui::kComponentIds) {
+    if (entry.id == id) return std::string(entry.name);
+  }
+  return std::to_string(id);
+}
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
@@ -77,7 +95,7 @@ void SelectItem(HWND main, int id, const std::wstring& item) {
          reinterpret_cast<LPARAM>(combo));
     return;
   }
-  throw Failure(Cat("list ", std::to_string(id), " has no item ", Printable(item)));
+  throw Failure(Cat("list ", ControlName(id), " has no item ", Printable(item)));
 }
 
 std::vector<std::wstring> ListItems(HWND main, int id) {
@@ -119,7 +137,7 @@ int VisiblePage(HWND main) {
 std::string ControlState(HWND main) {
   std::string state;
   for (int id : kStateIds) {
-    std::string line = Cat(std::to_string(id), "=", Printable(ControlText(main, id)));
+    std::string line = Cat(ControlName(id), "=", Printable(ControlText(main, id)));
     if (ClassName(FindControl(main, id)) == L"ComboBox") {
       for (const std::wstring& item : ListItems(main, id)) line += Cat(" ", Printable(item));
     }

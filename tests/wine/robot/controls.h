@@ -8,6 +8,11 @@
 
 namespace robot {
 
+// The id of a main-window component named as in its layout ("btnSave");
+// fails the step for a name the window does not have.
+int ControlId(const std::wstring& name);
+std::string ControlName(int id);
+
 // SendMessage that fails the step when the program does not answer.
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The items of any combo box, read with the W messages.
@@ -27,7 +32,7 @@ void ShowPage(HWND main, int page);
 // The index of the page that is on screen; throws when the tab control and
 // the visible controls disagree.
 int VisiblePage(HWND main);
-// Every control's content, one "ID=..." line each, to compare before and after.
+// Every control's content, one "NAME=..." line each, to compare before and after.
 std::string ControlState(HWND main);
 
 }  // namespace robot

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tests/wine/robot/controls.h"
 #include "tests/wine/robot/failure.h"
 #include "tests/wine/robot/program_windows.h"
 #include "tests/wine/robot/robot_text.h"
@@ -77,7 +78,7 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM param) {
   const RECT box = InParent(child);
   RECT parent;
   GetClientRect(GetParent(child), &parent);
-  const std::string name = Cat(std::to_string(GetDlgCtrlID(child)), " ", Narrow(ClassName(child)));
+  const std::string name = Cat(ControlName(GetDlgCtrlID(child)), " ", Narrow(ClassName(child)));
   walk->report += Cat("  ", name, " at ", Box(box), " in ", Box(parent), "\n");
   if (box.left < 0 || box.top < 0 || box.right > parent.right || box.bottom > parent.bottom) {
     walk->faults += Cat("  ", name, " at ", Box(box), " leaves its parent's ", Box(parent), "\n");
@@ -114,8 +115,8 @@ std::string ExpectLayout(HWND main, int dpi, int tolerance, const ExpectedLayout
     const RECT box = InParent(FindControl(main, control.id));
     const RECT expected = Scaled(control.box, dpi);
     if (!Near(box, expected, tolerance)) {
-      walk.faults += Cat("  ", std::to_string(control.id), " at ", Box(box), ", expected ",
-                         Box(expected), "\n");
+      walk.faults +=
+          Cat("  ", ControlName(control.id), " at ", Box(box), ", expected ", Box(expected), "\n");
     }
   }
   EnumChildWindows(main, CheckChild, reinterpret_cast<LPARAM>(&walk));

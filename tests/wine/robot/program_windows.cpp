@@ -5,6 +5,7 @@
 #include "tests/wine/robot/failure.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
+#include "ui/main_form_ids.h"
 
 namespace robot {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr wchar_t kMainClass[] = L"TMainForm";
 constexpr wchar_t kMainCaption[] = L"Vellisk Ver1.05";
 constexpr wchar_t kProgramImage[] = L"vellisk.exe";
-constexpr int kSaveButtonId = 1014;
+constexpr int kSaveButtonId = vellisk::ui::ComponentId("btnSave");
 
 std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
