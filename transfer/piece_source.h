@@ -33,6 +33,7 @@ struct PieceSpan {
   std::int64_t headerBytes = 0;  // the header, before the data
   std::int64_t dataBytes = 0;    // file data the piece should hold
   std::int64_t fileOffset = 0;   // where that data goes in the rebuilt file
+  bool operator==(const PieceSpan&) const = default;
 };
 
 class PieceSource {

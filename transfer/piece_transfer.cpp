@@ -11,12 +11,19 @@
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
+namespace {
 
-PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs)
+// 16 MiB: far beyond what pays, and well inside a 32-bit count.
+constexpr std::int32_t kMostBlocksPerMove = 16 * 1024;
+
+}  // namespace
+
+PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove)
     : FPort(port),
       FInputs(inputs),
       FDriveSource(std::make_unique<DriveSource>(inputs)),
-      FSource(FDriveSource.get()) {}
+      FSource(FDriveSource.get()),
+      FMoveSize(std::clamp(blocksPerMove, 1, kMostBlocksPerMove) * BlockSize) {}
 
 PieceTransfer::~PieceTransfer() = default;
 
@@ -55,17 +62,25 @@ void PieceTransfer::ReportFailure(CopyResult result) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, std::int64_t limit) {
   do {
-    FReadCount = ReadIn(FBuffer.get(), BlockSize);
-    if (FReadCount < 0) return CopyResult::ReadFailed;
-    FTotal += FReadCount;
-    pieceCount += FReadCount;
-    if (FReadCount > 0 &&
-        files::FileWrite(FOutHandle.Get(), FBuffer.get(), FReadCount) != FReadCount) {
-      return CopyResult::WriteFailed;
-    }
+    const CopyResult result = MoveBlocks(pieceCount, limit - pieceCount);
+    if (result != CopyResult::Done) return result;
     ShowProgress(pieceCount);
-  } while (FReadCount == BlockSize && pieceCount < limit);
+  } while (FReadCount == FReadAsked && pieceCount < limit);
   return CopyResult::Done;
+}
+
+// A piece ends only at a block boundary, as it does when every move is one
+// block, so the blocks per move never change where a piece ends.
+PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, std::int64_t left) {
+  const std::int64_t blocksLeft = left / BlockSize + (left % BlockSize != 0 ? 1 : 0);
+  const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
+  FReadAsked = static_cast<std::int32_t>(blocks * BlockSize);
+  const files::TMoveResult moved = MoveIn(FReadAsked);
+  FReadCount = moved.read;
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  pieceCount += FReadCount;
+  return moved.written ? CopyResult::Done : CopyResult::WriteFailed;
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText) {
@@ -90,13 +105,20 @@ void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
   FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
 }
 
-std::int32_t PieceTransfer::ReadIn(void* buffer, std::int32_t count) {
-  if (FInPiece) return FInPiece->Read(buffer, count);
-  return files::FileRead(FInHandle.Get(), buffer, count);
+// A piece that is no file of its own (one inside a disk image, or bytes its
+// source stands in with) is read and written here; files move by FileMove.
+files::TMoveResult PieceTransfer::MoveIn(std::int32_t count) {
+  const files::FileHandle in = FInPiece ? FInPiece->File() : FInHandle.Get();
+  if (in >= 0) return files::FileMove(in, FOutHandle.Get(), FBuffer.get(), count);
+  files::TMoveResult moved{FInPiece->Read(FBuffer.get(), count), true};
+  if (moved.read > 0) {
+    moved.written = files::FileWrite(FOutHandle.Get(), FBuffer.get(), moved.read) == moved.read;
+  }
+  return moved;
 }
 
 void PieceTransfer::AllocateBuffer() {
-  FBuffer = std::make_unique<std::uint8_t[]>(BlockSize);
+  FBuffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(FMoveSize));
 }
 
 }  // namespace vellisk

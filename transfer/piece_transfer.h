@@ -16,7 +16,10 @@ namespace vellisk {
 
 class PieceTransfer {
  public:
-  PieceTransfer(TransferPort& port, TransferInputs& inputs);
+  // Each read and write of file data moves at most `blocksPerMove` blocks of
+  // BlockSize bytes. The window keeps one block; a front end on fast disks
+  // takes more, which changes nothing but the number of calls.
+  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1);
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
   ~PieceTransfer();
@@ -66,18 +69,22 @@ class PieceTransfer {
   // Moves blocks from FInHandle to FOutHandle until a short read, or until
   // the piece count reaches `limit`.
   CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
+  // One read and write of whole blocks: as many as a move holds and `left`
+  // bytes still need.
+  CopyResult MoveBlocks(std::int64_t& pieceCount, std::int64_t left);
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
-  // From the restore's piece while one is open, else from FInHandle.
-  std::int32_t ReadIn(void* buffer, std::int32_t count);
+  // Moves from the restore's piece while one is open, else from FInHandle.
+  files::TMoveResult MoveIn(std::int32_t count);
 
   TransferPort& FPort;
   TransferInputs& FInputs;
   std::unique_ptr<PieceSource> FDriveSource;
   PieceSource* FSource;
+  const std::int32_t FMoveSize;  // bytes, a whole number of blocks
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so that
@@ -91,8 +98,10 @@ class PieceTransfer {
   // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
   // read cannot overflow the count.
   std::string FFileName;
-  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // FMoveSize bytes
   std::int32_t FReadCount = 0;
+  // What the last read asked for; FReadCount below it means the source ended.
+  std::int32_t FReadAsked = 0;
   files::UniqueFile FInHandle;
   std::unique_ptr<PieceReader> FInPiece;  // the piece being read by the restore
   // Whether the source stood in for bytes that a piece lacked: such a file is

@@ -94,16 +94,12 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
 
 bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   const auto piecePlace = FSource->FindPiece(pieceName);
-  switch (CheckRestoreSource(piecePlace)) {
-    case crAbort:
-      Stop(ocDeclined);
-      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
-      return false;
-    case crRetry:
-      return false;
-    case crProceed:
-      break;
+  const TCheckResult check = CheckRestoreSource(piecePlace);
+  if (check == crAbort) {
+    Stop(ocDeclined);
+    Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
   }
+  if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::int64_t pieceCount = 0;
   FInPath = *piecePlace;
@@ -137,7 +133,7 @@ bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount) {
   if (FDiskCount == 0) {  // pass over the header
-    FReadCount = ReadIn(FBuffer.get(), BlockSize);
+    FReadCount = FInPiece->Read(FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
   // A piece is read to its end, whatever its length: the sizes are judged after.

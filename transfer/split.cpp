@@ -68,15 +68,9 @@ TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
 }
 
 bool PieceTransfer::SaveDisk(const std::string& piecePath) {
-  switch (CheckSaveTarget(piecePath)) {
-    case crAbort:
-      Stop(ocDeclined);
-      return false;
-    case crRetry:
-      return false;
-    case crProceed:
-      break;
-  }
+  const TCheckResult check = CheckSaveTarget(piecePath);
+  if (check == crAbort) Stop(ocDeclined);
+  if (check != crProceed) return false;
   FPort.ProcessMessages();
   FOutPath = piecePath;
   FOutHandle = files::UniqueFile(files::FileCreate(piecePath));
@@ -91,7 +85,7 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
     }
   }
   if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew)) return false;
-  if (FReadCount < BlockSize && FTotal < Header.FileSize) {
+  if (FReadCount < FReadAsked && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     Stop(ocFailed);
     Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError);

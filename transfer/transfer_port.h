@@ -53,7 +53,8 @@ class TransferPort {
                                   TPrompt prompt) = 0;
   // Handles the window messages waiting in the queue once, then returns.
   virtual void ProcessMessages() = 0;
-  // Called after each block of a piece; front ends may show progress.
+  // Called after each read and write of a piece (one or more blocks, as the
+  // front end chose); front ends may show progress.
   virtual void PieceProgress(std::int32_t /*pieceDone*/, std::int32_t /*pieceSize*/) {}
 };
 

@@ -21,6 +21,11 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 constexpr int kSalvaged = 3;
 
+// 256 KiB per read and write. The disks the command line serves (sticks,
+// SSDs, folders, images) are limited by the number of calls with one block;
+// beyond this size the time no longer falls.
+constexpr std::int32_t kBlocksPerMove = 256;
+
 std::string AsDriveRoot(std::string folder) {
   if (!folder.ends_with('/')) folder += '/';
   return folder;
@@ -58,7 +63,7 @@ int Split(const Command& command, Terminal& terminal) {
   inputs.source = command.operands[0];
   inputs.driveRoot = AsDriveRoot(command.operands[1]);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  PieceTransfer transfer(port, inputs);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
   return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
@@ -86,7 +91,7 @@ int Restore(const Command& command, Terminal& terminal) {
   inputs.targetFolder = command.operands.back();
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (paths.size() > 1) port.TakeDisksAsInserted();
-  PieceTransfer transfer(port, inputs);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : list);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);

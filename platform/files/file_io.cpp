@@ -19,6 +19,16 @@ std::int32_t FileWrite(FileHandle file, const void* buffer, std::int32_t count) 
   return native::Write(file, buffer, count);
 }
 
+TMoveResult FileMove(FileHandle from, FileHandle to, void* buffer, std::int32_t count) {
+  // An armed fault counts reads and writes, so the system's copy stands aside.
+  const std::int32_t copied = testing::TransferFaultArmed() ? 0 : native::Copy(from, to, count);
+  if (copied == count) return {count, true};
+  const std::int32_t read = FileRead(from, buffer, count - copied);
+  if (read < 0) return {-1, false};
+  const bool written = read == 0 || FileWrite(to, buffer, read) == read;
+  return {copied + read, written};
+}
+
 bool FileFlush(FileHandle file) {
   if (const auto fault = testing::TakeFault(testing::IoOp::Flush)) return *fault >= 0;
   return native::Flush(file);

@@ -22,6 +22,15 @@ FileHandle FileCreate(const std::string& path);
 // failure. A write may come back short (a full disk).
 std::int32_t FileRead(FileHandle file, void* buffer, std::int32_t count);
 std::int32_t FileWrite(FileHandle file, const void* buffer, std::int32_t count);
+// Moves up to `count` bytes from `from` to `to`, each at its current
+// position: a FileRead into `buffer` (room for `count` bytes) and a FileWrite
+// of what was read. Where the system can copy between the two files by itself
+// it does so first, and the reads and writes take only what it left.
+struct TMoveResult {
+  std::int32_t read = 0;  // as FileRead returns it
+  bool written = true;    // false when not every byte read reached `to`
+};
+TMoveResult FileMove(FileHandle from, FileHandle to, void* buffer, std::int32_t count);
 // Pushes written data to the disk; false when that fails.
 bool FileFlush(FileHandle file);
 void FileClose(FileHandle file);

@@ -159,6 +159,22 @@ std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) {
   return done;
 }
 
+// copy_file_range moves the data inside the kernel, without the trip through
+// the buffer. It may decline any pair of files (another file system, a
+// kernel without it) or report a false end (files of /proc report size 0), so
+// anything short of `count` is left to Read, which tells the end from a failure.
+std::int32_t Copy(FileHandle from, FileHandle to, std::int32_t count) {
+  std::int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = copy_file_range(Fd(from), nullptr, Fd(to), nullptr,
+                                      static_cast<std::size_t>(count - done), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::int32_t>(n);
+  }
+  return done;
+}
+
 bool Flush(FileHandle file) {
   return fsync(Fd(file)) == 0;
 }

@@ -114,6 +114,11 @@ std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(done);
 }
 
+// Windows copies whole files only; every move goes through the buffer.
+std::int32_t Copy(FileHandle, FileHandle, std::int32_t) {
+  return 0;
+}
+
 bool Flush(FileHandle file) {
   return FlushFileBuffers(Handle(file)) != 0;
 }

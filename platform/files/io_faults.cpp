@@ -33,4 +33,8 @@ std::optional<std::int32_t> TakeFault(IoOp op) {
   return fault.result;
 }
 
+bool TransferFaultArmed() {
+  return FaultFor(IoOp::Read).callsBefore >= 0 || FaultFor(IoOp::Write).callsBefore >= 0;
+}
+
 }  // namespace vellisk::files::testing

@@ -17,5 +17,7 @@ void ClearFaults();
 
 // Called by the file routines: the armed result for this call, if any.
 std::optional<std::int32_t> TakeFault(IoOp op);
+// Whether a read or write fault is armed and not yet fired.
+bool TransferFaultArmed();
 
 }  // namespace vellisk::files::testing

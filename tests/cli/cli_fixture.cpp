@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <fstream>
@@ -37,15 +36,9 @@ void Spill(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-CliTest::CliTest()
-    : FDir(fs::temp_directory_path() /
-           ("vellisk-cli-" + std::to_string(getpid()) + "-" + std::to_string(rand()))) {
+CliTest::CliTest() : FDir(FScratch.Path()) {
   fs::create_directories(FDir / "disk");
   fs::create_directories(FDir / "out");
-}
-
-CliTest::~CliTest() {
-  fs::remove_all(FDir);
 }
 
 Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace vellisk::test {
 
 namespace fs = std::filesystem;
@@ -26,7 +28,6 @@ struct Result {
 class CliTest : public ::testing::Test {
  protected:
   CliTest();
-  ~CliTest() override;
 
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "");
@@ -35,6 +36,7 @@ class CliTest : public ::testing::Test {
   std::string MakeFile(const std::string& name, std::size_t size);
 
  private:
+  TempFolder FScratch;
   fs::path FDir;
 };
 

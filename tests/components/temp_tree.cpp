@@ -16,6 +16,8 @@ void ReadOnce(const std::string& folder) {
   FindClose(find);
 }
 
+namespace {
+
 // In a fresh prefix the folders above the temporary folder may not have been
 // read either, and the dialog lists them all on its way down.
 void ReadWithAncestors(const std::string& folder) {
@@ -26,37 +28,22 @@ void ReadWithAncestors(const std::string& folder) {
   if (!folder.ends_with('\\')) ReadOnce(folder);
 }
 
-// Wine reuses process ids from run to run, and a run that crashed leaves
-// its folder behind, so the name is tried until a new one is made.
-TempTree::TempTree() {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  char longTemp[MAX_PATH] = {};
-  GetLongPathNameA(temp, longTemp, MAX_PATH);
-  const std::string base = std::string(longTemp) + "vellisk-chooser-" +
-                           std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(GetTickCount()) + "-";
-  for (int attempt = 0; root_.empty(); ++attempt) {
-    const std::string candidate = base + std::to_string(attempt);
-    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-      root_ = candidate;
-    } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) {
-      throw std::runtime_error("cannot create " + candidate);
-    }
-  }
-  ReadWithAncestors(longTemp);
+std::string LongPath(const std::string& path) {
+  char full[MAX_PATH] = {};
+  const DWORD length = GetLongPathNameA(path.c_str(), full, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) throw std::runtime_error("no long path for " + path);
+  return full;
 }
 
-TempTree::~TempTree() {
-  for (const auto& file : files_) DeleteFileA(file.c_str());
-  for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) RemoveDirectoryA(it->c_str());
-  RemoveDirectoryA(root_.c_str());
+}  // namespace
+
+TempTree::TempTree() : root_(LongPath(folder_.Path())) {
+  ReadWithAncestors(root_);
 }
 
 std::string TempTree::Folder(const std::string& name) {
   const std::string path = root_ + "\\" + name;
   if (!CreateDirectoryA(path.c_str(), nullptr)) throw std::runtime_error("cannot create " + path);
-  folders_.push_back(path);
   ReadOnce(path);
   ReadOnce(root_);
   return path;
@@ -67,7 +54,6 @@ std::string TempTree::File(const std::string& name) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
   CloseHandle(file);
-  files_.push_back(path);
   ReadOnce(root_);
   return path;
 }

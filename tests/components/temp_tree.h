@@ -1,17 +1,16 @@
 #pragma once
-// A folder of the test's own under the temporary folder, removed afterwards.
+// A folder of the test's own under the temporary folder, removed afterwards,
+// with everything in it read once as the shell's dialog needs (ReadOnce).
 // Paths are ANSI code-page strings, as the chooser takes them.
 #include <string>
-#include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace vellisk_test {
 
 class TempTree {
  public:
   TempTree();
-  ~TempTree();
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
 
   const std::string& Root() const { return root_; }
   // Creates a folder (or a file) under the root and returns its path.
@@ -19,9 +18,8 @@ class TempTree {
   std::string File(const std::string& name);
 
  private:
-  std::string root_;
-  std::vector<std::string> folders_;
-  std::vector<std::string> files_;
+  vellisk::test::TempFolder folder_;
+  std::string root_;  // its long form: the dialog shows no 8.3 names
 };
 
 // Lists a folder once. Under Wine the shell's id list of a folder carries its

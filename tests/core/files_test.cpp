@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 #include "platform/files/dos_time.h"
 #include "platform/files/unique_file.h"
 #include "tests/core/support/small_disk.h"
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 
 namespace vellisk::files {
 namespace {
@@ -132,6 +138,70 @@ TEST(DiskFree, MeasuresTheDiskOfThePath) {
   const test::SmallDisk disk(1024);
   VELLISK_REQUIRE_SMALL_DISK(disk);
   EXPECT_EQ(DiskFree(disk.Root() + "piece.000"), 1048576);
+}
+
+struct MoveTarget {
+  const char* what;
+  std::string path;
+  bool appending;
+};
+
+FileHandle CreateTarget(const MoveTarget& target) {
+#ifndef _WIN32
+  // The system's copy refuses a file opened for appending.
+  if (target.appending)
+    return open(target.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0600);
+#endif
+  return FileCreate(target.path);
+}
+
+// Whether the system copies by itself or declines (another file system, a
+// target opened for appending), the same bytes arrive, each file's position
+// moves on, and the end of the source stops a move short.
+TEST(FileMove, MovesFromWhereEachFileStandsAndStopsShortAtTheEnd) {
+  const TempFolder folder;
+  const std::string data = test::RandomBytes(300000, 1);
+  WriteBytes(folder / "source", data);
+  const test::SmallDisk otherDisk(1024);
+  std::vector<MoveTarget> targets = {{"same disk", folder / "same", false}};
+#ifndef _WIN32
+  targets.push_back({"appending", folder / "appending", true});
+#endif
+  if (otherDisk.Mounted()) targets.push_back({"other disk", otherDisk.Root() + "other", false});
+  std::vector<char> buffer(200000);
+  for (const MoveTarget& target : targets) {
+    const UniqueFile from(FileOpen(folder / "source"));
+    UniqueFile to(CreateTarget(target));
+    ASSERT_TRUE(to.Valid()) << target.what;
+    ASSERT_EQ(FileRead(from.Get(), buffer.data(), 10), 10);
+    ASSERT_EQ(FileWrite(to.Get(), "head", 4), 4);
+
+    const TMoveResult whole = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
+    const TMoveResult rest = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
+    const TMoveResult end = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
+
+    EXPECT_EQ(whole.read, 200000) << target.what;
+    EXPECT_EQ(rest.read, 99990) << target.what;
+    EXPECT_EQ(end.read, 0) << target.what;
+    EXPECT_TRUE(whole.written && rest.written && end.written) << target.what;
+    to.Close();
+    EXPECT_TRUE(ReadBytes(target.path) == "head" + data.substr(10)) << target.what;
+  }
+}
+
+// Both files on one small disk, so that the system's own copy meets the full disk.
+TEST(FileMove, FullDiskIsAFailedWrite) {
+  const test::SmallDisk disk(64);
+  VELLISK_REQUIRE_SMALL_DISK(disk);
+  WriteBytes(disk.Root() + "source", test::RandomBytes(40000, 2));
+  const UniqueFile from(FileOpen(disk.Root() + "source"));
+  const UniqueFile to(FileCreate(disk.Root() + "target"));
+  std::vector<char> buffer(65536);
+
+  const TMoveResult moved = FileMove(from.Get(), to.Get(), buffer.data(), 65536);
+
+  EXPECT_GE(moved.read, 0);
+  EXPECT_FALSE(moved.written);
 }
 
 TEST(UniqueFile, MovingHandsOverTheFile) {

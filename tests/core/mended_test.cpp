@@ -22,7 +22,7 @@ bool Contains(const Transcript& transcript, const std::string& line) {
 
 const std::string kFinished = "確認/OK: 処理が終了しました";
 
-TEST_F(TransferTest, UnsafeHeaderNamesAreRefusedBeforeAnythingIsCreated) {
+TEST_P(TransferTest, UnsafeHeaderNamesAreRefusedBeforeAnythingIsCreated) {
   const std::string names[] = {"..",
                                "sub\\..",
                                "sub/",
@@ -48,7 +48,7 @@ TEST_F(TransferTest, UnsafeHeaderNamesAreRefusedBeforeAnythingIsCreated) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_F(TransferTest, HeaderClimbingOutOfTheFolderStaysInIt) {
+TEST_P(TransferTest, HeaderClimbingOutOfTheFolderStaysInIt) {
   const std::string outside = target.MakeFolder("chosen");
   inputs.targetFolder = outside;
   WritePieceSet(drive.Root(), "evil", MakeHeader("..\\..\\evil.txt", 3, k1410KB), "abc");
@@ -61,7 +61,7 @@ TEST_F(TransferTest, HeaderClimbingOutOfTheFolderStaysInIt) {
   EXPECT_EQ(ListNames(target.Path()), Transcript{"chosen"});
 }
 
-TEST_F(TransferTest, ImplausibleHeadersAreRefusedBeforeAnythingIsCreated) {
+TEST_P(TransferTest, ImplausibleHeadersAreRefusedBeforeAnythingIsCreated) {
   TPieceHeader negativeSize = MakeHeader("report.lzh", 0, k1410KB);
   negativeSize.FileSize = -1;
   const TPieceHeader zeroPieces = MakeHeader("report.lzh", 3, 0);
@@ -79,7 +79,7 @@ TEST_F(TransferTest, ImplausibleHeadersAreRefusedBeforeAnythingIsCreated) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_F(TransferTest, ShortFirstPieceLeavesNoStaleHeaderBehind) {
+TEST_P(TransferTest, ShortFirstPieceLeavesNoStaleHeaderBehind) {
   // A whole set first, so that a header from before is held.
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
@@ -98,7 +98,7 @@ TEST_F(TransferTest, ShortFirstPieceLeavesNoStaleHeaderBehind) {
   EXPECT_EQ(ListNames(target.Path()), Transcript{"report.lzh"});
 }
 
-TEST_F(TransferTest, FilesOf2GiBOrMoreAreNotSplit) {
+TEST_P(TransferTest, FilesOf2GiBOrMoreAreNotSplit) {
   const std::string source = sources / "huge.bin";
   WriteBytes(source, "");
   ResizeFile(source, std::int64_t{1} << 31);
@@ -118,9 +118,10 @@ struct SplitFault {
   bool reading;
 };
 
-// Writes: the header, then the data blocks; a write that the system reports
-// short counts as failed, as on a full disk under Wine.
-TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
+// Writes: the header, then the data moves; a write that the system reports
+// short counts as failed, as on a full disk under Wine. The source takes four
+// whole moves and a short fifth one, whatever the size of a move.
+TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
   const SplitFault faults[] = {
       {"header write fails", IoOp::Write, 0, -1, false},
       {"data write fails", IoOp::Write, 3, -1, false},
@@ -132,7 +133,7 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     const TempFolder disk;
     inputs.outputRoots = {disk.Root()};
     port.transcript.clear();
-    const std::string source = MakeSource("data.lzh", 5000);
+    const std::string source = MakeSource("data.lzh", 4 * MoveBytes() + 904);
     InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
@@ -149,7 +150,7 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
   }
 }
 
-TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
+TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
   const SplitFault faults[] = {
       {"header read fails", IoOp::Read, 0, -1, true},
       {"header pass fails", IoOp::Read, 1, -1, true},
@@ -158,7 +159,8 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
       {"data write comes up short", IoOp::Write, 1, 10, false},
       {"flush fails", IoOp::Flush, 0, -1, false},
   };
-  const std::string data = RandomBytes(5000, 5);
+  // Reads: the header, the pass over it, then four whole moves and a short one.
+  const std::string data = RandomBytes(4 * MoveBytes() + 904, 5);
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", data.size(), k1410KB), data);
   for (const SplitFault& fault : faults) {
     const TempFolder folder;
@@ -178,7 +180,7 @@ TEST_F(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
   }
 }
 
-TEST_F(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
+TEST_P(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
   const SmallDisk small(64);
   VELLISK_REQUIRE_SMALL_DISK(small);
   const std::string data = RandomBytes(300000, 9);
@@ -194,7 +196,7 @@ TEST_F(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
                              }));
 }
 
-TEST_F(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
+TEST_P(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
   struct Case {
     std::size_t newSize;
     std::vector<TModalResult> answers;

@@ -2,7 +2,7 @@
 
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 #include "transfer/piece_naming.h"
 
 namespace vellisk {

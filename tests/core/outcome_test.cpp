@@ -22,11 +22,11 @@ struct Case {
   TPrompt lastPrompt;
 };
 
-class OutcomeTest : public TransferTest, public ::testing::WithParamInterface<Case> {
+class OutcomeTest : public TransferFixture, public ::testing::WithParamInterface<Case> {
  public:
-  using TransferTest::drive;
-  using TransferTest::MakeSource;
-  using TransferTest::target;
+  using TransferFixture::drive;
+  using TransferFixture::MakeSource;
+  using TransferFixture::target;
 };
 
 void Source(OutcomeTest& t) {

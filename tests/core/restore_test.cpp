@@ -23,7 +23,9 @@ class RestoreTest : public TransferTest {
   std::string Target() const { return target / "report.lzh"; }
 };
 
-TEST_F(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
+VELLISK_FOR_EACH_MOVE(RestoreTest);
+
+TEST_P(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrYes});
 
@@ -37,7 +39,7 @@ TEST_F(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
 }
 
-TEST_F(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
+TEST_P(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
   const std::string data = WriteThreePieceSet();
   inputs.sizeIndex = 0;  // the size list plays no part in a restore
   port.Answer({mrYes, mrYes, mrYes});
@@ -57,7 +59,7 @@ TEST_F(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
   EXPECT_EQ(port.processMessagesCalls, 3);
 }
 
-TEST_F(RestoreTest, FirstQuestionEndsOnlyOnNo) {
+TEST_P(RestoreTest, FirstQuestionEndsOnlyOnNo) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrNo});
   transfer.btnRestoreClick();
@@ -69,7 +71,7 @@ TEST_F(RestoreTest, FirstQuestionEndsOnlyOnNo) {
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
 }
 
-TEST_F(RestoreTest, NoFirstPieceOnTheDisk) {
+TEST_P(RestoreTest, NoFirstPieceOnTheDisk) {
   WriteBytes(drive / "report.001", "x");
   port.Answer({mrYes});
 
@@ -79,7 +81,7 @@ TEST_F(RestoreTest, NoFirstPieceOnTheDisk) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_F(RestoreTest, HeaderNamingAnotherFileReadsItsPiecesAndAsksAtOnceWhenMissing) {
+TEST_P(RestoreTest, HeaderNamingAnotherFileReadsItsPiecesAndAsksAtOnceWhenMissing) {
   const std::string data = RandomBytes(5000, 3);
   const TPieceHeader header = MakeHeader("report.lzh", data.size(), k1410KB);
   WritePieceSet(drive.Root(), "x", header, "");
@@ -102,7 +104,7 @@ TEST_F(RestoreTest, HeaderNamingAnotherFileReadsItsPiecesAndAsksAtOnceWhenMissin
   EXPECT_EQ(ReadBytes(Target()), data);
 }
 
-TEST_F(RestoreTest, MissingFirstPieceAnsweredNoEndsTheRestore) {
+TEST_P(RestoreTest, MissingFirstPieceAnsweredNoEndsTheRestore) {
   WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", 10, k1410KB), "0123456789");
   port.Answer({mrYes, mrNo});
 
@@ -113,7 +115,7 @@ TEST_F(RestoreTest, MissingFirstPieceAnsweredNoEndsTheRestore) {
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
 }
 
-TEST_F(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
+TEST_P(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
   WritePieceSet(drive.Root(), "report", MakeHeader("sub\\report.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
 
@@ -123,7 +125,7 @@ TEST_F(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
   EXPECT_EQ(ReadBytes(Target()), "abc");
 }
 
-TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
+TEST_P(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
   const std::string data = WriteThreePieceSet();
   const std::string second = ReadBytes(Piece(1));
   ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
@@ -145,7 +147,7 @@ TEST_F(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
   EXPECT_EQ(ReadBytes(Target()), data);
 }
 
-TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
+TEST_P(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   const std::string data = WriteThreePieceSet();
   for (const TModalResult answer : {mrNo, mrCancel}) {
     const TempFolder folder;
@@ -165,7 +167,7 @@ TEST_F(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
   }
 }
 
-TEST_F(RestoreTest, TruncatedMiddlePieceIsASizeError) {
+TEST_P(RestoreTest, TruncatedMiddlePieceIsASizeError) {
   WriteThreePieceSet();
   ResizeFile(Piece(1), k705KB - 1);
   port.Answer({mrYes, mrYes});
@@ -177,7 +179,7 @@ TEST_F(RestoreTest, TruncatedMiddlePieceIsASizeError) {
   EXPECT_EQ(ReadBytes(Target()).size(), 2u * k705KB - 1);
 }
 
-TEST_F(RestoreTest, OverlongLastPieceIsAnErrorWithTheSurplusWritten) {
+TEST_P(RestoreTest, OverlongLastPieceIsAnErrorWithTheSurplusWritten) {
   const std::string data = WriteThreePieceSet();
   WriteBytes(Piece(2), data.substr(2 * k705KB) + "surplus");
   port.Answer({mrYes, mrYes, mrYes});
@@ -189,7 +191,7 @@ TEST_F(RestoreTest, OverlongLastPieceIsAnErrorWithTheSurplusWritten) {
   EXPECT_EQ(ReadBytes(Target()), data + "surplus");
 }
 
-TEST_F(RestoreTest, ExistingTargetIsNeverOverwritten) {
+TEST_P(RestoreTest, ExistingTargetIsNeverOverwritten) {
   WriteThreePieceSet();
   WriteBytes(Target(), "mine");
   port.Answer({mrYes});
@@ -201,7 +203,7 @@ TEST_F(RestoreTest, ExistingTargetIsNeverOverwritten) {
   EXPECT_EQ(transfer.CurrentHeader().FileName, "report.lzh");
 }
 
-TEST_F(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
+TEST_P(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
   drive.MakeFolder("x.000");
   port.Answer({mrYes});
 
@@ -215,7 +217,7 @@ TEST_F(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_F(RestoreTest, JapaneseNameIsRestored) {
+TEST_P(RestoreTest, JapaneseNameIsRestored) {
   const auto name = JapaneseName("ソ.lzh", "\x83\x5C.lzh");
   if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
   WritePieceSet(drive.Root(), *JapaneseName("ソ", "\x83\x5C"),

@@ -1,6 +1,7 @@
 // Split then restore files of many sizes: the same bytes and the same time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -10,17 +11,19 @@
 namespace vellisk::test {
 namespace {
 
-std::vector<std::size_t> Sizes() {
-  std::vector<std::size_t> sizes = {0,          1,      1023,       1024,      1025,
-                                    k705KB - 1, k705KB, k705KB + 1, 2 * k705KB};
+std::vector<std::size_t> Sizes(std::size_t move) {
+  std::vector<std::size_t> sizes = {0,      1,          1023,       1024,     1025,    k705KB - 1,
+                                    k705KB, k705KB + 1, 2 * k705KB, move - 1, move + 1};
   std::mt19937 random(20240601);
   for (int i = 0; i < 4; ++i) sizes.push_back(random() % (4 * k705KB));
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
   return sizes;
 }
 
-TEST_F(TransferTest, RoundTripKeepsBytesAndTime) {
+TEST_P(TransferTest, RoundTripKeepsBytesAndTime) {
   inputs.sizeIndex = 2;
-  for (const std::size_t size : Sizes()) {
+  for (const std::size_t size : Sizes(MoveBytes())) {
     const TempFolder disk;
     const TempFolder folder;
     inputs.outputRoots = {disk.Root()};
@@ -42,6 +45,36 @@ TEST_F(TransferTest, RoundTripKeepsBytesAndTime) {
         << size;
     EXPECT_EQ(files::FileAge(restored), SomeDosTime()) << size;
   }
+}
+
+// After every move, so that the window can stay alive in long copies: the
+// bytes of the current piece so far, whole moves and then the rest. The
+// restore's last read of a piece finds its end, so its total comes twice when
+// the piece is a whole number of moves.
+std::vector<std::int32_t> ProgressOf(const std::vector<std::int32_t>& pieces, std::int32_t move,
+                                     bool readToTheEnd) {
+  std::vector<std::int32_t> expected;
+  for (const std::int32_t piece : pieces) {
+    for (std::int32_t done = move; done < piece; done += move) expected.push_back(done);
+    if (readToTheEnd && piece % move == 0) expected.push_back(piece);
+    expected.push_back(piece);
+  }
+  return expected;
+}
+
+TEST_P(TransferTest, ProgressIsReportedAfterEveryMove) {
+  MakeSource("data.lzh", 3000000);
+  const std::vector<std::int32_t> pieces = {k1410KB, k1410KB, 3000000 - 2 * k1410KB};
+  const auto move = static_cast<std::int32_t>(MoveBytes());
+  port.Answer({mrYes, mrYes, mrYes});
+  transfer.btnSaveClick();
+  EXPECT_EQ(port.progress, ProgressOf(pieces, move, false));
+
+  port.progress.clear();
+  port.Answer({mrYes, mrYes, mrYes});
+  transfer.btnRestoreClick();
+  EXPECT_EQ(port.progress, ProgressOf(pieces, move, true));
+  EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ class SplitTest : public TransferTest {
   std::string Piece(int number) const { return PieceFile(drive.Root(), "data", number); }
 };
 
-TEST_F(SplitTest, ThreeMillionBytesGoOnThreeDisks) {
+VELLISK_FOR_EACH_MOVE(SplitTest);
+
+TEST_P(SplitTest, ThreeMillionBytesGoOnThreeDisks) {
   const std::string source = MakeSource("data.lzh", 3000000);
   port.Answer({mrYes, mrYes, mrYes});
 
@@ -52,7 +54,7 @@ TEST_F(SplitTest, ThreeMillionBytesGoOnThreeDisks) {
   EXPECT_FALSE(transfer.Busy());
 }
 
-TEST_F(SplitTest, SetFitsTheDisksExactly) {
+TEST_P(SplitTest, SetFitsTheDisksExactly) {
   struct Case {
     std::size_t size;
     std::int64_t firstPieceSize;
@@ -77,7 +79,7 @@ TEST_F(SplitTest, SetFitsTheDisksExactly) {
   }
 }
 
-TEST_F(SplitTest, TwoFullPiecesAndNoThird) {
+TEST_P(SplitTest, TwoFullPiecesAndNoThird) {
   MakeSource("data.lzh", 2 * k705KB);
   inputs.sizeIndex = 2;
   port.Answer({mrYes, mrYes});
@@ -91,7 +93,7 @@ TEST_F(SplitTest, TwoFullPiecesAndNoThird) {
   EXPECT_FALSE(PathExists(Piece(2)));
 }
 
-TEST_F(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
+TEST_P(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
   const std::string missing[] = {"", sources / "missing.lzh", sources.Path()};
   for (const std::string& path : missing) {
     port.transcript.clear();
@@ -106,7 +108,7 @@ TEST_F(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
   EXPECT_TRUE(ListNames(drive.Path()).empty());
 }
 
-TEST_F(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
+TEST_P(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
   for (const TModalResult answer : {mrNo, mrCancel}) {
     port.transcript.clear();
     MakeSource("data" + std::to_string(static_cast<int>(answer)), 10);
@@ -122,7 +124,7 @@ TEST_F(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
   EXPECT_TRUE(ListNames(drive.Path()).empty());
 }
 
-TEST_F(SplitTest, ExistingPieceIsLeftAloneAndTheDiskAskedForAgain) {
+TEST_P(SplitTest, ExistingPieceIsLeftAloneAndTheDiskAskedForAgain) {
   MakeSource("data.lzh", 10);
   WriteBytes(Piece(0), "old");
   port.Answer({mrYes, mrYes, mrYes, mrNo});
@@ -140,7 +142,7 @@ TEST_F(SplitTest, ExistingPieceIsLeftAloneAndTheDiskAskedForAgain) {
   EXPECT_EQ(port.processMessagesCalls, 0);
 }
 
-TEST_F(SplitTest, DriveWithoutDiskAsksToContinueAndHeaderGoesToTheDiskThatTakesPieceZero) {
+TEST_P(SplitTest, DriveWithoutDiskAsksToContinueAndHeaderGoesToTheDiskThatTakesPieceZero) {
   MakeSource("data.lzh", 10);
   inputs.outputRoots = {MissingDriveRoot(drive), drive.Root()};
   port.Answer({mrYes, mrYes, mrYes});
@@ -157,7 +159,7 @@ TEST_F(SplitTest, DriveWithoutDiskAsksToContinueAndHeaderGoesToTheDiskThatTakesP
   EXPECT_EQ(ReadBytes(Piece(0)).size(), 1034u);
 }
 
-TEST_F(SplitTest, NoAtADiskQuestionEndsTheSplit) {
+TEST_P(SplitTest, NoAtADiskQuestionEndsTheSplit) {
   MakeSource("data.lzh", 10);
   inputs.outputRoots = {MissingDriveRoot(drive)};
   port.Answer({mrYes, mrNo});
@@ -170,7 +172,7 @@ TEST_F(SplitTest, NoAtADiskQuestionEndsTheSplit) {
 
 // A disk with exactly 1048576 bytes free holds a "1024KB" piece but not the
 // first one, which also carries the header.
-TEST_F(SplitTest, FirstDiskNeedsRoomForTheHeaderToo) {
+TEST_P(SplitTest, FirstDiskNeedsRoomForTheHeaderToo) {
   const SmallDisk small(1024);
   VELLISK_REQUIRE_SMALL_DISK(small);
   MakeSource("data.lzh", k1024KB + 100);
@@ -192,7 +194,7 @@ TEST_F(SplitTest, FirstDiskNeedsRoomForTheHeaderToo) {
   EXPECT_EQ(ReadBytes(PieceFile(small.Root(), "data", 1)).size(), 100u);
 }
 
-TEST_F(SplitTest, JapaneseNameGoesIntoTheHeaderAndThePieceNames) {
+TEST_P(SplitTest, JapaneseNameGoesIntoTheHeaderAndThePieceNames) {
   const auto name = JapaneseName("ソ.lzh", "\x83\x5C.lzh");
   if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
   MakeSource(*name, 10);
@@ -205,7 +207,7 @@ TEST_F(SplitTest, JapaneseNameGoesIntoTheHeaderAndThePieceNames) {
   EXPECT_EQ(ReadBytes(piece).substr(0, 7), std::string("\x06\x83\x5C.lzh"));
 }
 
-TEST_F(SplitTest, SourceThatCannotBeOpenedRaisesEFOpenError) {
+TEST_P(SplitTest, SourceThatCannotBeOpenedRaisesEFOpenError) {
   const std::string source = sources / "busy.lzh";
 #ifdef _WIN32
   // A writer that shares nothing keeps every reader out.
@@ -226,7 +228,7 @@ TEST_F(SplitTest, SourceThatCannotBeOpenedRaisesEFOpenError) {
   EXPECT_TRUE(ListNames(drive.Path()).empty());
 }
 
-TEST_F(SplitTest, PieceThatAppearsAfterTheCheckIsNotOverwritten) {
+TEST_P(SplitTest, PieceThatAppearsAfterTheCheckIsNotOverwritten) {
   MakeSource("data.lzh", 10);
   port.Answer({mrYes});
   port.onProcessMessages = [&] { WriteBytes(Piece(0), "other"); };
@@ -241,7 +243,7 @@ TEST_F(SplitTest, PieceThatAppearsAfterTheCheckIsNotOverwritten) {
   EXPECT_FALSE(transfer.Busy());
 }
 
-TEST_F(SplitTest, ClicksWhileBusyAreIgnored) {
+TEST_P(SplitTest, ClicksWhileBusyAreIgnored) {
   MakeSource("data.lzh", 10);
   port.Answer({mrYes});
   bool busyMeanwhile = false;

@@ -9,6 +9,7 @@
 #include "platform/win32/forms/dialogs.h"
 #include "platform/win32/forms/font.h"
 #include "platform/win32/wide_text.h"
+#include "tests/support/temp_folder.h"
 #include "ui/MainFormU.h"
 #include "ui/main_form_ids.h"
 
@@ -174,21 +175,13 @@ TEST_F(MainFormTest, MenuExitEndsTheProgram) {
   EXPECT_TRUE(quit);
 }
 
-std::string MakeTempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  const std::string folder = std::string(base) + "vellisk_ui_" + std::to_string(GetTickCount()) +
-                             "_" + std::to_string(GetCurrentProcessId()) + "\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
-
 // While a split runs, a click on either action button and a close request
 // reach the window through the procedure's message pump; none may start a
 // second procedure or end the program under the running one.
 TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   TMainForm* form = MakeForm();
-  const std::string folder = MakeTempFolder();
+  const vellisk::test::TempFolder scratch;
+  const std::string folder = scratch.Root();
   std::ofstream(folder + "source.bin", std::ios::binary) << std::string(5000, 'x');
   CreateDirectoryA((folder + "disk\\").c_str(), nullptr);
   form->edInFileName->SetAnsiText(folder + "source.bin");

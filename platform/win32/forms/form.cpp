@@ -56,15 +56,18 @@ void TForm::CreateParams(TCreateParams& params) const {
   params.menu = menu_ ? menu_->CreateMenuHandle() : nullptr;
 }
 
-// Centred on the screen, never above or left of its edge.
+POINT ScreenCentredOrigin(int width, int height) {
+  return POINT{std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
+               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2)};
+}
+
 RECT TForm::ScreenBounds() const {
   RECT r{0, 0, ScaleToScreen(clientWidth_), ScaleToScreen(clientHeight_)};
   AdjustWindowRectEx(&r, Style(), menu_ != nullptr, ExStyle());
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  return RECT{left, top, left + width, top + height};
+  const POINT origin = ScreenCentredOrigin(width, height);
+  return RECT{origin.x, origin.y, origin.x + width, origin.y + height};
 }
 
 // A menu bar that wraps onto a second line takes client height; give it back.

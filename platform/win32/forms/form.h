@@ -52,4 +52,8 @@ class TForm : public TWinControl {
   std::function<bool()> onCloseQuery_;
 };
 
+// The top-left corner that centres a window of this outer size on the
+// screen, never above or left of its edge (forms and message dialogs).
+POINT ScreenCentredOrigin(int width, int height);
+
 }  // namespace vcl

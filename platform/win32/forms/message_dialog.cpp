@@ -71,9 +71,8 @@ void PlaceDialog(HWND dialog, int clientWidth, int clientHeight) {
                      static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  SetWindowPos(dialog, nullptr, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
-               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2), width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT origin = ScreenCentredOrigin(width, height);
+  SetWindowPos(dialog, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void BuildDialog(HWND dialog, const TDialogArgs& args) {

@@ -36,17 +36,23 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
   }
 }
 
-TransferTest::TransferTest() {
+std::string MoveName(const ::testing::TestParamInfo<std::int32_t>& info) {
+  return std::to_string(info.param) + "Blocks";
+}
+
+VELLISK_FOR_EACH_MOVE(TransferTest);
+
+TransferFixture::TransferFixture(std::int32_t blocksPerMove) : blocksPerMove(blocksPerMove) {
   inputs.outputRoots = {drive.Root()};
   inputs.inputRoots = {drive.Root()};
   inputs.targetFolder = target.Path();
 }
 
-TransferTest::~TransferTest() {
+TransferFixture::~TransferFixture() {
   files::testing::ClearFaults();
 }
 
-std::string TransferTest::MakeSource(const std::string& name, std::size_t size) {
+std::string TransferFixture::MakeSource(const std::string& name, std::size_t size) {
   const std::string path = sources / name;
   const std::string data = RandomBytes(size, static_cast<std::uint32_t>(size));
   // Through the file layer, so that names in the ANSI code page work on Windows.

@@ -10,7 +10,7 @@
 #include "platform/files/io_faults.h"
 #include "tests/core/support/fake_inputs.h"
 #include "tests/core/support/scripted_port.h"
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_transfer.h"
 
@@ -30,21 +30,39 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
 std::string PieceFile(const std::string& driveRoot, const std::string& stem, int number);
 
 // A drive, a source folder and a target folder, a scripted port, the window's
-// controls pointing at them, and the engine under test.
-class TransferTest : public ::testing::Test {
+// controls pointing at them, and the engine under test, moving
+// `blocksPerMove` blocks per read and write.
+class TransferFixture : public ::testing::Test {
  protected:
-  TransferTest();
-  ~TransferTest() override;
+  explicit TransferFixture(std::int32_t blocksPerMove = 1);
+  ~TransferFixture() override;
 
   // A source file of `size` random bytes, with a known modification time.
   std::string MakeSource(const std::string& name, std::size_t size);
+  // The bytes of one read or write.
+  std::size_t MoveBytes() const { return static_cast<std::size_t>(blocksPerMove) * BlockSize; }
 
+  const std::int32_t blocksPerMove;
   TempFolder drive;
   TempFolder sources;
   TempFolder target;
   ScriptedPort port;
   FakeInputs inputs;
-  PieceTransfer transfer{port, inputs};
+  PieceTransfer transfer{port, inputs, blocksPerMove};
 };
+
+// The procedure tests: each runs once for every number of blocks per move in
+// kBlocksPerMove.
+class TransferTest : public TransferFixture, public ::testing::WithParamInterface<std::int32_t> {
+ protected:
+  TransferTest() : TransferFixture(GetParam()) {}
+};
+
+// One block, as the window moves, and 256, as the command line does.
+inline const auto kBlocksPerMove = ::testing::Values(1, 256);
+std::string MoveName(const ::testing::TestParamInfo<std::int32_t>& info);
+
+#define VELLISK_FOR_EACH_MOVE(suite) \
+  INSTANTIATE_TEST_SUITE_P(Moves, suite, kBlocksPerMove, MoveName)
 
 }  // namespace vellisk::test

@@ -30,7 +30,7 @@ void ScriptedPort::ProcessMessages() {
 }
 
 void ScriptedPort::PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) {
-  ++progressCalls;
+  progress.push_back(pieceDone);
   EXPECT_GE(pieceDone, 0);
   EXPECT_GT(pieceSize, 0);
 }

@@ -29,7 +29,7 @@ class ScriptedPort : public TransferPort {
   std::vector<std::string> transcript;
   std::vector<TPrompt> prompts;
   int processMessagesCalls = 0;
-  int progressCalls = 0;
+  std::vector<std::int32_t> progress;  // pieceDone of every report
   // Run when a dialog with this exact text comes up, before it is answered.
   std::function<void(const std::string& text)> onDialog;
   std::function<void()> onProcessMessages;

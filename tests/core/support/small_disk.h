@@ -3,7 +3,7 @@
 // folder (needs root on Linux; never available on Windows).
 #include <string>
 
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 
 namespace vellisk::test {
 

@@ -1,17 +1,15 @@
 #include "tests/fat/support/fat_images.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_folder.h"
+
 namespace vellisk::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& arg) {
   std::string quoted = "'";
@@ -22,21 +20,6 @@ std::string Quoted(const std::string& arg) {
 void Shell(const std::string& command) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static int count = 0;
-    FPath = fs::temp_directory_path() /
-            ("vellisk-img-" + std::to_string(getpid()) + "-" + std::to_string(++count));
-    fs::create_directories(FPath);
-  }
-  ~ScratchFolder() { fs::remove_all(FPath); }
-  fs::path operator/(const std::string& name) const { return FPath / fs::u8path(name); }
-
- private:
-  fs::path FPath;
-};
 
 std::uint32_t U16(const Image& image, std::size_t at) {
   return image.at(at) | image.at(at + 1) << 8;
@@ -50,11 +33,11 @@ void PutU16(Image& image, std::size_t at, std::uint32_t value) {
 }  // namespace
 
 Image MakeImage(const std::string& mkfsArgs, const std::vector<ImageFile>& files) {
-  const ScratchFolder scratch;
-  const std::string image = (scratch / "disk.img").string();
+  const TempFolder scratch;
+  const std::string image = scratch / "disk.img";
   Shell("mkfs.fat -C " + Quoted(image) + " " + mkfsArgs + " >/dev/null");
   for (const ImageFile& file : files) {
-    const std::string path = (scratch / file.name).string();
+    const std::string path = scratch / file.name;
     std::ofstream(path, std::ios::binary) << file.bytes;
     Shell("MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mcopy -i " + Quoted(image) + " " + Quoted(path) +
           " ::/");

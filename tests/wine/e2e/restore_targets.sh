@@ -9,7 +9,7 @@ drive_c=$WINEPREFIX/drive_c
 mkdir -p "$WORK/source" "$WORK/disk1" "$drive_c/restored"
 make_source "$source" 5000
 insert_disk a "$WORK/disk1"
-ls "$drive_c/restored" >/dev/null # see WINE-NOTES: the folder dialog's first read
+ls "$drive_c/restored" >/dev/null # the folder dialog's first read: tools/wine/README.md
 start_program
 robot wait-main
 split_onto_disks "$source" 1410KB 1

@@ -8,7 +8,7 @@ source=$WORK/source/big.bin
 target_folder=$WINEPREFIX/drive_c/restored
 mkdir -p "$WORK/source" "$target_folder"
 make_source "$source" 3000000
-ls "$target_folder" >/dev/null # see WINE-NOTES: the folder dialog's first read
+ls "$target_folder" >/dev/null # the folder dialog's first read: tools/wine/README.md
 start_program
 robot wait-main
 screenshot tab-save

@@ -95,6 +95,20 @@ HWND WaitForDialog(int timeoutMs) {
   return dialogs.front();
 }
 
+HWND WaitDialogWithControl(int controlId, const char* what, int timeoutMs) {
+  HWND found = nullptr;
+  const bool open = WaitUntil(
+      [&] {
+        for (HWND dialog : ProgramDialogs()) {
+          if (GetDlgItem(dialog, controlId)) found = dialog;
+        }
+        return found != nullptr;
+      },
+      timeoutMs);
+  if (!open) throw Failure(Cat("no ", what, " appeared:\n", DescribeDialogs()));
+  return found;
+}
+
 void CheckDialog(HWND dialog, const DialogExpectation& expected) {
   const std::wstring caption = WindowText(dialog);
   Expect(caption == expected.caption, "caption", Printable(expected.caption), Printable(caption));

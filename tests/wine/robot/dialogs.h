@@ -32,6 +32,9 @@ struct DialogAnswer {
 // The one dialog the program shows; throws when none comes within the
 // timeout or when more than one is up.
 HWND WaitForDialog(int timeoutMs);
+// The program's dialog that has a control of this id (the shell's dialogs
+// are known by one); `what` names it in the failure.
+HWND WaitDialogWithControl(int controlId, const char* what, int timeoutMs);
 void CheckDialog(HWND dialog, const DialogExpectation& expected);
 void AnswerDialog(HWND dialog, const DialogAnswer& answer);
 void WaitDialogGone(HWND dialog);

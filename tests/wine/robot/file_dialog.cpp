@@ -63,16 +63,7 @@ BOOL CALLBACK DescribeChild(HWND child, LPARAM out) {
 }  // namespace
 
 HWND WaitFileDialog(int timeoutMs) {
-  HWND found = nullptr;
-  const bool open = WaitUntil(
-      [&] {
-        for (HWND dialog : ProgramDialogs()) {
-          if (GetDlgItem(dialog, cmb1)) found = dialog;
-        }
-        return found != nullptr;
-      },
-      timeoutMs);
-  if (!open) throw Failure(Cat("no open-file dialog appeared:\n", DescribeDialogs()));
+  HWND found = WaitDialogWithControl(cmb1, "open-file dialog", timeoutMs);
   if (GetWindow(found, GW_OWNER) != FindMainWindow()) {
     throw Failure("the open-file dialog is not owned by the main window");
   }

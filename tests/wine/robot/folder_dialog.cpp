@@ -17,17 +17,7 @@ constexpr int kFolderTreeId = 0x3741;
 }  // namespace
 
 HWND WaitFolderDialog(int timeoutMs) {
-  HWND found = nullptr;
-  const bool open = WaitUntil(
-      [&] {
-        for (HWND dialog : ProgramDialogs()) {
-          if (GetDlgItem(dialog, kFolderTreeId)) found = dialog;
-        }
-        return found != nullptr;
-      },
-      timeoutMs);
-  if (!open) throw Failure(Cat("no folder dialog appeared:\n", DescribeDialogs()));
-  return found;
+  return WaitDialogWithControl(kFolderTreeId, "folder dialog", timeoutMs);
 }
 
 void SelectFolder(HWND dialog, const std::wstring& path) {

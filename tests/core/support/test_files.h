@@ -1,33 +1,15 @@
 #pragma once
-// Real folders and files for the tests: a fresh temporary folder per test
-// (serving as a drive), byte-level file helpers, and the names a test needs in
-// the file-name encoding.
+// Real files for the tests: byte-level file helpers, a drive with no disk,
+// and the names a test needs in the file-name encoding.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace vellisk::test {
-
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& Path() const { return FPath; }
-  // The folder as a drive root text: its path with a trailing separator.
-  std::string Root() const;
-  // A path inside the folder.
-  std::string operator/(std::string_view name) const;
-  // A new subfolder's path.
-  std::string MakeFolder(std::string_view name) const;
-
- private:
-  std::string FPath;
-};
 
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);

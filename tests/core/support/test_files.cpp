@@ -1,4 +1,4 @@
-#include "tests/core/support/temp_folder.h"
+#include "tests/core/support/test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -7,14 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
-
-#include "platform/files/path_text.h"
 
 namespace vellisk::test {
 namespace {
@@ -26,38 +22,7 @@ struct FileCloser {
 };
 using UniqueStdFile = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string UniqueName() {
-  static std::atomic<unsigned> counter{0};
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "vellisk-test-" + std::to_string(ticks) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
-
-TempFolder::TempFolder() {
-  const fs::path path = fs::temp_directory_path() / UniqueName();
-  fs::create_directories(path);
-  FPath = path.string();
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(fs::path(FPath), ignored);
-}
-
-std::string TempFolder::Root() const {
-  return FPath + files::kPathDelim;
-}
-
-std::string TempFolder::operator/(std::string_view name) const {
-  return Root() + std::string(name);
-}
-
-std::string TempFolder::MakeFolder(std::string_view name) const {
-  const std::string path = *this / name;
-  fs::create_directory(fs::path(path));
-  return path;
-}
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
   const UniqueStdFile file(std::fopen(path.c_str(), "wb"));
