@@ -2,11 +2,11 @@
 
 namespace vellisk {
 
-std::optional<std::string> DriveSource::FindFirstPiece() {
-  const std::string driveRoot = FInputs.InputDriveRoot();
-  const auto first = files::FindFirst(driveRoot + "*.000");
+std::optional<FirstPiece> DriveSource::FindFirstPiece() {
+  FSearchedRoot = FInputs.InputDriveRoot();
+  const auto first = files::FindFirst(FSearchedRoot + "*.000");
   if (!first) return std::nullopt;
-  return driveRoot + first->Name;
+  return FirstPiece{FSearchedRoot + first->Name, first->Name};
 }
 
 std::optional<std::string> DriveSource::FindPiece(const std::string& pieceName) {
@@ -19,6 +19,10 @@ std::unique_ptr<PieceReader> DriveSource::Open(const std::string& place, const P
   const files::FileHandle file = files::FileOpen(place);
   if (file < 0) return nullptr;
   return std::make_unique<FilePieceReader>(file);
+}
+
+bool DriveSource::IsPiecePath(const std::string& path, const std::string& pieceName) {
+  return files::SamePath(path, FSearchedRoot + pieceName);
 }
 
 }  // namespace vellisk

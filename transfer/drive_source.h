@@ -11,12 +11,15 @@ class DriveSource : public PieceSource {
  public:
   explicit DriveSource(TransferInputs& inputs) : FInputs(inputs) {}
 
-  std::optional<std::string> FindFirstPiece() override;
+  std::optional<FirstPiece> FindFirstPiece() override;
   std::optional<std::string> FindPiece(const std::string& pieceName) override;
   std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) override;
+  // In the drive that the first piece was found in.
+  bool IsPiecePath(const std::string& path, const std::string& pieceName) override;
 
  private:
   TransferInputs& FInputs;
+  std::string FSearchedRoot;
 };
 
 }  // namespace vellisk

@@ -15,6 +15,9 @@ inline constexpr char kCannotWrite[] = "ﾌｧｲﾙ %s に書き込めません
 // Split
 inline constexpr char kSourceMissing[] = "指定したﾌｧｲﾙは存在しない";
 inline constexpr char kSourceTooLarge[] = "2GB以上のﾌｧｲﾙは抜き取れない";
+inline constexpr char kNameUnrecordable[] = "ﾌｧｲﾙ名に記録できない文字がある";
+inline constexpr char kNameTooLong[] = "ﾌｧｲﾙ名が長すぎる";
+inline constexpr char kNameReserved[] = "Windowsで使えないﾌｧｲﾙ名は記録できない";
 inline constexpr char kDisksNeeded[] = "枚のフロッピーディスクが必要です。";
 inline constexpr char kOutputError[] = "出力先エラー\r処理を継続しますか？";
 inline constexpr char kPieceExists[] = "指定したﾌｧｲﾙが存在する\r処理を継続しますか？";
@@ -30,6 +33,7 @@ inline constexpr char kNoFirstPiece[] = "復元元が存在しない";
 inline constexpr char kBadHeader[] = "復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない";
 inline constexpr char kBadName[] = "復元するﾌｧｲﾙ名が正しくない";
 inline constexpr char kTargetExists[] = "復元するﾌｧｲﾙが既に存在する";
+inline constexpr char kTargetIsPiece[] = "復元するﾌｧｲﾙと復元元ﾌｧｲﾙが同じ";
 inline constexpr char kCancelled[] = "処理が中止されました";
 inline constexpr char kPieceMissing[] = "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？";
 inline constexpr char kRestoreOverrun[] = "エラーがありました。\r復元が正常に終了しませんでした。";

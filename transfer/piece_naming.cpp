@@ -7,6 +7,7 @@
 
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
+#include "transfer/piece_header.h"
 
 namespace vellisk {
 namespace {
@@ -34,14 +35,22 @@ bool IsDeviceName(std::u32string_view name) {
   return numbered && stem[3] >= U'1' && stem[3] <= U'9';
 }
 
-bool IsSafeName(std::u32string_view name) {
-  if (name.empty() || name == U"." || name == U"..") return false;
-  if (name.back() == U'.' || name.back() == U' ') return false;
-  if (std::any_of(name.begin(), name.end(),
-                  [](char32_t c) { return IsControl(c) || IsForbiddenByWindows(c); })) {
-    return false;
-  }
-  return !IsDeviceName(name);
+// Whole names that are no plain file in a folder, or that Windows would
+// change or take for a device.
+bool IsReservedName(std::u32string_view name) {
+  if (name.empty() || name == U"." || name == U"..") return true;
+  if (name.back() == U'.' || name.back() == U' ') return true;
+  return IsDeviceName(name);
+}
+
+bool HasForbiddenCharacter(std::u32string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char32_t c) { return IsControl(c) || IsForbiddenByWindows(c); });
+}
+
+NameRefusal RefusalFor(const std::optional<std::u32string>& chars) {
+  const bool reserved = chars && !HasForbiddenCharacter(*chars) && IsReservedName(*chars);
+  return reserved ? NameRefusal::Reserved : NameRefusal::Unrecordable;
 }
 
 }  // namespace
@@ -57,13 +66,40 @@ std::string PiecePath(const std::string& driveRoot, const std::string& fileName,
   return files::ChangeFileExt(driveRoot + fileName, PieceExtension(number));
 }
 
-std::optional<std::string> RestoredName(const std::string& headerName) {
-  const auto native = files::NativeFromHeaderName(headerName);
+std::optional<std::int32_t> PieceNumberOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string digits = name.substr(dot + 1);
+  constexpr std::size_t kMostDigits = 9;  // stays below 2^31
+  if (digits.empty() || digits.size() > kMostDigits ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const auto number = static_cast<std::int32_t>(std::stol(digits));
+  if (PieceExtension(number) != name.substr(dot)) return std::nullopt;
+  return number;
+}
+
+std::optional<std::string> RestoredName(const std::string& headerName,
+                                        const std::string& codePage) {
+  const auto native = files::NativeFromHeaderName(headerName, codePage);
   if (!native) return std::nullopt;
-  std::string name = files::ExtractFileName(*native);
+  std::string name = files::ExtractWindowsFileName(*native);
   const auto chars = files::DecodeNativeName(name);
-  if (!chars || !IsSafeName(*chars)) return std::nullopt;
+  if (!chars || HasForbiddenCharacter(*chars) || IsReservedName(*chars)) return std::nullopt;
   return name;
+}
+
+RecordedName RecordName(const std::string& bareName, const std::string& codePage) {
+  const auto stored = files::HeaderNameFromNative(bareName, codePage);
+  if (!stored) return {{}, NameRefusal::Unrecordable};
+  if (stored->size() > kMaxHeaderName) return {{}, NameRefusal::TooLong};
+  // The restore's own reading is the test: whatever it would refuse or change
+  // is refused here.
+  if (RestoredName(*stored, codePage) != bareName) {
+    return {{}, RefusalFor(files::DecodeNativeName(bareName))};
+  }
+  return {*stored, NameRefusal::None};
 }
 
 }  // namespace vellisk

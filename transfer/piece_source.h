@@ -36,15 +36,22 @@ struct PieceSpan {
   bool operator==(const PieceSpan&) const = default;
 };
 
+struct FirstPiece {
+  std::string place;
+  std::string name;  // its bare file name, which the other pieces share
+};
+
 class PieceSource {
  public:
   virtual ~PieceSource() = default;
-  // The place of a set's first piece (a name ending in ".000"), or nothing.
-  virtual std::optional<std::string> FindFirstPiece() = 0;
+  // A set's first piece (a name ending in ".000"), or nothing.
+  virtual std::optional<FirstPiece> FindFirstPiece() = 0;
   // The place of the piece of that bare name, or nothing.
   virtual std::optional<std::string> FindPiece(const std::string& pieceName) = 0;
   // Opens a place found above; nothing when it cannot be opened.
   virtual std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) = 0;
+  // Whether the piece of that bare name is, or would be, the file at `path`.
+  virtual bool IsPiecePath(const std::string& path, const std::string& pieceName) = 0;
 };
 
 // A piece that is a file of its own.

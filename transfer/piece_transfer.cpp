@@ -70,17 +70,30 @@ PieceTransfer::CopyResult PieceTransfer::CopyBlocks(std::int64_t& pieceCount, st
 }
 
 // A piece ends only at a block boundary, as it does when every move is one
-// block, so the blocks per move never change where a piece ends.
+// block, so the blocks per move never change where a piece ends. A limit
+// inside a block (the restore's FileSize) ends the move there.
 PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, std::int64_t left) {
   const std::int64_t blocksLeft = left / BlockSize + (left % BlockSize != 0 ? 1 : 0);
   const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
-  FReadAsked = static_cast<std::int32_t>(blocks * BlockSize);
+  FReadAsked = static_cast<std::int32_t>(std::min(blocks * BlockSize, left));
   const files::TMoveResult moved = MoveIn(FReadAsked);
   FReadCount = moved.read;
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;
   pieceCount += FReadCount;
   return moved.written ? CopyResult::Done : CopyResult::WriteFailed;
+}
+
+// After the last byte the header promises, one more read must find the end of
+// what is read (the split's source, the restore's piece). Whatever it finds is
+// counted in FTotal, never written, and so shows as more data than the header
+// records.
+PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
+  FReadAsked = BlockSize;
+  FReadCount = ReadIn(FReadAsked);
+  if (FReadCount < 0) return CopyResult::ReadFailed;
+  FTotal += FReadCount;
+  return CopyResult::Done;
 }
 
 bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText) {
@@ -103,6 +116,11 @@ bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* o
 void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
   const auto shown = std::min<std::int64_t>(pieceCount, std::numeric_limits<std::int32_t>::max());
   FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
+}
+
+std::int32_t PieceTransfer::ReadIn(std::int32_t count) {
+  if (FInPiece) return FInPiece->Read(FBuffer.get(), count);
+  return files::FileRead(FInHandle.Get(), FBuffer.get(), count);
 }
 
 // A piece that is no file of its own (one inside a disk image, or bytes its

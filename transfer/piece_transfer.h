@@ -2,13 +2,17 @@
 // The split and the restore, with the transfer state they share. The window
 // owns one instance and calls the two click handlers from its buttons.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/files/native_text.h"
 #include "platform/files/unique_file.h"
 #include "transfer/check_result.h"
 #include "transfer/piece_header.h"
+#include "transfer/piece_naming.h"
 #include "transfer/piece_source.h"
 #include "transfer/transfer_port.h"
 
@@ -39,6 +43,9 @@ class PieceTransfer {
   // is ignored.
   bool Busy() const;
 
+  // The code page of the header's name (POSIX; see native_text.h).
+  void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
+
   // The header and piece size of the last set written or read.
   const TPieceHeader& CurrentHeader() const { return Header; }
   std::int32_t CurrentPieceSize() const { return PieceSize; }
@@ -50,6 +57,7 @@ class PieceTransfer {
   bool SaveDisk(const std::string& piecePath);
   TCheckResult CheckSaveTarget(const std::string& piecePath);
   CopyResult CopyToPiece();
+  TOutcome RefuseName(NameRefusal refusal);
 
   bool ReadHeader(const std::string& firstPiecePath);
   TOutcome RestoreFile(const std::string& targetPath);
@@ -57,6 +65,7 @@ class PieceTransfer {
   TCheckResult CheckRestoreSource(const std::optional<std::string>& piecePlace);
   PieceSpan ExpectedSpan() const;
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
+  bool TargetIsAPiece(const std::string& targetPath) const;
 
   TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind);
   void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind);
@@ -72,12 +81,15 @@ class PieceTransfer {
   // One read and write of whole blocks: as many as a move holds and `left`
   // bytes still need.
   CopyResult MoveBlocks(std::int64_t& pieceCount, std::int64_t left);
+  CopyResult ReadPastTheEnd();
   // After a piece: stops on a failed copy (false), else announces the end of
   // the file or more data than the header records.
   bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
-  // Moves from the restore's piece while one is open, else from FInHandle.
+  // Read into FBuffer, or move to FOutHandle, from the restore's piece while
+  // one is open, else from FInHandle.
+  std::int32_t ReadIn(std::int32_t count);
   files::TMoveResult MoveIn(std::int32_t count);
 
   TransferPort& FPort;
@@ -93,11 +105,15 @@ class PieceTransfer {
   // positive values, so that no split can divide by zero.
   TPieceHeader Header;
   std::int32_t PieceSize = 1410 * 1024;
+  std::string FHeaderCodePage = files::kHeaderCodePage;
 
   // Transfer state. FFileName holds the bare name of the file being split or
   // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
   // read cannot overflow the count.
   std::string FFileName;
+  // The restore's first piece as found on the disk; the later pieces are
+  // named after it.
+  std::string FPieceName;
   std::unique_ptr<std::uint8_t[]> FBuffer;  // FMoveSize bytes
   std::int32_t FReadCount = 0;
   // What the last read asked for; FReadCount below it means the source ended.

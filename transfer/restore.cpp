@@ -30,14 +30,26 @@ TOutcome PieceTransfer::btnRestoreClick() {
   if (Ask(prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation) == mrNo) return ocDeclined;
   const auto first = FSource->FindFirstPiece();
   if (!first) return Refuse(prNoFirstPiece, msg::kNoFirstPiece);
-  if (!ReadHeader(*first)) return FOutcome;
-  const auto name = RestoredName(Header.FileName);
+  if (!ReadHeader(first->place)) return FOutcome;
+  const auto name = RestoredName(Header.FileName, FHeaderCodePage);
   if (!name) return Refuse(prBadName, msg::kBadName);
   FFileName = *name;
+  // The rest of the set lies next to the piece that was found, under its name:
+  // the header's name leads to the same pieces when the set was written whole,
+  // and to none when another program cut it.
+  FPieceName = first->name;
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
   if (files::FileExists(targetPath)) return Refuse(prTargetExists, msg::kTargetExists);
+  if (TargetIsAPiece(targetPath)) return Refuse(prTargetIsPiece, msg::kTargetIsPiece);
   PieceSize = Header.PieceSize;
   return RestoreFile(targetPath);
+}
+
+// A target named like one of the set's pieces, in the folder that holds them,
+// would be read back into itself.
+bool PieceTransfer::TargetIsAPiece(const std::string& targetPath) const {
+  const auto number = PieceNumberOf(FFileName);
+  return number && FSource->IsPiecePath(targetPath, PiecePath("", FPieceName, *number));
 }
 
 // Takes the header only when it is whole and its sizes make sense; nothing of
@@ -87,7 +99,7 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
       Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
       break;
     }
-    if (RestoreDisk(PiecePath("", FFileName, FDiskCount))) ++FDiskCount;
+    if (RestoreDisk(PiecePath("", FPieceName, FDiskCount))) ++FDiskCount;
   }
   return FOutcome;
 }
@@ -105,6 +117,13 @@ bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   FInPath = *piecePlace;
   FInPiece = FSource->Open(FInPath, ExpectedSpan());
   if (!FInPiece) throw EFOpenError(WithPath(msg::kCannotOpen, FInPath));
+  const files::FileHandle pieceFile = FInPiece->File();
+  if (pieceFile >= 0 && files::SameFile(pieceFile, FOutHandle.Get())) {  // reached through a link
+    FInPiece.reset();
+    Stop(ocFailed);
+    Notice(prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning);
+    return false;
+  }
   CopyResult result = CopyResult::Done;
   {
     const ScopeExit closePiece([this] {
@@ -136,8 +155,12 @@ PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount)
     FReadCount = FInPiece->Read(FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
-  // A piece is read to its end, whatever its length: the sizes are judged after.
-  return CopyBlocks(pieceCount, std::numeric_limits<std::int64_t>::max());
+  // A piece is read to its end, whatever its length: the sizes are judged
+  // after. But the target never takes bytes beyond FileSize; what the piece
+  // holds past that is only found, an overrun.
+  const CopyResult result = CopyBlocks(pieceCount, Header.FileSize - FTotal);
+  if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
+  return ReadPastTheEnd();
 }
 
 TCheckResult PieceTransfer::CheckRestoreSource(const std::optional<std::string>& piecePlace) {

@@ -3,7 +3,6 @@
 
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
-#include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
 #include "transfer/check_result.h"
@@ -40,8 +39,12 @@ TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
   // gone since the click handler looked
   if (!found) return Refuse(prSourceMissing, msg::kSourceMissing);
   if (found->Size > kLargestFile) return Refuse(prSourceTooLarge, msg::kSourceTooLarge);
+  // A name is recorded only when the restore gives it back unchanged; a cut or
+  // changed name would make a set that cannot be restored.
+  const RecordedName name = RecordName(FFileName, FHeaderCodePage);
+  if (name.refusal != NameRefusal::None) return RefuseName(name.refusal);
   Header = TPieceHeader{};
-  Header.FileName = files::HeaderNameFromNative(FFileName).substr(0, kMaxHeaderName);
+  Header.FileName = name.stored;
   Header.FileSize = static_cast<std::int32_t>(found->Size);
   Header.Mark = kHeaderMark;
   Header.FileDate = files::FileAge(sourcePath);
@@ -101,7 +104,20 @@ PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
     }
   }
   std::int64_t pieceCount = 0;
-  return CopyBlocks(pieceCount, PieceSize);
+  const CopyResult result = CopyBlocks(pieceCount, PieceSize);
+  if (result != CopyResult::Done || FTotal != Header.FileSize) return result;
+  return ReadPastTheEnd();
+}
+
+TOutcome PieceTransfer::RefuseName(NameRefusal refusal) {
+  switch (refusal) {
+    case NameRefusal::TooLong:
+      return Refuse(prNameTooLong, msg::kNameTooLong);
+    case NameRefusal::Reserved:
+      return Refuse(prNameReserved, msg::kNameReserved);
+    default:
+      return Refuse(prNameUnrecordable, msg::kNameUnrecordable);
+  }
 }
 
 TCheckResult PieceTransfer::CheckSaveTarget(const std::string& piecePath) {

@@ -25,6 +25,9 @@ enum class TPrompt {
   prCancelled,
   prSourceMissing,
   prSourceTooLarge,
+  prNameUnrecordable,
+  prNameTooLong,
+  prNameReserved,
   prSourceGrew,
   prSourceShrank,
   prCannotRead,
@@ -33,6 +36,7 @@ enum class TPrompt {
   prBadHeader,
   prBadName,
   prTargetExists,
+  prTargetIsPiece,
   prRestoreOverrun,
   prPieceSizeError,
 };

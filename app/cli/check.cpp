@@ -107,14 +107,15 @@ std::int64_t ExpectedLength(const TPieceHeader& header, std::int64_t number) {
   return number == 0 ? data + BlockSize : data;
 }
 
-bool CheckSet(const Located& first, const Sources& sources, std::ostream& out) {
+bool CheckSet(const Located& first, const Sources& sources, const std::string& codePage,
+              std::ostream& out) {
   const std::string place = first.source->Place(first.name);
   const auto header = ReadHeader(first);
   if (!header) {
     out << place << ": no readable header\n";
     return false;
   }
-  const auto name = RestoredName(header->FileName);
+  const auto name = RestoredName(header->FileName, codePage);
   if (!name) {
     out << place << ": the header names no file that can be restored\n";
     return false;
@@ -129,7 +130,8 @@ bool CheckSet(const Located& first, const Sources& sources, std::ostream& out) {
   }
   bool complete = true;
   for (std::int64_t k = 0; k < count; ++k) {
-    const std::string piece = PiecePath("", *name, static_cast<std::int32_t>(k));
+    // As the restore looks for them: named after the first piece.
+    const std::string piece = PiecePath("", first.name, static_cast<std::int32_t>(k));
     const std::int64_t expected = ExpectedLength(*header, k);
     const PieceState state = Inspect(sources, piece, expected);
     PrintPiece(piece, state, expected, sources, out);
@@ -140,14 +142,15 @@ bool CheckSet(const Located& first, const Sources& sources, std::ostream& out) {
 
 }  // namespace
 
-bool CheckSets(const Sources& sources, std::ostream& out) {
+bool CheckSets(const Sources& sources, const std::string& codePage, std::ostream& out) {
   const std::vector<Located> firstPieces = FirstPieces(sources);
   if (firstPieces.empty()) {
     out << "no piece set found\n";
     return false;
   }
   bool complete = true;
-  for (const Located& first : firstPieces) complete = CheckSet(first, sources, out) && complete;
+  for (const Located& first : firstPieces)
+    complete = CheckSet(first, sources, codePage, out) && complete;
   return complete;
 }
 

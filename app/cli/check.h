@@ -3,6 +3,7 @@
 // each still lacks. It only reads.
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/cli/source.h"
@@ -10,6 +11,8 @@
 namespace vellisk::cli {
 
 // True when at least one set was found and every set found is complete.
-bool CheckSets(const std::vector<std::unique_ptr<Source>>& sources, std::ostream& out);
+// Header names are read in `codePage`.
+bool CheckSets(const std::vector<std::unique_ptr<Source>>& sources, const std::string& codePage,
+               std::ostream& out);
 
 }  // namespace vellisk::cli

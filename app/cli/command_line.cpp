@@ -40,44 +40,36 @@ std::optional<Command> Refuse(std::string& error, std::string reason) {
   return std::nullopt;
 }
 
-// Options that only some commands take.
-std::optional<std::string> MisplacedOption(const Command& command, bool codePageGiven) {
-  const Action action = command.action;
-  if (command.salvage && action != Action::Restore) return "--salvage is for restore";
-  if (codePageGiven && action != Action::Restore && action != Action::Check) {
-    return "--codepage is for restore and check";
-  }
-  return std::nullopt;
+Command Only(Action action) {
+  Command command;
+  command.action = action;
+  return command;
 }
 
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--codepage NAME]\n"
-    "       vellisk info PIECE\n"
+    "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
     "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
     "read from, its top level. A SOURCE is such a folder or a floppy image file\n"
     "(FAT12/FAT16); with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
     "to every other question. --salvage writes zeros for what a piece lacks and\n"
-    "lists those ranges (exit status 3). --codepage names the code page of 8.3\n"
-    "names in images (default CP932). See vellisk(1).\n";
+    "lists those ranges (exit status 3). --codepage names the code page of the\n"
+    "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
+    "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
   bool named = false;
-  bool codePageGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return Command{};
-    if (arg == "--version") {
-      Command version;
-      version.action = Action::Version;
-      return version;
-    }
+    if (arg == "--help" || arg == "-h") return Only(Action::Help);
+    if (arg == "--version") return Only(Action::Version);
     if (arg == "--batch") {
       command.batch = true;
     } else if (arg == "--salvage") {
@@ -87,12 +79,9 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
     } else if (arg == "--codepage") {
-      if (i + 1 == args.size() || args[i + 1].empty()) {
-        return Refuse(error, "--codepage takes a code page name");
-      }
+      if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
       command.codePage = args[++i];
-      codePageGiven = true;
-      if (!Utf8FromCodePage("", command.codePage)) {
+      if (!files::HeaderCodePageUsable(command.codePage)) {
         return Refuse(error, "unknown code page " + command.codePage);
       }
     } else if (arg.starts_with("--")) {
@@ -111,8 +100,8 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   for (const std::string& operand : command.operands) {
     if (operand.empty()) return Refuse(error, "empty argument");
   }
-  if (const auto misplaced = MisplacedOption(command, codePageGiven)) {
-    return Refuse(error, *misplaced);
+  if (command.salvage && command.action != Action::Restore) {
+    return Refuse(error, "--salvage is for restore");
   }
   return command;
 }

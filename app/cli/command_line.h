@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/code_page.h"
+#include "platform/files/native_text.h"
 
 namespace vellisk::cli {
 
@@ -17,7 +17,8 @@ struct Command {
   int sizeIndex = 0;  // "1410KB"
   bool batch = false;
   bool salvage = false;
-  std::string codePage = kDefaultCodePage;
+  // Of the header's name, and of the 8.3 names in disk images.
+  std::string codePage = files::kHeaderCodePage;
 };
 
 // Nothing (and a reason) when the arguments make no valid command.

@@ -44,6 +44,9 @@ class FolderSource : public Source {
   }
 
   std::string Place(const std::string& name) const override { return FRoot + name; }
+  bool IsFileAt(const std::string& path, const std::string& name) const override {
+    return files::SamePath(path, FRoot + name);
+  }
 
  private:
   std::string FRoot;

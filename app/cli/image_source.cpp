@@ -2,11 +2,11 @@
 // image in memory; the image file itself is only read.
 #include <algorithm>
 
-#include "app/cli/code_page.h"
 #include "app/cli/source.h"
 #include "app/cli/sources_internal.h"
 #include "platform/fat/fat_volume.h"
 #include "platform/files/files.h"
+#include "platform/files/native_text.h"
 #include "platform/files/unique_file.h"
 
 namespace vellisk::cli {
@@ -54,7 +54,7 @@ std::string Lowered(std::string text) {
 // that do not convert stay as they are, so that the name is still listed.
 std::string ShortName(const fat::DirEntry& entry, const std::string& codePage) {
   const auto part = [&](const std::string& bytes, bool lower) {
-    std::string text = Utf8FromCodePage(bytes, codePage).value_or(bytes);
+    std::string text = files::NativeFromHeaderName(bytes, codePage).value_or(bytes);
     return lower ? Lowered(text) : text;
   };
   std::string name = part(entry.shortBase, entry.lowerBase);
@@ -102,6 +102,8 @@ class ImageSource : public Source {
   }
 
   std::string Place(const std::string& name) const override { return Label() + ":" + name; }
+  // Its files live inside the image, never at a path of their own.
+  bool IsFileAt(const std::string&, const std::string&) const override { return false; }
 
  private:
   struct NamedEntry {

@@ -26,9 +26,32 @@ std::string PiecesText(const TPieceHeader& header) {
   return std::to_string(PieceCount(header.FileSize, header.PieceSize));
 }
 
+// Printable ASCII as it is, every other byte (and "\\") as \xHH.
+std::string EscapedBytes(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      text += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+std::string NameText(const std::string& stored, const std::string& codePage) {
+  const auto name = files::NativeFromHeaderName(stored, codePage);
+  if (name) return *name;
+  return EscapedBytes(stored) + " (not valid " + codePage + "; shown as bytes)";
+}
+
 }  // namespace
 
-bool PrintPieceInfo(const std::string& piecePath, std::ostream& out, std::ostream& err) {
+bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
+                    std::ostream& err) {
   const files::UniqueFile piece(files::FileOpen(piecePath));
   if (!piece.Valid()) {
     err << "vellisk: cannot open " << piecePath << "\n";
@@ -40,8 +63,7 @@ bool PrintPieceInfo(const std::string& piecePath, std::ostream& out, std::ostrea
     return false;
   }
   const TPieceHeader header = TPieceHeader::FromBytes(bytes);
-  const auto name = files::NativeFromHeaderName(header.FileName);
-  out << "name:       " << (name ? *name : "(not readable)") << "\n"
+  out << "name:       " << NameText(header.FileName, codePage) << "\n"
       << "size:       " << header.FileSize << "\n"
       << "time:       " << TimeText(header.FileDate) << "\n"
       << "piece size: " << header.PieceSize << "\n"

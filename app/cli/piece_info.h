@@ -9,7 +9,10 @@ namespace vellisk::cli {
 // A header's packed time as "YYYY/MM/DD hh:mm:ss", or "(none)".
 std::string TimeText(std::int32_t packed);
 
-// False (with a reason on `err`) when the file holds no whole header.
-bool PrintPieceInfo(const std::string& piecePath, std::ostream& out, std::ostream& err);
+// False (with a reason on `err`) when the file holds no whole header. The
+// name is read in `codePage`; a name that is not valid there is shown as its
+// bytes, escaped.
+bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
+                    std::ostream& err);
 
 }  // namespace vellisk::cli

@@ -64,6 +64,7 @@ int Split(const Command& command, Terminal& terminal) {
   inputs.driveRoot = AsDriveRoot(command.operands[1]);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  transfer.UseHeaderCodePage(command.codePage);
   return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
@@ -92,6 +93,7 @@ int Restore(const Command& command, Terminal& terminal) {
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (paths.size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  transfer.UseHeaderCodePage(command.codePage);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : list);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
@@ -101,7 +103,7 @@ int Restore(const Command& command, Terminal& terminal) {
 int Check(const Command& command, Terminal& terminal) {
   auto sources = OpenSources(command.operands, command.codePage, terminal.err);
   if (!sources) return kFailed;
-  return CheckSets(*sources, terminal.out) ? kFinished : kFailed;
+  return CheckSets(*sources, command.codePage, terminal.out) ? kFinished : kFailed;
 }
 
 }  // namespace
@@ -121,7 +123,9 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
       terminal.out << "vellisk " << VELLISK_VERSION << "\n";
       return kFinished;
     case Action::Info:
-      return PrintPieceInfo(command->operands[0], terminal.out, terminal.err) ? kFinished : kFailed;
+      return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
+                 ? kFinished
+                 : kFailed;
     case Action::Split:
       return Split(*command, terminal);
     case Action::Restore:

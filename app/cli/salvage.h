@@ -22,9 +22,12 @@ class SalvagingSource : public PieceSource {
  public:
   explicit SalvagingSource(PieceSource& inner) : FInner(inner) {}
 
-  std::optional<std::string> FindFirstPiece() override { return FInner.FindFirstPiece(); }
+  std::optional<FirstPiece> FindFirstPiece() override { return FInner.FindFirstPiece(); }
   std::optional<std::string> FindPiece(const std::string& pieceName) override;
   std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) override;
+  bool IsPiecePath(const std::string& path, const std::string& pieceName) override {
+    return FInner.IsPiecePath(path, pieceName);
+  }
 
   const std::vector<MissingRange>& Missing() const { return FMissing; }
 

@@ -29,6 +29,8 @@ class Source {
   virtual std::unique_ptr<PieceReader> Open(const std::string& name) = 0;
   // How a file of this source is shown: "disk/report.001", "a.img:report.001".
   virtual std::string Place(const std::string& name) const = 0;
+  // Whether `path` is the file this source holds, or would hold, under `name`.
+  virtual bool IsFileAt(const std::string& path, const std::string& name) const = 0;
 
  private:
   std::string FLabel;

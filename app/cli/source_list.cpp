@@ -1,5 +1,6 @@
 #include "app/cli/source_list.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace vellisk::cli {
@@ -13,9 +14,10 @@ std::string SourceList::Remember(Source& source, const std::string& name) {
   return place;
 }
 
-std::optional<std::string> SourceList::FindFirstPiece() {
+std::optional<FirstPiece> SourceList::FindFirstPiece() {
   for (const auto& source : FSources) {
-    if (const auto name = source->FirstPieceName()) return Remember(*source, *name);
+    if (const auto name = source->FirstPieceName())
+      return FirstPiece{Remember(*source, *name), *name};
   }
   return std::nullopt;
 }
@@ -28,6 +30,11 @@ std::optional<std::string> SourceList::FindPiece(const std::string& pieceName) {
   for (const auto& source : FSources) FReport << " " << source->Label();
   FReport << std::endl;
   return std::nullopt;
+}
+
+bool SourceList::IsPiecePath(const std::string& path, const std::string& pieceName) {
+  return std::any_of(FSources.begin(), FSources.end(),
+                     [&](const auto& source) { return source->IsFileAt(path, pieceName); });
 }
 
 std::unique_ptr<PieceReader> SourceList::Open(const std::string& place, const PieceSpan&) {

@@ -15,9 +15,10 @@ class SourceList : public PieceSource {
   // `report` hears which SOURCEs were searched for a piece none of them holds.
   SourceList(std::vector<std::unique_ptr<Source>> sources, std::ostream& report);
 
-  std::optional<std::string> FindFirstPiece() override;
+  std::optional<FirstPiece> FindFirstPiece() override;
   std::optional<std::string> FindPiece(const std::string& pieceName) override;
   std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) override;
+  bool IsPiecePath(const std::string& path, const std::string& pieceName) override;
 
   const std::vector<std::unique_ptr<Source>>& Sources() const { return FSources; }
 

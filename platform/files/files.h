@@ -52,6 +52,13 @@ struct TSearchRec {
 // this returns, so there is nothing to close afterwards.
 std::optional<TSearchRec> FindFirst(const std::string& pattern);
 
+// Whether two paths name the same entry: the same name in the same folder,
+// however the folder is spelled (Windows: letter case aside). Only the
+// folders need to exist.
+bool SamePath(const std::string& a, const std::string& b);
+// Whether two open files are one and the same.
+bool SameFile(FileHandle a, FileHandle b);
+
 // Free bytes on the drive that holds `path` (Windows: its drive letter; POSIX:
 // the file system of its folder), or -1 when the drive cannot be queried.
 std::int64_t DiskFree(const std::string& path);

@@ -126,6 +126,21 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return std::nullopt;
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+  struct stat folderA {};
+  struct stat folderB {};
+  if (a.substr(a.rfind('/') + 1) != b.substr(b.rfind('/') + 1)) return false;
+  return stat(FolderOf(a).c_str(), &folderA) == 0 && stat(FolderOf(b).c_str(), &folderB) == 0 &&
+         folderA.st_dev == folderB.st_dev && folderA.st_ino == folderB.st_ino;
+}
+
+bool SameFile(FileHandle a, FileHandle b) {
+  struct stat fileA {};
+  struct stat fileB {};
+  return fstat(Fd(a), &fileA) == 0 && fstat(Fd(b), &fileB) == 0 && fileA.st_dev == fileB.st_dev &&
+         fileA.st_ino == fileB.st_ino;
+}
+
 std::int64_t DiskFree(const std::string& path) {
   struct statvfs fs {};
   if (statvfs(FolderOf(path).c_str(), &fs) != 0) return -1;

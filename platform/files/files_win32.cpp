@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/files/files.h"
 #include "platform/files/native_io.h"
+#include "platform/files/utf16_win32.h"
 
 namespace vellisk::files {
 namespace {
@@ -33,6 +36,15 @@ class QuietDriveErrors {
  private:
   UINT FOld;
 };
+
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = ToUtf16(CP_ACP, path, 0).value_or(std::wstring());
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+  return full;
+}
 
 }  // namespace
 
@@ -88,6 +100,24 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   FindClose(search);
   const auto size = static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
   return TSearchRec{data.cFileName, size};
+}
+
+// Case-insensitive as the file systems compare names.
+bool SamePath(const std::string& a, const std::string& b) {
+  const std::wstring fullA = FullPath(a);
+  const std::wstring fullB = FullPath(b);
+  return !fullA.empty() &&
+         CompareStringOrdinal(fullA.c_str(), static_cast<int>(fullA.size()), fullB.c_str(),
+                              static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool SameFile(FileHandle a, FileHandle b) {
+  BY_HANDLE_FILE_INFORMATION infoA{};
+  BY_HANDLE_FILE_INFORMATION infoB{};
+  return GetFileInformationByHandle(Handle(a), &infoA) &&
+         GetFileInformationByHandle(Handle(b), &infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
 std::int64_t DiskFree(const std::string& path) {

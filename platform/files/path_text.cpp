@@ -4,9 +4,15 @@ namespace vellisk::files {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::string_view kWindowsSeparators = "\\/:";
+#ifdef _WIN32
+constexpr std::string_view kSeparators = kWindowsSeparators;
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/' || c == ':';
+bool IsOneOf(std::string_view set, char c) {
+  return set.find(c) != kNone;
 }
 
 // Position of the last character for which `matches` holds, stepping over
@@ -20,15 +26,24 @@ std::size_t LastCharWhere(std::string_view text, Pred matches) {
   return found;
 }
 
+std::string AfterLastOf(std::string_view text, std::string_view separators) {
+  const std::size_t last = LastCharWhere(text, [&](char c) { return IsOneOf(separators, c); });
+  return std::string(last == kNone ? text : text.substr(last + 1));
+}
+
 }  // namespace
 
 std::string ExtractFileName(std::string_view path) {
-  const std::size_t last = LastCharWhere(path, IsSeparator);
-  return std::string(last == kNone ? path : path.substr(last + 1));
+  return AfterLastOf(path, kSeparators);
+}
+
+std::string ExtractWindowsFileName(std::string_view name) {
+  return AfterLastOf(name, kWindowsSeparators);
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view extension) {
-  const std::size_t last = LastCharWhere(path, [](char c) { return c == '.' || IsSeparator(c); });
+  const std::size_t last =
+      LastCharWhere(path, [](char c) { return c == '.' || IsOneOf(kSeparators, c); });
   const bool hasExtension = last != kNone && path[last] == '.';
   std::string result(hasExtension ? path.substr(0, last) : path);
   result += extension;

@@ -1,7 +1,9 @@
 #pragma once
 // Path and name text, scanned by characters of the file-name encoding (the
 // ANSI code page on Windows, UTF-8 elsewhere): the trail byte of a Shift-JIS
-// character such as "ソ" (83 5C) is never taken for "\".
+// character such as "ソ" (83 5C) is never taken for "\". Windows separates
+// folders with "\", "/" and ":"; POSIX only with "/", where "\" and ":" are
+// ordinary characters of a name.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,10 +19,14 @@ constexpr char kPathDelim = '/';
 // Length in bytes of the character that starts at `at` (at least 1).
 std::size_t CharLength(std::string_view text, std::size_t at);
 
-// The part after the last "\", "/" or ":".
+// The part after the last separator.
 std::string ExtractFileName(std::string_view path);
-// Cuts the path before its extension (a "." after the last "\", "/" or ":")
-// and appends `extension`.
+// Cuts the path before its extension (a "." after the last separator) and
+// appends `extension`.
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
+
+// The part after the last "\", "/" or ":" on every system: a piece header
+// holds a Windows name, which loses any drive or folder part this way.
+std::string ExtractWindowsFileName(std::string_view name);
 
 }  // namespace vellisk::files

@@ -22,12 +22,17 @@ std::string NativeToUtf8(std::string_view native) {
   return ToUtf8(ToUtf16(CP_ACP, native, 0).value_or(std::wstring()));
 }
 
-// The reading systems use the same ANSI code page as this one.
-std::string HeaderNameFromNative(std::string_view native) {
+bool HeaderCodePageUsable(const std::string&) {
+  return true;
+}
+
+// The header holds the ANSI code page's bytes, as every reading system of the
+// same code page takes them.
+std::optional<std::string> HeaderNameFromNative(std::string_view native, const std::string&) {
   return std::string(native);
 }
 
-std::optional<std::string> NativeFromHeaderName(std::string_view stored) {
+std::optional<std::string> NativeFromHeaderName(std::string_view stored, const std::string&) {
   return std::string(stored);
 }
 

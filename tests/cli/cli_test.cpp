@@ -42,6 +42,45 @@ TEST_F(CliTest, InfoShowsTheHeader) {
   EXPECT_EQ(Run({"info", "short.000"}).status, 1);
 }
 
+// A Windows whose ANSI code page is not 932 writes its names in that code page.
+TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
+  const std::string data = MakeFile("café.txt", 5000);
+
+  const Result split = Run({"split", "café.txt", "disk", "--batch", "--codepage", "CP1252"});
+  EXPECT_EQ(split.status, 0) << split.out;
+  EXPECT_EQ(Slurp(Path("disk/café.000")).substr(0, 9), std::string(1, '\x08') + "caf\xE9.txt");
+
+  const Result asCp932 = Run({"info", "disk/café.000"});
+  EXPECT_EQ(asCp932.status, 0);
+  EXPECT_NE(asCp932.out.find("name:       caf\\xE9.txt (not valid CP932; shown as bytes)\n"),
+            std::string::npos)
+      << asCp932.out;
+  const Result asCp1252 = Run({"info", "disk/café.000", "--codepage", "CP1252"});
+  EXPECT_NE(asCp1252.out.find("name:       café.txt\n"), std::string::npos) << asCp1252.out;
+
+  const Result refused = Run({"restore", "disk", "out", "--batch"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("[警告] 復元するﾌｧｲﾙ名が正しくない\n"), std::string::npos)
+      << refused.out;
+  const Result restore = Run({"restore", "disk", "out", "--batch", "--codepage", "CP1252"});
+  EXPECT_EQ(restore.status, 0) << restore.out;
+  EXPECT_TRUE(Slurp(Path("out/café.txt")) == data);
+  EXPECT_EQ(ModifiedAt(Path("out/café.txt")), kSomeTime);
+}
+
+// ß takes four bytes in GB18030: 120 of them do not fit the header's 255.
+TEST_F(CliTest, NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten) {
+  std::string name;
+  for (int i = 0; i < 120; ++i) name += "ß";
+  MakeFile(name, 10);
+
+  const Result split = Run({"split", name, "disk", "--batch", "--codepage", "GB18030"});
+
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(split.out, "[警告] ﾌｧｲﾙ名が長すぎる\n");
+  EXPECT_TRUE(fs::is_empty(Path("disk")));
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -50,12 +89,14 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"restore", "disk"},
       {"check"},
       {"split", "a", "b", "--salvage"},
-      {"info", "a", "--codepage", "CP437"},
       {"check", "a", "--codepage"},
       {"check", "a", "--codepage", "NO-SUCH-CODE-PAGE"},
       {"frob", "a"},
       {"info"},
       {"info", "a", "--bogus"},
+      {"info", "a", "--codepage", "NO-SUCH-CODE-PAGE"},
+      {"info", "a", "--codepage", "CP932//IGNORE"},
+      {"split", "a", "b", "--codepage"},
   };
   for (const auto& args : cases) {
     const Result result = Run(args);

@@ -3,6 +3,8 @@
 // large for the header.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/files/io_faults.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
@@ -197,27 +199,28 @@ TEST_P(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
 }
 
 TEST_P(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
+  const std::string shrank =
+      "ｴﾗｰ/OK: 抜き取るﾌｧｲﾙが途中で終わりました。\r即終了し、FPDの内容を破棄して下さい";
+  const std::string grew = "ｴﾗｰ/OK: エラーがありました。\r即終了し、FPDの内容を破棄して下さい";
   struct Case {
+    std::size_t size;
     std::size_t newSize;
     std::vector<TModalResult> answers;
     std::string lastLine;
   };
   const Case cases[] = {
-      {1000000,
-       {mrYes},
-       "ｴﾗｰ/OK: 抜き取るﾌｧｲﾙが途中で終わりました。\r即終了し、FPDの内容を破棄して下さい"},
-      {k1410KB + 10,
-       {mrYes, mrYes},
-       "ｴﾗｰ/OK: 抜き取るﾌｧｲﾙが途中で終わりました。\r即終了し、FPDの内容を破棄して下さい"},
-      {3002000,
-       {mrYes, mrYes, mrYes},
-       "ｴﾗｰ/OK: エラーがありました。\r即終了し、FPDの内容を破棄して下さい"},
+      {3000000, 1000000, {mrYes}, shrank},
+      {3000000, k1410KB + 10, {mrYes, mrYes}, shrank},
+      {3000000, 3002000, {mrYes, mrYes, mrYes}, grew},
+      // Whole pieces: the copy ends at the piece's limit, not at a short read.
+      {k1410KB, k1410KB + 1, {mrYes}, grew},
+      {2 * k1410KB, 2 * k1410KB + 5000, {mrYes, mrYes}, grew},
   };
   for (const Case& c : cases) {
     const TempFolder disk;
     inputs.outputRoots = {disk.Root()};
     port.transcript.clear();
-    const std::string source = MakeSource("data" + std::to_string(c.newSize), 3000000);
+    const std::string source = MakeSource("data" + std::to_string(c.newSize), c.size);
     port.onDialog = [&](const std::string& text) {
       if (text.ends_with("枚のフロッピーディスクが必要です。")) ResizeFile(source, c.newSize);
     };
@@ -229,6 +232,45 @@ TEST_P(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
     EXPECT_EQ(port.transcript.size(), c.answers.size() + 2) << c.newSize;
   }
 }
+
+// A set of a file named like its own piece 1 (x.001), restored into the folder
+// that holds its pieces while piece 1 is still on another disk: the target
+// would be the piece that is read next.
+TEST_P(TransferTest, TargetNamedLikeAPieceBesideThePiecesIsRefused) {
+  const std::string data = RandomBytes(k705KB + 10, 6);
+  WritePieceSet(drive.Root(), "x", MakeHeader("x.001", data.size(), k705KB), data);
+  ASSERT_EQ(std::remove((drive / "x.001").c_str()), 0);
+  const std::string dot = drive.Path() + files::kPathDelim + ".";
+  for (const std::string& folder : {drive.Path(), drive.Root(), dot}) {
+    inputs.targetFolder = folder;
+    port.Answer({mrYes});
+
+    transfer.btnRestoreClick();
+
+    EXPECT_EQ(port.transcript.back(), "警告/OK: 復元するﾌｧｲﾙと復元元ﾌｧｲﾙが同じ") << folder;
+    EXPECT_EQ(ListNames(drive.Path()), Transcript{"x.000"}) << folder;
+  }
+}
+
+#ifndef _WIN32
+// Windows itself refuses to open the target a second time; POSIX does not.
+TEST_P(TransferTest, PieceThatLeadsToTheTargetIsNeverRead) {
+  const std::string data = RandomBytes(k705KB + 10, 6);
+  WritePieceSet(drive.Root(), "x", MakeHeader("x.lzh", data.size(), k705KB), data);
+  ASSERT_EQ(std::remove((drive / "x.001").c_str()), 0);
+  std::filesystem::create_symlink(target / "x.lzh", drive / "x.001");
+  port.Answer({mrYes, mrYes});
+
+  transfer.btnRestoreClick();
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "警告/OK: 復元するﾌｧｲﾙと復元元ﾌｧｲﾙが同じ",
+                             }));
+  EXPECT_TRUE(ReadBytes(target / "x.lzh") == data.substr(0, k705KB));
+}
+#endif
 
 }  // namespace
 }  // namespace vellisk::test

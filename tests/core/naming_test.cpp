@@ -11,6 +11,8 @@ namespace {
 using files::ChangeFileExt;
 using files::ExtractFileName;
 
+constexpr char kCp932[] = "CP932";
+
 TEST(PieceNaming, ExtensionIsReplacedByTheZeroPaddedNumber) {
   struct Case {
     const char* root;
@@ -31,25 +33,39 @@ TEST(PieceNaming, ExtensionIsReplacedByTheZeroPaddedNumber) {
   for (const Case& c : cases) EXPECT_EQ(PiecePath(c.root, c.name, c.number), c.path) << c.name;
 }
 
+// Windows separates folders with "\\", "/" and ":"; POSIX only with "/".
 TEST(PathText, FileNameIsThePartAfterTheLastSeparator) {
   struct Case {
     const char* path;
-    const char* name;
+    const char* windows;
+    const char* posix;
   };
   const Case cases[] = {
-      {"C:\\work\\report.lzh", "report.lzh"},
-      {"A:report.lzh", "report.lzh"},
-      {"/home/user/report.lzh", "report.lzh"},
-      {"sub\\dir/report.lzh", "report.lzh"},
-      {"report.lzh", "report.lzh"},
-      {"C:\\work\\", ""},
+      {"C:\\work\\report.lzh", "report.lzh", "C:\\work\\report.lzh"},
+      {"A:report.lzh", "report.lzh", "A:report.lzh"},
+      {"/home/user/report.lzh", "report.lzh", "report.lzh"},
+      {"sub\\dir/report.lzh", "report.lzh", "report.lzh"},
+      {"sub/a\\b:c.lzh", "c.lzh", "a\\b:c.lzh"},
+      {"report.lzh", "report.lzh", "report.lzh"},
+      {"/work/", "", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    EXPECT_EQ(ExtractFileName(c.path), c.windows) << c.path;
+#else
+    EXPECT_EQ(ExtractFileName(c.path), c.posix) << c.path;
+#endif
+    EXPECT_EQ(files::ExtractWindowsFileName(c.path), c.windows) << c.path;
+  }
 }
 
 TEST(PathText, ExtensionAfterTheLastSeparatorOnly) {
-  EXPECT_EQ(ChangeFileExt("C:\\a.dir\\DATA", ".000"), "C:\\a.dir\\DATA.000");
   EXPECT_EQ(ChangeFileExt("/a.dir/DATA", ".000"), "/a.dir/DATA.000");
+#ifdef _WIN32
+  EXPECT_EQ(ChangeFileExt("C:\\a.dir\\DATA", ".000"), "C:\\a.dir\\DATA.000");
+#else
+  EXPECT_EQ(ChangeFileExt("/x/a.b\\c:d", ".000"), "/x/a.000");
+#endif
 }
 
 // ソ and 表 end in the byte of "\" in Shift-JIS (83 5C, 95 5C).
@@ -70,7 +86,8 @@ TEST(PathText, JapaneseCharactersAreScannedWhole) {
   for (const JapaneseCase& c : cases) {
     const auto path = test::JapaneseName(c.utf8Path, c.sjisPath);
     if (!path) GTEST_SKIP() << "Shift-JIS scanning needs ANSI code page 932";
-    EXPECT_EQ(ExtractFileName(*path), *test::JapaneseName(c.utf8Name, c.sjisName)) << c.utf8Path;
+    EXPECT_EQ(files::ExtractWindowsFileName(*path), *test::JapaneseName(c.utf8Name, c.sjisName))
+        << c.utf8Path;
   }
 }
 
@@ -97,7 +114,7 @@ TEST(RestoredName, KeepsOnlyTheBareNameOfAHeader) {
       {"COM0", "COM0"},
       {".profile", ".profile"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RestoredName(c.header), c.restored) << c.header;
+  for (const Case& c : cases) EXPECT_EQ(RestoredName(c.header, kCp932), c.restored) << c.header;
 }
 
 TEST(RestoredName, RefusesNamesThatAreNoPlainFileInTheFolder) {
@@ -127,7 +144,9 @@ TEST(RestoredName, RefusesNamesThatAreNoPlainFileInTheFolder) {
       "COM1",
       "lpt9.doc",
   };
-  for (const std::string& name : refused) EXPECT_EQ(RestoredName(name), std::nullopt) << name;
+  for (const std::string& name : refused) {
+    EXPECT_EQ(RestoredName(name, kCp932), std::nullopt) << name;
+  }
 }
 
 TEST(RestoredName, JudgesShiftJisByCharacters) {
@@ -135,23 +154,100 @@ TEST(RestoredName, JudgesShiftJisByCharacters) {
   if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
   // The header holds CP932 on every system; the restored name is in the
   // file-name encoding.
-  EXPECT_EQ(RestoredName("\x83\x5C.lzh"), *name);
+  EXPECT_EQ(RestoredName("\x83\x5C.lzh", kCp932), *name);
+}
+
+// The split's side of the same rule: a name is recorded only when the
+// restore gives it back unchanged.
+TEST(RecordName, RefusesWhatTheRestoreWouldRefuseOrChange) {
+  struct Case {
+    std::string name;
+    NameRefusal refusal;
+  };
+  const Case cases[] = {
+      {"report.lzh", NameRefusal::None},
+      {std::string(251, 'a') + ".txt", NameRefusal::None},
+      {std::string(252, 'a') + ".txt", NameRefusal::TooLong},
+      {"a:b.txt", NameRefusal::Unrecordable},
+      {"a\\b.txt", NameRefusal::Unrecordable},
+      {"a?b", NameRefusal::Unrecordable},
+      {"a\tb", NameRefusal::Unrecordable},
+      {"CON.txt", NameRefusal::Reserved},
+      {"lpt1", NameRefusal::Reserved},
+      {"name.", NameRefusal::Reserved},
+      {"name ", NameRefusal::Reserved},
+  };
+  for (const Case& c : cases) {
+    const RecordedName recorded = RecordName(c.name, kCp932);
+    EXPECT_EQ(recorded.refusal, c.refusal) << c.name;
+    if (c.refusal == NameRefusal::None) {
+      EXPECT_EQ(recorded.stored, c.name);
+    }
+  }
+}
+
+std::string Repeated(std::string_view text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+// Counted in the header's bytes (CP932 or the ANSI code page), not in
+// characters or UTF-8. No file system here holds names this long, so the rule
+// is tested on its own.
+TEST(RecordName, LengthIsCountedInTheHeadersBytes) {
+  struct Case {
+    std::string utf8;
+    std::string sjis;
+    NameRefusal refusal;
+  };
+  const Case cases[] = {
+      {Repeated("あ", 127) + "a", Repeated("\x82\xA0", 127) + "a", NameRefusal::None},
+      {Repeated("α", 128), Repeated("\x83\xBF", 128), NameRefusal::TooLong},
+      // Cut to 255 bytes, this would end inside the last あ.
+      {Repeated("あ", 128), Repeated("\x82\xA0", 128), NameRefusal::TooLong},
+  };
+  for (const Case& c : cases) {
+    const auto name = test::JapaneseName(c.utf8, c.sjis);
+    if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";
+    EXPECT_EQ(RecordName(*name, kCp932).refusal, c.refusal) << c.utf8;
+  }
 }
 
 #ifndef _WIN32
-TEST(HeaderName, StoresCp932WhenTheNameConvertsElseItsUtf8Bytes) {
-  EXPECT_EQ(files::HeaderNameFromNative("ソ.lzh"), "\x83\x5C.lzh");
-  EXPECT_EQ(files::HeaderNameFromNative("report.lzh"), "report.lzh");
-  EXPECT_EQ(files::HeaderNameFromNative("😀.txt"), "😀.txt");
+TEST(HeaderName, WritesACodePageOnlyWhenItReadsBackTheSame) {
+  EXPECT_EQ(files::HeaderNameFromNative("ソ.lzh", kCp932), "\x83\x5C.lzh");
+  EXPECT_EQ(files::HeaderNameFromNative("ﾂｱ.txt", kCp932), "\xC2\xB1.txt");
+  EXPECT_EQ(files::HeaderNameFromNative("😀.txt", kCp932), std::nullopt);
+  EXPECT_EQ(files::HeaderNameFromNative("波〜.txt", kCp932), std::nullopt);  // reads back 波～
+  EXPECT_EQ(files::HeaderNameFromNative("café", "CP1252"), "caf\xE9");
+  EXPECT_EQ(files::HeaderNameFromNative("\xE9", kCp932), std::nullopt);  // not UTF-8
 }
 
-TEST(HeaderName, ReadsUtf8AsItIsElseConvertsFromCp932) {
-  EXPECT_EQ(files::NativeFromHeaderName("\x83\x5C.lzh"), "ソ.lzh");
-  EXPECT_EQ(files::NativeFromHeaderName("😀.txt"), "😀.txt");
-  EXPECT_EQ(files::NativeFromHeaderName("\x83"), std::nullopt);  // half a character
-  EXPECT_EQ(RestoredName("\x83"), std::nullopt);
+TEST(HeaderName, ReadsTheCodePageOnlyEvenWhereTheBytesAreValidUtf8) {
+  EXPECT_EQ(files::NativeFromHeaderName("\xC2\xB1.txt", kCp932), "ﾂｱ.txt");  // not "±.txt"
+  EXPECT_EQ(files::NativeFromHeaderName("\x83", kCp932), std::nullopt);      // half a character
+  EXPECT_EQ(files::NativeFromHeaderName("caf\xE9", "CP1252"), "café");
+  EXPECT_EQ(RestoredName("\x83", kCp932), std::nullopt);
+}
+
+TEST(HeaderName, CodePagesThatIconvKnowsWithoutSuffixes) {
+  EXPECT_TRUE(files::HeaderCodePageUsable("CP932"));
+  EXPECT_TRUE(files::HeaderCodePageUsable("CP1252"));
+  EXPECT_FALSE(files::HeaderCodePageUsable("NO-SUCH-CODE-PAGE"));
+  EXPECT_FALSE(files::HeaderCodePageUsable("CP932//IGNORE"));
+  EXPECT_FALSE(files::HeaderCodePageUsable(""));
 }
 #endif
+
+TEST(PieceNaming, PieceNumberOnlyForAPieceExtension) {
+  EXPECT_EQ(PieceNumberOf("x.000"), 0);
+  EXPECT_EQ(PieceNumberOf("x.y.001"), 1);
+  EXPECT_EQ(PieceNumberOf("x.1000"), 1000);
+  for (const char* name : {"x", "x.01", "x.0001", "x.1a3", "x.", "x.0000000000"}) {
+    EXPECT_EQ(PieceNumberOf(name), std::nullopt) << name;
+  }
+}
 
 }  // namespace
 }  // namespace vellisk

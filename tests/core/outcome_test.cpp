@@ -25,6 +25,7 @@ struct Case {
 class OutcomeTest : public TransferFixture, public ::testing::WithParamInterface<Case> {
  public:
   using TransferFixture::drive;
+  using TransferFixture::inputs;
   using TransferFixture::MakeSource;
   using TransferFixture::target;
 };
@@ -67,6 +68,15 @@ const Case kCases[] = {
      {mrYes},
      ocRefused,
      prTargetExists},
+    {"RestoreOfAFileNamedLikeAPieceBesideThePieces",
+     Run::Restore,
+     [](OutcomeTest& t) {
+       WritePieceSet(t.drive.Root(), "data", MakeHeader("data.001", 10, k1410KB), "0123456789");
+       t.inputs.targetFolder = t.drive.Path();
+     },
+     {mrYes},
+     ocRefused,
+     prTargetIsPiece},
     {"RestoreOfAShortHeader",
      Run::Restore,
      [](OutcomeTest& t) { WriteBytes(t.drive / "data.000", "tiny"); },

@@ -26,12 +26,13 @@ class MemorySource : public PieceSource {
   std::vector<std::string> opened;
   std::vector<PieceSpan> spans;
 
-  std::optional<std::string> FindFirstPiece() override {
+  std::optional<FirstPiece> FindFirstPiece() override {
     for (const auto& [name, bytes] : pieces) {
-      if (name.ends_with(".000")) return "memory:" + name;
+      if (name.ends_with(".000")) return FirstPiece{"memory:" + name, name};
     }
     return std::nullopt;
   }
+  bool IsPiecePath(const std::string&, const std::string&) override { return false; }
   std::optional<std::string> FindPiece(const std::string& pieceName) override {
     if (!standIn && !pieces.contains(pieceName)) return std::nullopt;
     return "memory:" + pieceName;

@@ -81,37 +81,33 @@ TEST_P(RestoreTest, NoFirstPieceOnTheDisk) {
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }
 
-TEST_P(RestoreTest, HeaderNamingAnotherFileReadsItsPiecesAndAsksAtOnceWhenMissing) {
-  const std::string data = RandomBytes(5000, 3);
-  const TPieceHeader header = MakeHeader("report.lzh", data.size(), k1410KB);
-  WritePieceSet(drive.Root(), "x", header, "");
-  port.Answer({mrYes, mrYes, mrYes});
-  int missingAsked = 0;
-  port.onDialog = [&](const std::string& text) {
-    if (text.starts_with("復元元ﾌｧｲﾙが存在しない") && ++missingAsked == 2) {
-      WritePieceSet(drive.Root(), "report", header, data);
-    }
-  };
+// A set whose pieces are not named after its header (another program cut the
+// name) is read on under the found piece's name and restored under the
+// header's.
+TEST_P(RestoreTest, LaterPiecesAreNamedAfterTheFoundPieceNotTheHeader) {
+  const std::string data = RandomBytes(k705KB + 100, 3);
+  WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", data.size(), k705KB), data);
+  port.Answer({mrYes, mrYes});
 
   transfer.btnRestoreClick();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
-                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
-                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
                                  "確認/OK: 処理が終了しました",
                              }));
-  EXPECT_EQ(ReadBytes(Target()), data);
+  EXPECT_TRUE(ReadBytes(Target()) == data);
 }
 
-TEST_P(RestoreTest, MissingFirstPieceAnsweredNoEndsTheRestore) {
-  WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", 10, k1410KB), "0123456789");
-  port.Answer({mrYes, mrNo});
+TEST_P(RestoreTest, MissingPieceAnsweredNoEndsTheRestore) {
+  const std::string data = WriteThreePieceSet();
+  ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
+  port.Answer({mrYes, mrYes, mrNo});
 
   transfer.btnRestoreClick();
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 処理が中止されました");
-  EXPECT_EQ(ReadBytes(Target()), "");
+  EXPECT_TRUE(ReadBytes(Target()) == data.substr(0, k705KB));
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
 }
 
@@ -179,16 +175,33 @@ TEST_P(RestoreTest, TruncatedMiddlePieceIsASizeError) {
   EXPECT_EQ(ReadBytes(Target()).size(), 2u * k705KB - 1);
 }
 
-TEST_P(RestoreTest, OverlongLastPieceIsAnErrorWithTheSurplusWritten) {
+// The surplus is reported but never lands in the target, however long it is.
+TEST_P(RestoreTest, OverlongPieceIsAnErrorWithNothingBeyondTheFileSizeWritten) {
   const std::string data = WriteThreePieceSet();
-  WriteBytes(Piece(2), data.substr(2 * k705KB) + "surplus");
-  port.Answer({mrYes, mrYes, mrYes});
+  struct Case {
+    int piece;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {2, data.substr(2 * k705KB) + "surplus"},
+      {2, data.substr(2 * k705KB) + RandomBytes(3 * k705KB, 4)},
+      {1, data.substr(k705KB) + RandomBytes(k705KB, 4)},  // the last two pieces and more
+  };
+  for (const Case& c : cases) {
+    const TempFolder folder;
+    inputs.targetFolder = folder.Path();
+    WriteThreePieceSet();
+    WriteBytes(Piece(c.piece), c.bytes);
+    port.transcript.clear();
+    for (int i = 0; i <= c.piece; ++i) port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+    transfer.btnRestoreClick();
 
-  EXPECT_EQ(port.transcript.back(),
-            "ｴﾗｰ/OK: エラーがありました。\r復元が正常に終了しませんでした。");
-  EXPECT_EQ(ReadBytes(Target()), data + "surplus");
+    EXPECT_EQ(port.transcript.back(),
+              "ｴﾗｰ/OK: エラーがありました。\r復元が正常に終了しませんでした。");
+    EXPECT_EQ(port.transcript.size(), c.piece + 2u);
+    EXPECT_TRUE(ReadBytes(folder / "report.lzh") == data) << "piece " << c.piece;
+  }
 }
 
 TEST_P(RestoreTest, ExistingTargetIsNeverOverwritten) {
