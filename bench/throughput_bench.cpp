@@ -43,7 +43,8 @@ struct Child {
 }
 
 // Runs a program to its end with stdout sent to `out` (/dev/null when empty)
-// and reports its exit and peak resident set. The heavy work of this program
+// and stderr to /dev/null (no progress line on a terminal), and reports its
+// exit and peak resident set. The heavy work of this program
 // happens in children of its own, so that its own small peak, which a child
 // inherits until it execs, stays below the figure measured.
 Child Run(const std::vector<std::string>& args, const std::string& out = "") {
@@ -55,8 +56,12 @@ Child Run(const std::vector<std::string>& args, const std::string& out = "") {
   if (pid == 0) {
     const int fd = out.empty() ? open("/dev/null", O_WRONLY)
                                : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+    const int null = open("/dev/null", O_WRONLY);
+    if (fd < 0 || null < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0) {
+      _exit(126);
+    }
     close(fd);
+    close(null);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -207,13 +212,25 @@ int main(int argc, char** argv) {
   if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
     Fail("cannot write the source file");
   }
-  std::printf("file: %lld MiB, %d runs of each, in turn\n", options.mib, options.runs);
+  std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
+              options.runs);
 
+  // An untimed round first: the first touch of fresh memory (a new tmpfs, a
+  // virtual machine's pages) would otherwise fall on whichever runs first.
+  long peakKiB = Vellisk(options, scratch).maxRssKiB;
+  Coreutils(scratch);
   std::vector<double> vellisk, coreutils;
-  long peakKiB = 0;
   for (int run = 0; run < options.runs; ++run) {
-    const Pair v = Vellisk(options, scratch);
-    const Pair c = Coreutils(scratch);
+    // Each goes first in every other run, so that neither always finds the
+    // other's freed memory.
+    Pair v, c;
+    if (run % 2 == 0) {
+      v = Vellisk(options, scratch);
+      c = Coreutils(scratch);
+    } else {
+      c = Coreutils(scratch);
+      v = Vellisk(options, scratch);
+    }
     vellisk.push_back(v.seconds);
     coreutils.push_back(c.seconds);
     peakKiB = std::max(peakKiB, v.maxRssKiB);
