@@ -59,9 +59,9 @@ class FilePieceReader : public PieceReader {
  public:
   explicit FilePieceReader(files::FileHandle file) : FFile(file) {}
   std::int32_t Read(void* buffer, std::int32_t count) override {
-    return files::FileRead(FFile.Get(), buffer, count);
+    return files::FileRead(FFile.get(), buffer, count);
   }
-  files::FileHandle File() const override { return FFile.Get(); }
+  files::FileHandle File() const override { return FFile.get(); }
 
  private:
   files::UniqueFile FFile;

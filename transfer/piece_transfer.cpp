@@ -120,17 +120,17 @@ void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
 
 std::int32_t PieceTransfer::ReadIn(std::int32_t count) {
   if (FInPiece) return FInPiece->Read(FBuffer.get(), count);
-  return files::FileRead(FInHandle.Get(), FBuffer.get(), count);
+  return files::FileRead(FInHandle.get(), FBuffer.get(), count);
 }
 
 // A piece that is no file of its own (one inside a disk image, or bytes its
 // source stands in with) is read and written here; files move by FileMove.
 files::TMoveResult PieceTransfer::MoveIn(std::int32_t count) {
-  const files::FileHandle in = FInPiece ? FInPiece->File() : FInHandle.Get();
-  if (in >= 0) return files::FileMove(in, FOutHandle.Get(), FBuffer.get(), count);
+  const files::FileHandle in = FInPiece ? FInPiece->File() : FInHandle.get();
+  if (in >= 0) return files::FileMove(in, FOutHandle.get(), FBuffer.get(), count);
   files::TMoveResult moved{FInPiece->Read(FBuffer.get(), count), true};
   if (moved.read > 0) {
-    moved.written = files::FileWrite(FOutHandle.Get(), FBuffer.get(), moved.read) == moved.read;
+    moved.written = files::FileWrite(FOutHandle.get(), FBuffer.get(), moved.read) == moved.read;
   }
   return moved;
 }

@@ -85,12 +85,12 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
   FOutPath = targetPath;
   FOutHandle = files::UniqueFile(files::FileCreate(targetPath));
-  if (!FOutHandle.Valid()) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
   FStop = false;
   const ScopeExit closeTarget([this] {
-    files::FileFlush(FOutHandle.Get());
-    if (!FMadeUp) files::FileSetDate(FOutHandle.Get(), Header.FileDate);
-    FOutHandle.Close();
+    files::FileFlush(FOutHandle.get());
+    if (!FMadeUp) files::FileSetDate(FOutHandle.get(), Header.FileDate);
+    FOutHandle.reset();
   });
   while (!FStop) {
     if (FDiskCount != 0 && Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
@@ -118,7 +118,7 @@ bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   FInPiece = FSource->Open(FInPath, ExpectedSpan());
   if (!FInPiece) throw EFOpenError(WithPath(msg::kCannotOpen, FInPath));
   const files::FileHandle pieceFile = FInPiece->File();
-  if (pieceFile >= 0 && files::SameFile(pieceFile, FOutHandle.Get())) {  // reached through a link
+  if (pieceFile >= 0 && files::SameFile(pieceFile, FOutHandle.get())) {  // reached through a link
     FInPiece.reset();
     Stop(ocFailed);
     Notice(prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning);
@@ -134,7 +134,7 @@ bool PieceTransfer::RestoreDisk(const std::string& pieceName) {
   }
   // "Finished" promises the data is on the disk.
   if (result == CopyResult::Done && FTotal == Header.FileSize &&
-      !files::FileFlush(FOutHandle.Get())) {
+      !files::FileFlush(FOutHandle.get())) {
     result = CopyResult::WriteFailed;
   }
   // Made-up bytes complete the file's length, not the file.

@@ -34,10 +34,10 @@ class ImagePieceReader : public PieceReader {
 
 std::vector<std::uint8_t> ReadImage(const std::string& path) {
   const files::UniqueFile file(files::FileOpen(path));
-  if (!file.Valid()) throw SourceError(path + ": cannot be opened");
+  if (!file) throw SourceError(path + ": cannot be opened");
   std::vector<std::uint8_t> image(fat::kMaxImageBytes + 1);
   const std::int32_t read =
-      files::FileRead(file.Get(), image.data(), static_cast<std::int32_t>(image.size()));
+      files::FileRead(file.get(), image.data(), static_cast<std::int32_t>(image.size()));
   if (read < 0) throw SourceError(path + ": cannot be read");
   image.resize(static_cast<std::size_t>(read));
   return image;
