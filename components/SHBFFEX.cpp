@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <utility>
 
@@ -35,25 +34,19 @@ constexpr std::array<UINT, 5> kOptionFlag = {BIF_DONTGOBELOWDOMAIN, BIF_RETURNFS
 // The shell hands the callback's user value back as a bare integer, so it
 // cannot be trusted to point at a component. Every live component registers
 // its address here; the callback acts only on a value found in the set.
+// Components live on the user-interface thread, and the shell calls back on
+// the thread that runs its dialog, so the set needs no lock.
 class LiveComponents {
  public:
-  void Add(const TSHBrowseForFolderEx* c) {
-    std::lock_guard lock(mutex_);
-    live_.insert(reinterpret_cast<std::uintptr_t>(c));
-  }
-  void Remove(const TSHBrowseForFolderEx* c) {
-    std::lock_guard lock(mutex_);
-    live_.erase(reinterpret_cast<std::uintptr_t>(c));
-  }
+  void Add(const TSHBrowseForFolderEx* c) { live_.insert(reinterpret_cast<std::uintptr_t>(c)); }
+  void Remove(const TSHBrowseForFolderEx* c) { live_.erase(reinterpret_cast<std::uintptr_t>(c)); }
   TSHBrowseForFolderEx* Find(LPARAM value) {
-    std::lock_guard lock(mutex_);
     const auto key = static_cast<std::uintptr_t>(value);
     return value != 0 && live_.contains(key) ? reinterpret_cast<TSHBrowseForFolderEx*>(key)
                                              : nullptr;
   }
 
  private:
-  std::mutex mutex_;
   std::set<std::uintptr_t> live_;
 };
 

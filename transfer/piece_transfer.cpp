@@ -74,7 +74,7 @@ PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, st
   const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
   FReadAsked = static_cast<std::int32_t>(std::min(blocks * BlockSize, left));
   const files::TMoveResult moved =
-      files::FileMove(FInHandle.Get(), FOutHandle.Get(), FBuffer.get(), FReadAsked);
+      files::FileMove(FInHandle.get(), FOutHandle.get(), FBuffer.get(), FReadAsked);
   FReadCount = moved.read;
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;
@@ -88,7 +88,7 @@ PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, st
 // records.
 PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
   FReadAsked = BlockSize;
-  FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), FReadAsked);
+  FReadCount = files::FileRead(FInHandle.get(), FBuffer.get(), FReadAsked);
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;
   return CopyResult::Done;

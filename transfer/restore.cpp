@@ -58,11 +58,11 @@ bool PieceTransfer::TargetIsAPiece(const std::string& driveRoot,
 bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
   FInPath = firstPiecePath;
   FInHandle = files::UniqueFile(files::FileOpen(firstPiecePath));
-  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiecePath));
+  if (!FInHandle) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiecePath));
   HeaderBytes bytes{};
   {
-    const ScopeExit closePiece([this] { FInHandle.Close(); });
-    FReadCount = files::FileRead(FInHandle.Get(), bytes.data(), BlockSize);
+    const ScopeExit closePiece([this] { FInHandle.reset(); });
+    FReadCount = files::FileRead(FInHandle.get(), bytes.data(), BlockSize);
   }
   if (FReadCount < 0) {
     FOutcome = ocFailed;
@@ -85,12 +85,12 @@ TOutcome PieceTransfer::RestoreFile(const std::string& targetPath) {
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
   FOutPath = targetPath;
   FOutHandle = files::UniqueFile(files::FileCreate(targetPath));
-  if (!FOutHandle.Valid()) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
   FStop = false;
   const ScopeExit closeTarget([this] {
-    files::FileFlush(FOutHandle.Get());
-    files::FileSetDate(FOutHandle.Get(), Header.FileDate);
-    FOutHandle.Close();
+    files::FileFlush(FOutHandle.get());
+    files::FileSetDate(FOutHandle.get(), Header.FileDate);
+    FOutHandle.reset();
   });
   while (!FStop) {
     if (FDiskCount != 0 && Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
@@ -115,21 +115,21 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
   std::int64_t pieceCount = 0;
   FInPath = piecePath;
   FInHandle = files::UniqueFile(files::FileOpen(piecePath));
-  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
-  if (files::SameFile(FInHandle.Get(), FOutHandle.Get())) {  // reached through a link
-    FInHandle.Close();
+  if (!FInHandle) throw EFOpenError(WithPath(msg::kCannotOpen, piecePath));
+  if (files::SameFile(FInHandle.get(), FOutHandle.get())) {  // reached through a link
+    FInHandle.reset();
     Stop(ocFailed);
     Notice(prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning);
     return false;
   }
   CopyResult result = CopyResult::Done;
   {
-    const ScopeExit closePiece([this] { FInHandle.Close(); });
+    const ScopeExit closePiece([this] { FInHandle.reset(); });
     result = CopyFromPiece(pieceCount);
   }
   // "Finished" promises the data is on the disk.
   if (result == CopyResult::Done && FTotal == Header.FileSize &&
-      !files::FileFlush(FOutHandle.Get())) {
+      !files::FileFlush(FOutHandle.get())) {
     result = CopyResult::WriteFailed;
   }
   if (!EndOfPiece(result, prRestoreOverrun, msg::kRestoreOverrun)) return false;
@@ -142,7 +142,7 @@ bool PieceTransfer::RestoreDisk(const std::string& piecePath) {
 
 PieceTransfer::CopyResult PieceTransfer::CopyFromPiece(std::int64_t& pieceCount) {
   if (FDiskCount == 0) {  // pass over the header
-    FReadCount = files::FileRead(FInHandle.Get(), FBuffer.get(), BlockSize);
+    FReadCount = files::FileRead(FInHandle.get(), FBuffer.get(), BlockSize);
     if (FReadCount < 0) return CopyResult::ReadFailed;
   }
   // A piece is read to its end, whatever its length: the sizes are judged

@@ -56,9 +56,9 @@ TOutcome PieceTransfer::SaveFile(const std::string& sourcePath) {
   const ScopeExit freeBuffer([this] { FBuffer.reset(); });
   FInPath = sourcePath;
   FInHandle = files::UniqueFile(files::FileOpen(sourcePath));
-  if (!FInHandle.Valid()) throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath));
+  if (!FInHandle) throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath));
   FStop = false;
-  const ScopeExit closeSource([this] { FInHandle.Close(); });
+  const ScopeExit closeSource([this] { FInHandle.reset(); });
   while (!FStop) {
     if (Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk), Kind::mtConfirmation) !=
         mrYes) {
@@ -77,13 +77,13 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
   FPort.ProcessMessages();
   FOutPath = piecePath;
   FOutHandle = files::UniqueFile(files::FileCreate(piecePath));
-  if (!FOutHandle.Valid()) throw EFCreateError(WithPath(msg::kCannotCreate, piecePath));
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, piecePath));
   CopyResult result = CopyResult::Done;
   {
-    const ScopeExit closePiece([this] { FOutHandle.Close(); });
+    const ScopeExit closePiece([this] { FOutHandle.reset(); });
     result = CopyToPiece();
     // The data must be on this disk before the next one is asked for.
-    if (result == CopyResult::Done && !files::FileFlush(FOutHandle.Get())) {
+    if (result == CopyResult::Done && !files::FileFlush(FOutHandle.get())) {
       result = CopyResult::WriteFailed;
     }
   }
@@ -99,7 +99,7 @@ bool PieceTransfer::SaveDisk(const std::string& piecePath) {
 PieceTransfer::CopyResult PieceTransfer::CopyToPiece() {
   if (FDiskCount == 0) {
     const HeaderBytes header = Header.ToBytes();
-    if (files::FileWrite(FOutHandle.Get(), header.data(), BlockSize) != BlockSize) {
+    if (files::FileWrite(FOutHandle.get(), header.data(), BlockSize) != BlockSize) {
       return CopyResult::WriteFailed;
     }
   }

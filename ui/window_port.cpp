@@ -14,4 +14,10 @@ void WindowTransferPort::ProcessMessages() {
   if (Application) Application->ProcessMessages();
 }
 
+// After every block, so that input never waits long enough in the queue to
+// reach the controls later, through the next dialog's message loop.
+void WindowTransferPort::PieceProgress(std::int32_t, std::int32_t) {
+  if (Application) Application->KeepResponsive();
+}
+
 }  // namespace vellisk::ui

@@ -9,6 +9,9 @@ class WindowTransferPort : public TransferPort {
   TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                           TPrompt prompt) override;
   void ProcessMessages() override;
+  // A piece on a floppy takes most of a minute: the window must keep
+  // answering Windows meanwhile, or it is marked as not responding.
+  void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 };
 
 }  // namespace vellisk::ui

@@ -53,12 +53,12 @@ std::string NameText(const std::string& stored, const std::string& codePage) {
 bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
                     std::ostream& err) {
   const files::UniqueFile piece(files::FileOpen(piecePath));
-  if (!piece.Valid()) {
+  if (!piece) {
     err << "vellisk: cannot open " << piecePath << "\n";
     return false;
   }
   HeaderBytes bytes{};
-  if (files::FileRead(piece.Get(), bytes.data(), BlockSize) != BlockSize) {
+  if (files::FileRead(piece.get(), bytes.data(), BlockSize) != BlockSize) {
     err << "vellisk: " << piecePath << " is shorter than a header\n";
     return false;
   }

@@ -7,11 +7,13 @@
 namespace vellisk::files {
 
 std::int32_t FileRead(FileHandle file, void* buffer, std::int32_t count) {
+  testing::WaitIfSlowed(testing::IoOp::Read);
   if (const auto fault = testing::TakeFault(testing::IoOp::Read)) return *fault;
   return native::Read(file, buffer, count);
 }
 
 std::int32_t FileWrite(FileHandle file, const void* buffer, std::int32_t count) {
+  testing::WaitIfSlowed(testing::IoOp::Write);
   if (const auto fault = testing::TakeFault(testing::IoOp::Write)) {
     if (*fault <= 0) return *fault;
     return native::Write(file, buffer, std::min(*fault, count));

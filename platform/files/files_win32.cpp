@@ -25,17 +25,13 @@ std::string RootOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Keeps Windows from asking the user to insert a disk while a drive is queried.
-class QuietDriveErrors {
- public:
-  QuietDriveErrors() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-  QuietDriveErrors(const QuietDriveErrors&) = delete;
-  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-  ~QuietDriveErrors() { SetErrorMode(FOld); }
-
- private:
-  UINT FOld;
-};
+std::wstring UpperCase(const std::wstring& text) {
+  std::wstring upper(text.size(), L'\0');
+  const int size = static_cast<int>(text.size());
+  upper.resize(static_cast<std::size_t>(
+      LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), size, upper.data(), size)));
+  return upper;
+}
 
 std::wstring FullPath(const std::string& path) {
   const std::wstring wide = ToUtf16(CP_ACP, path, 0).value_or(std::wstring());
@@ -102,13 +98,12 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return TSearchRec{data.cFileName, size};
 }
 
-// Case-insensitive as the file systems compare names.
+// Case-insensitive as the file systems compare names: both upper-cased by the
+// system's table, then compared code by code (CompareStringOrdinal does this
+// in one call, but only from Windows Vista on).
 bool SamePath(const std::string& a, const std::string& b) {
-  const std::wstring fullA = FullPath(a);
-  const std::wstring fullB = FullPath(b);
-  return !fullA.empty() &&
-         CompareStringOrdinal(fullA.c_str(), static_cast<int>(fullA.size()), fullB.c_str(),
-                              static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
+  const std::wstring fullA = UpperCase(FullPath(a));
+  return !fullA.empty() && fullA == UpperCase(FullPath(b));
 }
 
 bool SameFile(FileHandle a, FileHandle b) {
@@ -120,8 +115,9 @@ bool SameFile(FileHandle a, FileHandle b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
+// Windows' own "no disk" box is turned off once for the whole process, at
+// start-up, so no call here needs to turn it off.
 std::int64_t DiskFree(const std::string& path) {
-  const QuietDriveErrors quiet;
   ULARGE_INTEGER available{};
   const std::string root = RootOf(path);
   if (!GetDiskFreeSpaceExA(root.empty() ? nullptr : root.c_str(), &available, nullptr, nullptr)) {

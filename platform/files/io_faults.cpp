@@ -1,6 +1,7 @@
 #include "platform/files/io_faults.h"
 
 #include <array>
+#include <thread>
 
 namespace vellisk::files::testing {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 struct Fault {
   int callsBefore = -1;  // -1: not armed
   std::int32_t result = 0;
+  std::chrono::milliseconds delay{0};
 };
 
 std::array<Fault, 3> gFaults;
@@ -31,6 +33,15 @@ std::optional<std::int32_t> TakeFault(IoOp op) {
   if (fault.callsBefore < 0) return std::nullopt;
   if (fault.callsBefore-- > 0) return std::nullopt;
   return fault.result;
+}
+
+void SlowDown(IoOp op, std::chrono::milliseconds delay) {
+  FaultFor(op).delay = delay;
+}
+
+void WaitIfSlowed(IoOp op) {
+  const auto delay = FaultFor(op).delay;
+  if (delay.count() > 0) std::this_thread::sleep_for(delay);
 }
 
 bool TransferFaultArmed() {

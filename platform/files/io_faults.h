@@ -1,7 +1,9 @@
 #pragma once
 // Test seam for the faults a machine will not produce on demand (a failing
-// read, a write that the system reports short, a failing flush). Production
-// code never arms it; FileRead, FileWrite and FileFlush consult it.
+// read, a write that the system reports short, a failing flush, a disk as
+// slow as a floppy). Production code never arms it; FileRead, FileWrite and
+// FileFlush consult it.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -19,5 +21,11 @@ void ClearFaults();
 std::optional<std::int32_t> TakeFault(IoOp op);
 // Whether a read or write fault is armed and not yet fired.
 bool TransferFaultArmed();
+
+// Every later call of that kind first waits `delay`; zero ends it. ClearFaults
+// ends it too.
+void SlowDown(IoOp op, std::chrono::milliseconds delay);
+// Called by the file routines before each call.
+void WaitIfSlowed(IoOp op);
 
 }  // namespace vellisk::files::testing

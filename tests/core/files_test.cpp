@@ -25,14 +25,14 @@ TEST(FileCreate, IsExclusiveAndNeverTruncates) {
   const TempFolder folder;
   WriteBytes(folder / "x.000", "keep");
 
-  EXPECT_FALSE(UniqueFile(FileCreate(folder / "x.000")).Valid());
+  EXPECT_FALSE(UniqueFile(FileCreate(folder / "x.000")));
   EXPECT_EQ(ReadBytes(folder / "x.000"), "keep");
 
   UniqueFile created(FileCreate(folder / "new"));
-  ASSERT_TRUE(created.Valid());
-  EXPECT_EQ(FileWrite(created.Get(), "abc", 3), 3);
-  EXPECT_TRUE(FileFlush(created.Get()));
-  created.Close();
+  ASSERT_TRUE(created);
+  EXPECT_EQ(FileWrite(created.get(), "abc", 3), 3);
+  EXPECT_TRUE(FileFlush(created.get()));
+  created.reset();
   EXPECT_EQ(ReadBytes(folder / "new"), "abc");
 }
 
@@ -41,22 +41,22 @@ TEST(FileOpen, ReadsAFileInBlocksAndRefusesFoldersAndMissingPaths) {
   WriteBytes(folder / "data", std::string(1500, 'd'));
   folder.MakeFolder("x.000");
 
-  EXPECT_FALSE(UniqueFile(FileOpen(folder / "x.000")).Valid());
-  EXPECT_FALSE(UniqueFile(FileOpen(folder / "missing")).Valid());
+  EXPECT_FALSE(UniqueFile(FileOpen(folder / "x.000")));
+  EXPECT_FALSE(UniqueFile(FileOpen(folder / "missing")));
 
   const UniqueFile file(FileOpen(folder / "data"));
-  ASSERT_TRUE(file.Valid());
+  ASSERT_TRUE(file);
   char block[1024];
-  EXPECT_EQ(FileRead(file.Get(), block, 1024), 1024);
-  EXPECT_EQ(FileRead(file.Get(), block, 1024), 476);
-  EXPECT_EQ(FileRead(file.Get(), block, 1024), 0);
+  EXPECT_EQ(FileRead(file.get(), block, 1024), 1024);
+  EXPECT_EQ(FileRead(file.get(), block, 1024), 476);
+  EXPECT_EQ(FileRead(file.get(), block, 1024), 0);
 }
 
 TEST(FileOpen, ReadOnlyHandleCannotWrite) {
   const TempFolder folder;
   WriteBytes(folder / "data", "abc");
   const UniqueFile file(FileOpen(folder / "data"));
-  EXPECT_EQ(FileWrite(file.Get(), "x", 1), -1);
+  EXPECT_EQ(FileWrite(file.get(), "x", 1), -1);
   EXPECT_EQ(ReadBytes(folder / "data"), "abc");
 }
 
@@ -79,8 +79,8 @@ TEST(FileDate, SetAndReadBackAsPackedLocalTime) {
     const std::int32_t packed = *PackDosTime(time);
     {
       const UniqueFile file(FileCreate(path));
-      ASSERT_TRUE(file.Valid());
-      EXPECT_EQ(FileSetDate(file.Get(), packed), 0);
+      ASSERT_TRUE(file);
+      EXPECT_EQ(FileSetDate(file.get(), packed), 0);
     }
     EXPECT_EQ(FileAge(path), packed) << time.Year;
   }
@@ -172,19 +172,19 @@ TEST(FileMove, MovesFromWhereEachFileStandsAndStopsShortAtTheEnd) {
   for (const MoveTarget& target : targets) {
     const UniqueFile from(FileOpen(folder / "source"));
     UniqueFile to(CreateTarget(target));
-    ASSERT_TRUE(to.Valid()) << target.what;
-    ASSERT_EQ(FileRead(from.Get(), buffer.data(), 10), 10);
-    ASSERT_EQ(FileWrite(to.Get(), "head", 4), 4);
+    ASSERT_TRUE(to) << target.what;
+    ASSERT_EQ(FileRead(from.get(), buffer.data(), 10), 10);
+    ASSERT_EQ(FileWrite(to.get(), "head", 4), 4);
 
-    const TMoveResult whole = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
-    const TMoveResult rest = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
-    const TMoveResult end = FileMove(from.Get(), to.Get(), buffer.data(), 200000);
+    const TMoveResult whole = FileMove(from.get(), to.get(), buffer.data(), 200000);
+    const TMoveResult rest = FileMove(from.get(), to.get(), buffer.data(), 200000);
+    const TMoveResult end = FileMove(from.get(), to.get(), buffer.data(), 200000);
 
     EXPECT_EQ(whole.read, 200000) << target.what;
     EXPECT_EQ(rest.read, 99990) << target.what;
     EXPECT_EQ(end.read, 0) << target.what;
     EXPECT_TRUE(whole.written && rest.written && end.written) << target.what;
-    to.Close();
+    to.reset();
     EXPECT_TRUE(ReadBytes(target.path) == "head" + data.substr(10)) << target.what;
   }
 }
@@ -198,7 +198,7 @@ TEST(FileMove, FullDiskIsAFailedWrite) {
   const UniqueFile to(FileCreate(disk.Root() + "target"));
   std::vector<char> buffer(65536);
 
-  const TMoveResult moved = FileMove(from.Get(), to.Get(), buffer.data(), 65536);
+  const TMoveResult moved = FileMove(from.get(), to.get(), buffer.data(), 65536);
 
   EXPECT_GE(moved.read, 0);
   EXPECT_FALSE(moved.written);
@@ -208,12 +208,12 @@ TEST(UniqueFile, MovingHandsOverTheFile) {
   const TempFolder folder;
   WriteBytes(folder / "data", "abc");
   UniqueFile first(FileOpen(folder / "data"));
-  const FileHandle handle = first.Get();
+  const FileHandle handle = first.get();
   UniqueFile second(std::move(first));
-  EXPECT_FALSE(first.Valid());
-  EXPECT_EQ(second.Get(), handle);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second.get(), handle);
   char c = 0;
-  EXPECT_EQ(FileRead(second.Get(), &c, 1), 1);
+  EXPECT_EQ(FileRead(second.get(), &c, 1), 1);
 }
 
 }  // namespace

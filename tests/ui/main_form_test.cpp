@@ -175,9 +175,10 @@ TEST_F(MainFormTest, MenuExitEndsTheProgram) {
   EXPECT_TRUE(quit);
 }
 
-// While a split runs, a click on either action button and a close request
-// reach the window through the procedure's message pump; none may start a
-// second procedure or end the program under the running one.
+// While a split runs, a click on either action button, a close request and
+// Windows' question before log-off reach the window through the procedure's
+// message pump; none may start a second procedure or end the program under
+// the running one.
 TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   TMainForm* form = MakeForm();
   const vellisk::test::TempFolder scratch;
@@ -190,6 +191,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
 
   size_t dialogsBefore = 0, dialogsAfter = 0;
   bool busyDuringRun = false, quitDuringRun = true;
+  LRESULT endSessionDuringRun = TRUE;
   port_->onFirstPump = [&] {
     busyDuringRun = form->TransferBusy();
     dialogsBefore = port_->texts.size();
@@ -199,6 +201,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
     SendMessageW(form->tsRestore->Handle(), WM_COMMAND, restore,
                  LPARAM(form->btnRestore->Handle()));
     SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    endSessionDuringRun = SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0);
     dialogsAfter = port_->texts.size();
     quitDuringRun = TakeQuitRequest();
   };
@@ -209,10 +212,12 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   EXPECT_GT(dialogsBefore, 0u);
   EXPECT_EQ(dialogsAfter, dialogsBefore);
   EXPECT_FALSE(quitDuringRun);
+  EXPECT_EQ(endSessionDuringRun, FALSE);
   EXPECT_EQ(port_->texts.back(), "処理が終了しました");
   EXPECT_EQ(GetFileAttributesA((folder + "disk\\source.000").c_str()) != INVALID_FILE_ATTRIBUTES,
             true);
   // Once the procedure has ended, closing works again.
+  EXPECT_EQ(SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
   SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(TakeQuitRequest());
 }

@@ -1,5 +1,7 @@
 #include "platform/win32/forms/application.h"
 
+#include <utility>
+
 #include "platform/exceptions.h"
 #include "platform/win32/forms/exception_display.h"
 #include "platform/win32/forms/form.h"
@@ -11,6 +13,9 @@ namespace vcl {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
+// WM_MOUSEHWHEEL: later than XP, so the XP headers' WM_MOUSELAST stops short.
+constexpr UINT kLastMouseMessage = 0x020E;
+constexpr int kMaxPaints = 64;
 
 std::string ModulePath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -57,6 +62,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
   if (!handle_) handle_ = CreateApplicationWindow(instance_, title_);
 }
 
@@ -81,6 +87,20 @@ void TApplication::ProcessMessages() {
     }
     HandleMessage(msg);
   }
+}
+
+void TApplication::KeepResponsive() {
+  // Peeking answers the sent messages; each range below is then emptied.
+  constexpr std::pair<UINT, UINT> kInput[] = {{WM_KEYFIRST, WM_KEYLAST},
+                                              {WM_MOUSEFIRST, kLastMouseMessage},
+                                              {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
+  MSG msg;
+  for (const auto& [first, last] : kInput)
+    while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
+    }
+  // A window whose painting leaves it invalid stays in the queue: bounded.
+  for (int i = 0; i < kMaxPaints && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+    DispatchMessageW(&msg);
 }
 
 // Keyboard navigation (Tab, arrows, mnemonics) as in a dialog.

@@ -17,6 +17,9 @@ class TApplication : public TComponent {
   explicit TApplication(HINSTANCE instance);
   ~TApplication() override;
 
+  // Also sets the process's error mode once for the whole run: Windows then
+  // shows no box of its own for a drive without a disk, so the program's own
+  // questions come first.
   void Initialize();
   // The first form created is the main form; its close ends the program.
   template <typename T, typename... Args>
@@ -29,6 +32,11 @@ class TApplication : public TComponent {
   // Handles the messages waiting in the queue once; a WM_QUIT met on the way
   // is posted again so that the loop in Run still sees it.
   void ProcessMessages();
+  // For a long step that must not be interrupted: answers the messages other
+  // threads and processes send (Windows' are-you-alive queries among them) and
+  // repaints, but throws away keyboard and mouse input and leaves posted
+  // messages waiting, so that nothing the user does takes effect meanwhile.
+  void KeepResponsive();
 
   HWND Handle() const { return handle_; }
   HINSTANCE Instance() const { return instance_; }

@@ -114,6 +114,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (CloseQuery() && Application && Application->MainForm() == this) Application->Terminate();
       return 0;
+    // Log-off and shut-down ask first: a form that may not close now refuses
+    // them too, instead of being ended in the middle of its work.
+    case WM_QUERYENDSESSION:
+      return CloseQuery() ? TRUE : FALSE;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) {
         MenuCommand(LOWORD(wParam));

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/win32/forms/application.h"
@@ -141,6 +142,9 @@ struct alignas(DWORD) TEmptyDialogTemplate {
   DLGTEMPLATE header;
   WORD menu, windowClass, title;
 };
+// Windows reads the three words right after the packed 18-byte header.
+static_assert(offsetof(TEmptyDialogTemplate, menu) == sizeof(DLGTEMPLATE));
+static_assert(offsetof(TEmptyDialogTemplate, title) == sizeof(DLGTEMPLATE) + 2 * sizeof(WORD));
 
 int RunDialog(const TDialogArgs& args) {
   TEmptyDialogTemplate tmpl{};

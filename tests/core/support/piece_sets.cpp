@@ -57,10 +57,10 @@ std::string TransferFixture::MakeSource(const std::string& name, std::size_t siz
   const std::string data = RandomBytes(size, static_cast<std::uint32_t>(size));
   // Through the file layer, so that names in the ANSI code page work on Windows.
   const files::UniqueFile file(files::FileCreate(path));
-  EXPECT_TRUE(file.Valid()) << path;
-  EXPECT_EQ(files::FileWrite(file.Get(), data.data(), static_cast<std::int32_t>(size)),
+  EXPECT_TRUE(file) << path;
+  EXPECT_EQ(files::FileWrite(file.get(), data.data(), static_cast<std::int32_t>(size)),
             static_cast<std::int32_t>(size));
-  EXPECT_EQ(files::FileSetDate(file.Get(), SomeDosTime()), 0);
+  EXPECT_EQ(files::FileSetDate(file.get(), SomeDosTime()), 0);
   inputs.source = path;
   return path;
 }

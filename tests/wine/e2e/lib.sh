@@ -1,12 +1,13 @@
 # Steps shared by the end-to-end scenarios. Sourced by a scenario script that
 # run-in-wine.sh starts with WINEPREFIX, WINELOADER, WINESERVER, DISPLAY,
-# VELLISK_WINE_SCRATCH and VELLISK_WIN_BUILD (the Windows build folder) set.
+# VELLISK_WINE_SCRATCH, VELLISK_WIN_BUILD (the Windows test tree) and
+# VELLISK_PROGRAM (the Vellisk.exe to drive) set.
 # Every scenario takes one argument: the folder for its screenshots.
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the constants below are for the scenarios
 set -euo pipefail
 
-VELLISK_EXE=$VELLISK_WIN_BUILD/app/Vellisk.exe
+VELLISK_EXE=$VELLISK_PROGRAM
 ROBOT_EXE=$VELLISK_WIN_BUILD/tests/wine/robot/vellisk_robot.exe
 ARTIFACTS=$1/$(basename "$VELLISK_WIN_BUILD")
 WORK=$VELLISK_WINE_SCRATCH

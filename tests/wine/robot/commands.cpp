@@ -11,6 +11,7 @@
 #include "tests/wine/robot/folder_dialog.h"
 #include "tests/wine/robot/layout.h"
 #include "tests/wine/robot/program_windows.h"
+#include "tests/wine/robot/responsiveness.h"
 #include "tests/wine/robot/robot_text.h"
 #include "tests/wine/robot/wait.h"
 
@@ -39,6 +40,9 @@ const char kUsage[] =
     "  file-name TEXT | file-expect-name TEXT | file-expect-path PATH\n"
     "  file-expect-no-readonly | file-answer ok|cancel\n"
     "  expect-layout DPI WxH [NAME=LEFT,TOP,WIDTH,HEIGHT...]  96-DPI layout, scaled to DPI\n"
+    "  answering MS                        the main window answers and repaints for MS\n"
+    "  mouse-click NAME [ITEMS_BELOW]      a real click on a control (or on a list item below it)\n"
+    "  expect-closed NAME                  the drop-down list of a combo box is closed\n"
     "NAME is a main-window component's name in the layout, e.g. btnSave.\n";
 
 namespace {
@@ -300,6 +304,14 @@ const std::map<std::wstring, Command>& Commands() {
          WaitDialogGone(dialog);
        }},
       {L"expect-layout", [](const Args& a, std::string& out) { out += RunLayoutStep(a); }},
+      {L"answering",
+       [](const Args& a, std::string& out) { out += ExpectAnswering(Main(), Number(Arg(a, 1))); }},
+      {L"mouse-click",
+       [](const Args& a, std::string&) {
+         MouseClick(Main(), ControlId(Arg(a, 1)), a.size() > 2 ? Number(a[2]) : 0);
+       }},
+      {L"expect-closed",
+       [](const Args& a, std::string&) { ExpectClosed(Main(), ControlId(Arg(a, 1))); }},
   };
   return commands;
 }
