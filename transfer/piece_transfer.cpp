@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "transfer/check_result.h"
+#include "transfer/drive_source.h"
 #include "transfer/messages.h"
 #include "transfer/transfer_text.h"
 
@@ -20,6 +21,8 @@ constexpr std::int32_t kMostBlocksPerMove = 16 * 1024;
 PieceTransfer::PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove)
     : FPort(port),
       FInputs(inputs),
+      FDriveSource(std::make_unique<DriveSource>(inputs)),
+      FSource(FDriveSource.get()),
       FMoveSize(std::clamp(blocksPerMove, 1, kMostBlocksPerMove) * BlockSize) {}
 
 PieceTransfer::~PieceTransfer() = default;
@@ -73,8 +76,7 @@ PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, st
   const std::int64_t blocksLeft = left / BlockSize + (left % BlockSize != 0 ? 1 : 0);
   const std::int64_t blocks = std::min<std::int64_t>(FMoveSize / BlockSize, blocksLeft);
   FReadAsked = static_cast<std::int32_t>(std::min(blocks * BlockSize, left));
-  const files::TMoveResult moved =
-      files::FileMove(FInHandle.get(), FOutHandle.get(), FBuffer.get(), FReadAsked);
+  const files::TMoveResult moved = MoveIn(FReadAsked);
   FReadCount = moved.read;
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;
@@ -88,7 +90,7 @@ PieceTransfer::CopyResult PieceTransfer::MoveBlocks(std::int64_t& pieceCount, st
 // records.
 PieceTransfer::CopyResult PieceTransfer::ReadPastTheEnd() {
   FReadAsked = BlockSize;
-  FReadCount = files::FileRead(FInHandle.get(), FBuffer.get(), FReadAsked);
+  FReadCount = ReadIn(FReadAsked);
   if (FReadCount < 0) return CopyResult::ReadFailed;
   FTotal += FReadCount;
   return CopyResult::Done;
@@ -114,6 +116,23 @@ bool PieceTransfer::EndOfPiece(CopyResult result, TPrompt overrun, const char* o
 void PieceTransfer::ShowProgress(std::int64_t pieceCount) {
   const auto shown = std::min<std::int64_t>(pieceCount, std::numeric_limits<std::int32_t>::max());
   FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
+}
+
+std::int32_t PieceTransfer::ReadIn(std::int32_t count) {
+  if (FInPiece) return FInPiece->Read(FBuffer.get(), count);
+  return files::FileRead(FInHandle.get(), FBuffer.get(), count);
+}
+
+// A piece that is no file of its own (one inside a disk image, or bytes its
+// source stands in with) is read and written here; files move by FileMove.
+files::TMoveResult PieceTransfer::MoveIn(std::int32_t count) {
+  const files::FileHandle in = FInPiece ? FInPiece->File() : FInHandle.get();
+  if (in >= 0) return files::FileMove(in, FOutHandle.get(), FBuffer.get(), count);
+  files::TMoveResult moved{FInPiece->Read(FBuffer.get(), count), true};
+  if (moved.read > 0) {
+    moved.written = files::FileWrite(FOutHandle.get(), FBuffer.get(), moved.read) == moved.read;
+  }
+  return moved;
 }
 
 void PieceTransfer::AllocateBuffer() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "transfer/check_result.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_naming.h"
+#include "transfer/piece_source.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
@@ -31,6 +33,10 @@ class PieceTransfer {
   // (platform/exceptions.h) leave them for the default display.
   TOutcome btnSaveClick();
   TOutcome btnRestoreClick();
+
+  // The restore reads its pieces through `source` instead of the disk in the
+  // chosen drive. The source must outlive the restores that use it.
+  void SetPieceSource(PieceSource& source) { FSource = &source; }
 
   // True while either procedure runs. The procedures share one state, so a
   // click that arrives meanwhile (the window pumps messages between pieces)
@@ -55,10 +61,11 @@ class PieceTransfer {
 
   bool ReadHeader(const std::string& firstPiecePath);
   TOutcome RestoreFile(const std::string& targetPath);
-  bool RestoreDisk(const std::string& piecePath);
-  TCheckResult CheckRestoreSource(const std::string& piecePath);
+  bool RestoreDisk(const std::string& pieceName);
+  TCheckResult CheckRestoreSource(const std::optional<std::string>& piecePlace);
+  PieceSpan ExpectedSpan() const;
   CopyResult CopyFromPiece(std::int64_t& pieceCount);
-  bool TargetIsAPiece(const std::string& driveRoot, const std::string& targetPath) const;
+  bool TargetIsAPiece(const std::string& targetPath) const;
 
   TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind);
   void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind);
@@ -80,9 +87,15 @@ class PieceTransfer {
   bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
   void ShowProgress(std::int64_t pieceCount);
   void AllocateBuffer();
+  // Read into FBuffer, or move to FOutHandle, from the restore's piece while
+  // one is open, else from FInHandle.
+  std::int32_t ReadIn(std::int32_t count);
+  files::TMoveResult MoveIn(std::int32_t count);
 
   TransferPort& FPort;
   TransferInputs& FInputs;
+  std::unique_ptr<PieceSource> FDriveSource;
+  PieceSource* FSource;
   const std::int32_t FMoveSize;  // bytes, a whole number of blocks
   bool FBusy = false;
 
@@ -106,6 +119,10 @@ class PieceTransfer {
   // What the last read asked for; FReadCount below it means the source ended.
   std::int32_t FReadAsked = 0;
   files::UniqueFile FInHandle;
+  std::unique_ptr<PieceReader> FInPiece;  // the piece being read by the restore
+  // Whether the source stood in for bytes that a piece lacked: such a file is
+  // not the original, so it is neither called finished nor given its time.
+  bool FMadeUp = false;
   files::UniqueFile FOutHandle;
   std::int32_t FDiskCount = 0;
   bool FStop = false;

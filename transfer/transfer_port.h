@@ -43,8 +43,10 @@ enum class TPrompt {
 using enum TPrompt;
 
 // How a procedure ended: every byte in place, the user said No, the inputs
-// were refused before anything was written, or a fault stopped it.
-enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed };
+// were refused before anything was written, a fault stopped it, or (a restore
+// only) the file reached its length with bytes that its piece source made up
+// for what the pieces lack.
+enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed, ocSalvaged };
 using enum TOutcome;
 
 class TransferPort {

@@ -5,11 +5,27 @@
 namespace vellisk::cli {
 namespace {
 
-const std::map<std::string, Action> kActions = {
-    {"split", Action::Split}, {"restore", Action::Restore}, {"info", Action::Info}};
+const std::map<std::string, Action> kActions = {{"split", Action::Split},
+                                                {"restore", Action::Restore},
+                                                {"info", Action::Info},
+                                                {"check", Action::Check}};
 
-std::size_t OperandsOf(Action action) {
-  return action == Action::Info ? 1 : 2;
+bool OperandCountFits(const Command& command) {
+  const std::size_t count = command.operands.size();
+  switch (command.action) {
+    case Action::Split:
+      return count == 2;
+    case Action::Restore:
+      return count >= 2;
+    case Action::Info:
+      return count == 1;
+    case Action::Check:
+      return count >= 1;
+    case Action::Help:
+    case Action::Version:
+      return true;
+  }
+  return false;
 }
 
 std::optional<int> SizeIndexOf(const std::string& text) {
@@ -24,27 +40,40 @@ std::optional<Command> Refuse(std::string& error, std::string reason) {
   return std::nullopt;
 }
 
+Command Only(Action action) {
+  Command command;
+  command.action = action;
+  return command;
+}
+
 }  // namespace
 
 const char kUsage[] =
     "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
-    "       vellisk restore DRIVE FOLDER [--batch] [--codepage NAME]\n"
+    "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
+    "       vellisk check SOURCE... [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
-    "       vellisk --help\n"
+    "       vellisk --help | --version\n"
     "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
-    "read from, its top level. --batch answers without a terminal: yes to each\n"
-    "request for a disk, no to every other question. --codepage names the code\n"
-    "page of the file name in the header (any iconv name; CP932 by default, as a\n"
-    "Japanese Windows writes it).\n";
+    "read from, its top level. A SOURCE is such a folder or a floppy image file\n"
+    "(FAT12/FAT16); with several SOURCEs each piece is taken from whichever holds\n"
+    "it. --batch answers without a terminal: yes to each request for a disk, no\n"
+    "to every other question. --salvage writes zeros for what a piece lacks and\n"
+    "lists those ranges (exit status 3). --codepage names the code page of the\n"
+    "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
+    "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
   bool named = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return Command{};
+    if (arg == "--help" || arg == "-h") return Only(Action::Help);
+    if (arg == "--version") return Only(Action::Version);
     if (arg == "--batch") {
       command.batch = true;
+    } else if (arg == "--salvage") {
+      command.salvage = true;
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? SizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
@@ -67,11 +96,12 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
     }
   }
   if (!named) return Refuse(error, "no command given");
-  if (command.operands.size() != OperandsOf(command.action)) {
-    return Refuse(error, "wrong number of arguments");
-  }
+  if (!OperandCountFits(command)) return Refuse(error, "wrong number of arguments");
   for (const std::string& operand : command.operands) {
     if (operand.empty()) return Refuse(error, "empty argument");
+  }
+  if (command.salvage && command.action != Action::Restore) {
+    return Refuse(error, "--salvage is for restore");
   }
   return command;
 }

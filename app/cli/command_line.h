@@ -8,14 +8,17 @@
 
 namespace vellisk::cli {
 
-enum class Action { Help, Split, Restore, Info };
+enum class Action { Help, Version, Split, Restore, Info, Check };
 
 struct Command {
   Action action = Action::Help;
-  std::vector<std::string> operands;  // FILE DRIVE, DRIVE FOLDER or PIECE
-  int sizeIndex = 0;                  // "1410KB"
+  // FILE DRIVE, SOURCE... FOLDER, PIECE or SOURCE...
+  std::vector<std::string> operands;
+  int sizeIndex = 0;  // "1410KB"
   bool batch = false;
-  std::string codePage = files::kHeaderCodePage;  // of the header's name
+  bool salvage = false;
+  // Of the header's name, and of the 8.3 names in disk images.
+  std::string codePage = files::kHeaderCodePage;
 };
 
 // Nothing (and a reason) when the arguments make no valid command.

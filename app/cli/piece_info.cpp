@@ -10,8 +10,6 @@
 #include "transfer/piece_header.h"
 
 namespace vellisk::cli {
-namespace {
-
 std::string TimeText(std::int32_t packed) {
   const auto t = files::UnpackDosTime(packed);
   if (!t) return "(none)";
@@ -20,6 +18,8 @@ std::string TimeText(std::int32_t packed) {
                 t->Hour, t->Minute, t->Second);
   return text;
 }
+
+namespace {
 
 std::string PiecesText(const TPieceHeader& header) {
   if (header.FileSize < 0 || header.PieceSize <= 0) return "(invalid sizes)";

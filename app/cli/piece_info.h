@@ -1,9 +1,13 @@
 #pragma once
 // `vellisk info PIECE`: the header of a first piece, in words.
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 namespace vellisk::cli {
+
+// A header's packed time as "YYYY/MM/DD hh:mm:ss", or "(none)".
+std::string TimeText(std::int32_t packed);
 
 // False (with a reason on `err`) when the file holds no whole header. The
 // name is read in `codePage`; a name that is not valid there is shown as its

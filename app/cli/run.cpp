@@ -3,9 +3,12 @@
 #include <istream>
 #include <ostream>
 
+#include "app/cli/check.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
 #include "app/cli/piece_info.h"
+#include "app/cli/salvage.h"
+#include "app/cli/source_list.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
 #include "transfer/piece_transfer.h"
@@ -16,6 +19,7 @@ namespace {
 constexpr int kFinished = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kSalvaged = 3;
 
 // 256 KiB per read and write. The disks the command line serves (sticks,
 // SSDs, folders, images) are limited by the number of calls with one block;
@@ -27,33 +31,79 @@ std::string AsDriveRoot(std::string folder) {
   return folder;
 }
 
-CliInputs InputsFor(const Command& command) {
-  CliInputs inputs;
-  inputs.sizeIndex = command.sizeIndex;
-  if (command.action == Action::Split) {
-    inputs.source = command.operands[0];
-    inputs.driveRoot = AsDriveRoot(command.operands[1]);
-  } else {
-    inputs.driveRoot = AsDriveRoot(command.operands[0]);
-    inputs.targetFolder = command.operands[1];
+int ExitStatus(TOutcome outcome) {
+  switch (outcome) {
+    case ocFinished:
+      return kFinished;
+    case ocSalvaged:
+      return kSalvaged;
+    case ocDeclined:
+    case ocRefused:
+    case ocFailed:
+      break;
   }
-  return inputs;
+  return kFailed;
 }
 
-int Transfer(const Command& command, Terminal& terminal) {
-  CliInputs inputs = InputsFor(command);
-  TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  PieceTransfer transfer(port, inputs, kBlocksPerMove);
-  transfer.UseHeaderCodePage(command.codePage);
+// Each procedure ends on its own messages; an exception ends it on one more.
+template <typename Procedure>
+TOutcome Guarded(Terminal& terminal, Procedure procedure) {
   try {
-    const TOutcome outcome =
-        command.action == Action::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();
-    return outcome == ocFinished ? kFinished : kFailed;
+    return procedure();
   } catch (const Exception& e) {
     terminal.out << std::flush;
     terminal.err << "[ｴﾗｰ] " << ForTerminal(e.what()) << std::endl;
-    return kFailed;
+    return ocFailed;
   }
+}
+
+int Split(const Command& command, Terminal& terminal) {
+  CliInputs inputs;
+  inputs.sizeIndex = command.sizeIndex;
+  inputs.source = command.operands[0];
+  inputs.driveRoot = AsDriveRoot(command.operands[1]);
+  TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  transfer.UseHeaderCodePage(command.codePage);
+  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
+}
+
+// Nothing (after saying why) when a SOURCE cannot be read.
+std::optional<std::vector<std::unique_ptr<Source>>> OpenSources(
+    const std::vector<std::string>& paths, const std::string& codePage, std::ostream& err) {
+  std::vector<std::unique_ptr<Source>> sources;
+  try {
+    for (const std::string& path : paths) sources.push_back(OpenSource(path, codePage));
+  } catch (const SourceError& e) {
+    err << "vellisk: " << e.what() << "\n";
+    return std::nullopt;
+  }
+  return sources;
+}
+
+int Restore(const Command& command, Terminal& terminal) {
+  const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
+  auto sources = OpenSources(paths, command.codePage, terminal.err);
+  if (!sources) return kFailed;
+  SourceList list(std::move(*sources), terminal.err);
+  SalvagingSource salvage(list);
+  CliInputs inputs;
+  inputs.driveRoot = AsDriveRoot(paths[0]);
+  inputs.targetFolder = command.operands.back();
+  TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
+  if (paths.size() > 1) port.TakeDisksAsInserted();
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  transfer.UseHeaderCodePage(command.codePage);
+  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : list);
+  const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
+  PrintMissing(salvage.Missing(), terminal.out);
+  return ExitStatus(outcome);
+}
+
+int Check(const Command& command, Terminal& terminal) {
+  auto sources = OpenSources(command.operands, command.codePage, terminal.err);
+  if (!sources) return kFailed;
+  return CheckSets(*sources, command.codePage, terminal.out) ? kFinished : kFailed;
 }
 
 }  // namespace
@@ -69,13 +119,19 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
     case Action::Help:
       terminal.out << kUsage;
       return kFinished;
+    case Action::Version:
+      terminal.out << "vellisk " << VELLISK_VERSION << "\n";
+      return kFinished;
     case Action::Info:
       return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
                  ? kFinished
                  : kFailed;
     case Action::Split:
+      return Split(*command, terminal);
     case Action::Restore:
-      return Transfer(*command, terminal);
+      return Restore(*command, terminal);
+    case Action::Check:
+      return Check(*command, terminal);
   }
   return kUsageError;
 }

@@ -18,6 +18,7 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
 
 TModalResult TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind,
                                       TMsgDlgButtons buttons, TPrompt prompt) {
+  if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
   EndProgressLine();
   FOut << "[" << DialogCaption(kind) << "] " << ForTerminal(text);
   if (buttons == TMsgDlgButtons::mbOK) {
@@ -31,10 +32,14 @@ TModalResult TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind,
   return answer;
 }
 
+bool TerminalPort::IsDiskRequest(TPrompt prompt) {
+  return prompt == prFirstDisk || prompt == prInsertDisk;
+}
+
 // Yes to every disk request (the first-disk question included), No to every
 // other question, so that a retry question ends the run instead of looping.
 TModalResult TerminalPort::BatchAnswer(TPrompt prompt) {
-  return prompt == prFirstDisk || prompt == prInsertDisk ? mrYes : mrNo;
+  return IsDiskRequest(prompt) ? mrYes : mrNo;
 }
 
 // The end of the input answers No, as Esc would.

@@ -18,7 +18,12 @@ class TerminalPort : public TransferPort {
   void ProcessMessages() override {}
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
+  // Every disk is already at hand (several SOURCEs): requests for a disk are
+  // answered Yes without being shown.
+  void TakeDisksAsInserted() { FDisksAtHand = true; }
+
  private:
+  static bool IsDiskRequest(TPrompt prompt);
   static TModalResult BatchAnswer(TPrompt prompt);
   TModalResult AskTerminal();
   void EndProgressLine();
@@ -28,6 +33,7 @@ class TerminalPort : public TransferPort {
   std::ostream& FProgress;
   bool FBatch;
   bool FShowProgress;
+  bool FDisksAtHand = false;
   int FLastPercent = -1;
 };
 

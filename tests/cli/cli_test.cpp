@@ -1,85 +1,12 @@
 // End-to-end runs of the real `vellisk` executable in a scratch folder.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <utime.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
+#include "tests/cli/cli_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr time_t kSomeTime = 1600000000;
-
-time_t ModifiedAt(const fs::path& path) {
-  struct stat st {};
-  stat(path.c_str(), &st);
-  return st.st_mtime;
-}
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void Spill(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class CliTest : public ::testing::Test {
- protected:
-  CliTest() : FDir(FScratch.Path()) {
-    fs::create_directories(FDir / "disk");
-    fs::create_directories(FDir / "out");
-  }
-
-  // Runs in the scratch folder with `input` on stdin.
-  Result Run(const std::vector<std::string>& args, const std::string& input = "") {
-    Spill(FDir / ".in", input);
-    std::string command = "cd " + Quoted(FDir.string()) + " && " + Quoted(VELLISK_EXE);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " <.in >.out 2>.err";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(FDir / ".out"), Slurp(FDir / ".err")};
-  }
-
-  fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
-
-  std::string MakeFile(const std::string& name, std::size_t size) {
-    std::mt19937 random(static_cast<unsigned>(size));
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    Spill(Path(name), bytes);
-    // An even second: the header keeps two-second steps.
-    const utimbuf times{kSomeTime, kSomeTime};
-    utime(Path(name).c_str(), &times);
-    return bytes;
-  }
-
- private:
-  vellisk::test::TempFolder FScratch;
-  fs::path FDir;
-};
+using namespace vellisk::test;
 
 TEST_F(CliTest, BatchSplitAndRestoreRoundTripWithTheTime) {
   const std::string data = MakeFile("ソ.lzh", 2000000);
@@ -159,7 +86,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {},
       {"split", "a"},
       {"split", "a", "b", "--size", "2MB"},
-      {"restore", "disk", "out", "extra"},
+      {"restore", "disk"},
+      {"check"},
+      {"split", "a", "b", "--salvage"},
+      {"check", "a", "--codepage"},
+      {"check", "a", "--codepage", "NO-SUCH-CODE-PAGE"},
       {"frob", "a"},
       {"info"},
       {"info", "a", "--bogus"},
@@ -175,6 +106,13 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
+  for (const char* usage : {"vellisk restore SOURCE... FOLDER [--batch] [--salvage]",
+                            "vellisk check SOURCE... [--codepage NAME]", "--version"}) {
+    EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+  }
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vellisk 1.05\n");
 }
 
 TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {

@@ -1,0 +1,103 @@
+#include "app/cli/salvage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+namespace vellisk::cli {
+namespace {
+
+// A missing piece's place: no source can make it, since no file name holds "/"
+// at the start and ":" after it.
+constexpr char kMissingPlace[] = "/:missing:";
+
+// Reads the piece in sector-sized steps, so that a failing read costs at most
+// one sector of real data; from the first failure or the piece's early end on,
+// zeros until the length the restore expects.
+class PatchingReader : public PieceReader {
+ public:
+  PatchingReader(std::unique_ptr<PieceReader> inner, const PieceSpan& span, std::string piece,
+                 std::vector<MissingRange>& missing)
+      : FInner(std::move(inner)), FSpan(span), FPiece(std::move(piece)), FMissing(missing) {}
+
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::int32_t done = 0;
+    while (done < count && FInner) {
+      const std::int32_t step = std::min(kSector, count - done);
+      const std::int32_t read = FInner->Read(bytes + done, step);
+      if (read > 0) {
+        done += read;
+        FAt += read;
+      }
+      if (read < step) FInner.reset();
+    }
+    const std::int64_t pad = std::min<std::int64_t>(count - done, Expected() - FAt);
+    if (pad > 0) {
+      std::memset(bytes + done, 0, static_cast<std::size_t>(pad));
+      Remember(FAt, pad);
+      FAt += pad;
+      done += static_cast<std::int32_t>(pad);
+    }
+    return done;
+  }
+
+  bool MadeUp() const override { return FMadeUp; }
+
+ private:
+  static constexpr std::int32_t kSector = 512;
+
+  std::int64_t Expected() const { return FSpan.headerBytes + FSpan.dataBytes; }
+
+  // Only file data is reported; a lost part of the header shows as the data
+  // after it being lost too.
+  void Remember(std::int64_t at, std::int64_t length) {
+    FMadeUp = true;
+    const std::int64_t from = std::max(at, FSpan.headerBytes);
+    if (from >= at + length) return;
+    const std::int64_t offset = FSpan.fileOffset + from - FSpan.headerBytes;
+    const std::int64_t size = at + length - from;
+    if (!FMissing.empty() && FMissing.back().piece == FPiece &&
+        FMissing.back().offset + FMissing.back().length == offset) {
+      FMissing.back().length += size;
+    } else {
+      FMissing.push_back({offset, size, FPiece});
+    }
+  }
+
+  std::unique_ptr<PieceReader> FInner;
+  const PieceSpan FSpan;
+  const std::string FPiece;
+  std::vector<MissingRange>& FMissing;
+  std::int64_t FAt = 0;
+  bool FMadeUp = false;
+};
+
+}  // namespace
+
+std::optional<std::string> SalvagingSource::FindPiece(const std::string& pieceName) {
+  const std::string place = FInner.FindPiece(pieceName).value_or(kMissingPlace + pieceName);
+  FPieceNames.insert_or_assign(place, pieceName);
+  return place;
+}
+
+// Only pieces that should hold data are stood in for: a header that cannot be
+// read still ends the restore as it would without --salvage.
+std::unique_ptr<PieceReader> SalvagingSource::Open(const std::string& place,
+                                                   const PieceSpan& span) {
+  const bool missing = place.starts_with(kMissingPlace);
+  std::unique_ptr<PieceReader> inner = missing ? nullptr : FInner.Open(place, span);
+  const auto name = FPieceNames.find(place);
+  if (span.dataBytes <= 0 || name == FPieceNames.end()) return inner;
+  return std::make_unique<PatchingReader>(std::move(inner), span, name->second, FMissing);
+}
+
+void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
+  for (const MissingRange& range : missing) {
+    out << "missing: offset " << range.offset << " length " << range.length << " (" << range.piece
+        << ")\n";
+  }
+  out << std::flush;
+}
+
+}  // namespace vellisk::cli

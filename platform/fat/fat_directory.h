@@ -1,0 +1,38 @@
+#pragma once
+// Directory entries of a FAT volume, with their VFAT long names.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vellisk::fat {
+
+struct DirEntry {
+  // UTF-8; empty when the entry has no long name (or one that fails its
+  // checksum or does not decode).
+  std::string longName;
+  // The 8.3 name's bytes as stored (in the writer's code page), trailing
+  // spaces removed and a leading 0x05 turned back into 0xE5.
+  std::string shortBase;
+  std::string shortExt;
+  // Windows NT's flags for an all-lower-case base or extension.
+  bool lowerBase = false;
+  bool lowerExt = false;
+  std::uint8_t attributes = 0;
+  std::uint32_t firstCluster = 0;
+  std::uint32_t size = 0;
+
+  bool IsDirectory() const { return (attributes & 0x10) != 0; }
+};
+
+constexpr std::size_t kEntryBytes = 32;
+
+// The entries of one directory region, in order, up to its end marker.
+// Deleted entries and the volume label are left out.
+std::vector<DirEntry> ParseDirectory(std::span<const std::uint8_t> region);
+
+// UTF-16 as UTF-8, or nothing when a surrogate stands unpaired.
+std::optional<std::string> Utf8FromUtf16(const std::u16string& text);
+
+}  // namespace vellisk::fat

@@ -1,0 +1,152 @@
+#include "platform/fat/fat_volume.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace vellisk::fat {
+namespace {
+
+constexpr std::size_t kBootSectorBytes = 512;
+// Fewer clusters than this make FAT12, fewer than the next FAT16 (the rule
+// every FAT driver applies); more would be FAT32, which no floppy uses.
+constexpr std::uint32_t kMaxFat12Clusters = 4084;
+constexpr std::uint32_t kMaxFat16Clusters = 65524;
+constexpr std::uint32_t kFirstDataCluster = 2;
+
+std::uint32_t U8(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at];
+}
+
+std::uint32_t U16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8;
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+void Require(bool condition, const char* reason) {
+  if (!condition) throw FatError(reason);
+}
+
+bool IsMediaByte(std::uint32_t media) {
+  return media == 0xF0 || media >= 0xF8;
+}
+
+}  // namespace
+
+Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
+  FLayout = ReadBootSector(FImage);
+  const auto root =
+      std::span(FImage).subspan(FLayout.rootOffset, std::size_t{FLayout.rootEntries} * kEntryBytes);
+  FRoot = ParseDirectory(root);
+}
+
+Volume::Layout Volume::ReadBootSector(const std::vector<std::uint8_t>& image) {
+  Require(image.size() >= kBootSectorBytes, "too short to hold a boot sector");
+  Require(image.size() <= kMaxImageBytes, "larger than any floppy disk");
+  const std::uint32_t sectorBytes = U16(image, 11);
+  const std::uint32_t clusterSectors = U8(image, 13);
+  const std::uint32_t reserved = U16(image, 14);
+  const std::uint32_t fats = U8(image, 16);
+  const std::uint32_t rootEntries = U16(image, 17);
+  const std::uint32_t totalSectors = U16(image, 19) != 0 ? U16(image, 19) : U32(image, 32);
+  const std::uint32_t media = U8(image, 21);
+  const std::uint32_t fatSectors = U16(image, 22);
+  Require(std::has_single_bit(sectorBytes) && sectorBytes >= 128 && sectorBytes <= 4096,
+          "no FAT boot sector (bytes per sector)");
+  Require(std::has_single_bit(clusterSectors) && clusterSectors <= 128,
+          "no FAT boot sector (sectors per cluster)");
+  Require(reserved >= 1 && fats >= 1 && fats <= 4 && rootEntries >= 1 && fatSectors >= 1,
+          "no FAT boot sector (layout fields)");
+  Require(IsMediaByte(media), "no FAT boot sector (media byte)");
+  Require(std::uint64_t{totalSectors} * sectorBytes <= kMaxImageBytes,
+          "its boot sector describes a disk larger than any floppy");
+
+  Layout layout;
+  layout.sectorBytes = sectorBytes;
+  layout.clusterBytes = sectorBytes * clusterSectors;
+  layout.fatOffset = std::size_t{reserved} * sectorBytes;
+  layout.fatBytes = std::size_t{fatSectors} * sectorBytes;
+  layout.rootOffset = layout.fatOffset + layout.fatBytes * fats;
+  layout.rootEntries = rootEntries;
+  const std::size_t rootBytes = std::size_t{rootEntries} * kEntryBytes;
+  const std::size_t rootSectors = (rootBytes + sectorBytes - 1) / sectorBytes;
+  const std::size_t firstDataSector = reserved + std::size_t{fatSectors} * fats + rootSectors;
+  Require(firstDataSector < totalSectors, "its boot sector leaves no room for data");
+  layout.dataOffset = firstDataSector * sectorBytes;
+  layout.clusterCount =
+      static_cast<std::uint32_t>((totalSectors - firstDataSector) / clusterSectors);
+  Require(layout.clusterCount >= 1, "its boot sector leaves no room for data");
+  Require(layout.clusterCount <= kMaxFat16Clusters, "FAT32 is not a floppy format");
+  layout.fat12 = layout.clusterCount <= kMaxFat12Clusters;
+  const std::size_t entryBits = layout.fat12 ? 12 : 16;
+  Require(layout.fatBytes * 8 / entryBits >= layout.clusterCount + kFirstDataCluster,
+          "its FAT is too small for its clusters");
+  Require(layout.fatOffset + layout.fatBytes <= image.size(), "the image ends inside its FAT");
+  Require(layout.rootOffset + rootBytes <= image.size(),
+          "the image ends inside its root directory");
+  Require(image[layout.fatOffset] == media, "its FAT does not start with the media byte");
+  return layout;
+}
+
+bool Volume::IsDataCluster(std::uint32_t cluster) const {
+  return cluster >= kFirstDataCluster && cluster < FLayout.clusterCount + kFirstDataCluster;
+}
+
+bool Volume::EndsChain(std::uint32_t value) const {
+  return value >= (FLayout.fat12 ? 0xFF8u : 0xFFF8u);
+}
+
+// The FAT's size was checked against the cluster count, so the entry of any
+// data cluster lies inside it.
+std::uint32_t Volume::NextCluster(std::uint32_t cluster) const {
+  if (!FLayout.fat12) return U16(FImage, FLayout.fatOffset + std::size_t{cluster} * 2);
+  const std::uint32_t pair = U16(FImage, FLayout.fatOffset + cluster + cluster / 2);
+  return cluster % 2 == 1 ? pair >> 4 : pair & 0xFFF;
+}
+
+FileData Volume::Read(const DirEntry& entry) const {
+  FileData data;
+  std::size_t remaining = entry.size;
+  data.bytes.reserve(std::min(remaining, FImage.size()));
+  std::vector<bool> visited(FLayout.clusterCount + kFirstDataCluster);
+  std::uint32_t cluster = entry.firstCluster;
+  while (remaining > 0) {
+    if (!IsDataCluster(cluster)) {
+      data.damage = cluster >= kFirstDataCluster
+                        ? "its cluster chain points past the end of the disk"
+                        : "its cluster chain is broken";
+      break;
+    }
+    if (visited[cluster]) {
+      data.damage = "its cluster chain runs in a loop";
+      break;
+    }
+    visited[cluster] = true;
+    const std::size_t offset =
+        FLayout.dataOffset + std::size_t{cluster - kFirstDataCluster} * FLayout.clusterBytes;
+    const std::size_t wanted = std::min<std::size_t>(remaining, FLayout.clusterBytes);
+    const std::size_t present =
+        offset < FImage.size() ? std::min(wanted, FImage.size() - offset) : 0;
+    if (present > 0) {
+      const auto from = FImage.begin() + static_cast<std::ptrdiff_t>(offset);
+      data.bytes.insert(data.bytes.end(), from, from + static_cast<std::ptrdiff_t>(present));
+    }
+    if (present < wanted) {
+      data.damage = "the image ends inside it";
+      break;
+    }
+    remaining -= wanted;
+    if (remaining == 0) break;
+    const std::uint32_t next = NextCluster(cluster);
+    if (EndsChain(next)) {
+      data.damage = "its cluster chain ends before its size";
+      break;
+    }
+    cluster = next;
+  }
+  return data;
+}
+
+}  // namespace vellisk::fat

@@ -1,0 +1,43 @@
+#pragma once
+// Runs of the real `vellisk` executable in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace vellisk::test {
+
+namespace fs = std::filesystem;
+
+constexpr time_t kSomeTime = 1600000000;
+
+time_t ModifiedAt(const fs::path& path);
+std::string Slurp(const fs::path& path);
+void Spill(const fs::path& path, const std::string& bytes);
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest();
+
+  // Runs in the scratch folder with `input` on stdin.
+  Result Run(const std::vector<std::string>& args, const std::string& input = "");
+  fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
+  // A file of random bytes with kSomeTime as its modification time.
+  std::string MakeFile(const std::string& name, std::size_t size);
+
+ private:
+  TempFolder FScratch;
+  fs::path FDir;
+};
+
+}  // namespace vellisk::test

@@ -1,0 +1,16 @@
+#!/bin/bash
+# `cmake --install` puts the command and its manual page in place.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$1" --prefix "$prefix" --component Unspecified >/dev/null
+test -x "$prefix/bin/vellisk"
+test -f "$prefix/share/man/man1/vellisk.1"
+"$prefix/bin/vellisk" --version | grep -qx 'vellisk [0-9.]*'
+# Every command and option of the usage is in the manual page.
+for word in split restore check info --size --batch --salvage --codepage --help --version; do
+  grep -q -- "${word//-/\\\\-}" "$prefix/share/man/man1/vellisk.1" ||
+    grep -q -- "$word" "$prefix/share/man/man1/vellisk.1" ||
+    { echo "vellisk.1 does not mention $word"; exit 1; }
+done

@@ -1,0 +1,140 @@
+// The restore through a piece source other than the drive: the places the
+// source names, what the restore tells it of each piece, and a source that
+// stands in for a piece that is missing.
+#include "transfer/piece_source.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/files/files.h"
+#include "tests/core/support/piece_sets.h"
+
+namespace vellisk::test {
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+// Pieces held in memory. With `standIn`, a missing piece is served as zeros
+// of the length the restore expects.
+class MemorySource : public PieceSource {
+ public:
+  std::map<std::string, std::string> pieces;
+  bool standIn = false;
+  std::vector<std::string> opened;
+  std::vector<PieceSpan> spans;
+
+  std::optional<FirstPiece> FindFirstPiece() override {
+    for (const auto& [name, bytes] : pieces) {
+      if (name.ends_with(".000")) return FirstPiece{"memory:" + name, name};
+    }
+    return std::nullopt;
+  }
+  bool IsPiecePath(const std::string&, const std::string&) override { return false; }
+  std::optional<std::string> FindPiece(const std::string& pieceName) override {
+    if (!standIn && !pieces.contains(pieceName)) return std::nullopt;
+    return "memory:" + pieceName;
+  }
+  std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) override {
+    opened.push_back(place);
+    spans.push_back(span);
+    const auto found = pieces.find(place.substr(std::strlen("memory:")));
+    if (found != pieces.end()) return std::make_unique<Reader>(found->second, false);
+    return std::make_unique<Reader>(std::string(span.headerBytes + span.dataBytes, '\0'), true);
+  }
+
+ private:
+  class Reader : public PieceReader {
+   public:
+    Reader(std::string bytes, bool madeUp) : FBytes(std::move(bytes)), FMadeUp(madeUp) {}
+    std::int32_t Read(void* buffer, std::int32_t count) override {
+      const auto taken = std::min<std::size_t>(count, FBytes.size() - FAt);
+      std::memcpy(buffer, FBytes.data() + FAt, taken);
+      FAt += taken;
+      return static_cast<std::int32_t>(taken);
+    }
+    bool MadeUp() const override { return FMadeUp; }
+
+   private:
+    std::string FBytes;
+    std::size_t FAt = 0;
+    bool FMadeUp;
+  };
+};
+
+class PieceSourceTest : public TransferTest {
+ protected:
+  // report.lzh in three "705KB" pieces: 721920, 721920 and 56160 bytes.
+  PieceSourceTest() : data(RandomBytes(2 * k705KB + 56160, 3)) {
+    const HeaderBytes header = MakeHeader("report.lzh", data.size(), k705KB).ToBytes();
+    source.pieces["report.000"] =
+        std::string(header.begin(), header.end()) + data.substr(0, k705KB);
+    source.pieces["report.001"] = data.substr(k705KB, k705KB);
+    source.pieces["report.002"] = data.substr(2 * k705KB);
+    transfer.SetPieceSource(source);
+    inputs.targetFolder = target.Path();
+  }
+  std::string Target() const { return target / "report.lzh"; }
+
+  const std::string data;
+  MemorySource source;
+};
+
+TEST_P(PieceSourceTest, PiecesComeFromTheSourceWithWhatIsExpectedOfThem) {
+  port.Answer({mrYes, mrYes, mrYes});
+
+  EXPECT_EQ(transfer.btnRestoreClick(), ocFinished);
+
+  EXPECT_EQ(ReadBytes(Target()), data);
+  EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
+  EXPECT_EQ(source.opened, (Transcript{"memory:report.000", "memory:report.000",
+                                       "memory:report.001", "memory:report.002"}));
+  const std::vector<PieceSpan> spans = {
+      {0, BlockSize, 0, 0},  // the header
+      {0, BlockSize, k705KB, 0},
+      {1, 0, k705KB, k705KB},
+      {2, 0, 56160, 2 * k705KB},
+  };
+  EXPECT_EQ(source.spans, spans);
+  EXPECT_EQ(inputs.inputRootReads, 0);
+}
+
+TEST_P(PieceSourceTest, AMissingPieceIsAskedForAsOnADrive) {
+  source.pieces.erase("report.001");
+  port.Answer({mrYes, mrYes, mrNo});
+
+  EXPECT_EQ(transfer.btnRestoreClick(), ocDeclined);
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                                 "警告/OK: 処理が中止されました",
+                             }));
+}
+
+// Made-up bytes complete the file's length, not the file.
+TEST_P(PieceSourceTest, AStandInEndsTheRestoreWithoutFinishedOrTheRecordedTime) {
+  source.pieces.erase("report.001");
+  source.standIn = true;
+  port.Answer({mrYes, mrYes, mrYes});
+
+  EXPECT_EQ(transfer.btnRestoreClick(), ocSalvaged);
+
+  EXPECT_EQ(port.transcript, (Transcript{
+                                 "確認/YN: 1枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 2枚目のフロッピーをセットして下さい",
+                                 "確認/YN: 3枚目のフロッピーをセットして下さい",
+                             }));
+  std::string expected = data;
+  std::fill_n(expected.begin() + k705KB, k705KB, '\0');
+  EXPECT_EQ(ReadBytes(Target()), expected);
+  EXPECT_NE(files::FileAge(Target()), SomeDosTime());
+}
+
+VELLISK_FOR_EACH_MOVE(PieceSourceTest);
+
+}  // namespace
+}  // namespace vellisk::test
