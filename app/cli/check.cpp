@@ -28,13 +28,6 @@ struct PieceState {
   bool readFailed = false;
 };
 
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // Every first piece, each name once: the first SOURCE that holds it wins, as
 // in the restore.
 std::vector<Located> FirstPieces(const Sources& sources) {
@@ -42,7 +35,7 @@ std::vector<Located> FirstPieces(const Sources& sources) {
   std::map<std::string, bool> seen;
   for (const auto& source : sources) {
     for (const std::string& name : source->FirstPieceNames()) {
-      if (seen.emplace(Lowered(name), true).second) found.push_back({source.get(), name});
+      if (seen.emplace(AsciiLowered(name), true).second) found.push_back({source.get(), name});
     }
   }
   return found;

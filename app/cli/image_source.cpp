@@ -43,19 +43,12 @@ std::vector<std::uint8_t> ReadImage(const std::string& path) {
   return image;
 }
 
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // The 8.3 name in UTF-8, lower-cased where Windows NT marked it so. Bytes
 // that do not convert stay as they are, so that the name is still listed.
 std::string ShortName(const fat::DirEntry& entry, const std::string& codePage) {
   const auto part = [&](const std::string& bytes, bool lower) {
     std::string text = files::NativeFromHeaderName(bytes, codePage).value_or(bytes);
-    return lower ? Lowered(text) : text;
+    return lower ? AsciiLowered(text) : text;
   };
   std::string name = part(entry.shortBase, entry.lowerBase);
   if (!entry.shortExt.empty()) name += "." + part(entry.shortExt, entry.lowerExt);
@@ -120,9 +113,9 @@ class ImageSource : public Source {
   }
 
   const NamedEntry* Lookup(const std::string& name) const {
-    const std::string wanted = Lowered(name);
+    const std::string wanted = AsciiLowered(name);
     for (const auto& file : FFiles) {
-      if (Lowered(file.name) == wanted) return &file;
+      if (AsciiLowered(file.name) == wanted) return &file;
     }
     return nullptr;
   }

@@ -6,6 +6,13 @@
 
 namespace vellisk::cli {
 
+std::string AsciiLowered(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 std::unique_ptr<Source> OpenSource(const std::string& path, const std::string& codePage) {
   struct stat st {};
   // A missing path is a drive whose disk is not in yet: the restore asks for it.

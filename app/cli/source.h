@@ -41,6 +41,10 @@ class SourceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Letters A to Z as a to z, every other byte as it is: how FAT, and the DOS
+// and Windows that wrote the disks, compare names.
+std::string AsciiLowered(std::string text);
+
 // A folder (or a path that does not exist yet, like an empty drive); any other
 // path must be a floppy image, read at once. Throws SourceError when it is not.
 std::unique_ptr<Source> OpenSource(const std::string& path, const std::string& codePage);

@@ -33,61 +33,80 @@ bool IsMediaByte(std::uint32_t media) {
   return media == 0xF0 || media >= 0xF8;
 }
 
-}  // namespace
+// The fields of the BIOS parameter block that place things on the disk.
+struct BootSector {
+  std::uint32_t sectorBytes;
+  std::uint32_t clusterSectors;
+  std::uint32_t reservedSectors;
+  std::uint32_t fats;
+  std::uint32_t rootEntries;
+  std::uint32_t totalSectors;
+  std::uint32_t media;
+  std::uint32_t fatSectors;
+};
 
-Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
-  FLayout = ReadBootSector(FImage);
-  const auto root =
-      std::span(FImage).subspan(FLayout.rootOffset, std::size_t{FLayout.rootEntries} * kEntryBytes);
-  FRoot = ParseDirectory(root);
-}
-
-Volume::Layout Volume::ReadBootSector(const std::vector<std::uint8_t>& image) {
+BootSector ReadBootSector(const std::vector<std::uint8_t>& image) {
   Require(image.size() >= kBootSectorBytes, "too short to hold a boot sector");
   Require(image.size() <= kMaxImageBytes, "larger than any floppy disk");
-  const std::uint32_t sectorBytes = U16(image, 11);
-  const std::uint32_t clusterSectors = U8(image, 13);
-  const std::uint32_t reserved = U16(image, 14);
-  const std::uint32_t fats = U8(image, 16);
-  const std::uint32_t rootEntries = U16(image, 17);
-  const std::uint32_t totalSectors = U16(image, 19) != 0 ? U16(image, 19) : U32(image, 32);
-  const std::uint32_t media = U8(image, 21);
-  const std::uint32_t fatSectors = U16(image, 22);
-  Require(std::has_single_bit(sectorBytes) && sectorBytes >= 128 && sectorBytes <= 4096,
-          "no FAT boot sector (bytes per sector)");
-  Require(std::has_single_bit(clusterSectors) && clusterSectors <= 128,
+  const BootSector boot = {U16(image, 11), U8(image, 13),
+                           U16(image, 14), U8(image, 16),
+                           U16(image, 17), U16(image, 19) != 0 ? U16(image, 19) : U32(image, 32),
+                           U8(image, 21),  U16(image, 22)};
+  Require(
+      std::has_single_bit(boot.sectorBytes) && boot.sectorBytes >= 128 && boot.sectorBytes <= 4096,
+      "no FAT boot sector (bytes per sector)");
+  Require(std::has_single_bit(boot.clusterSectors) && boot.clusterSectors <= 128,
           "no FAT boot sector (sectors per cluster)");
-  Require(reserved >= 1 && fats >= 1 && fats <= 4 && rootEntries >= 1 && fatSectors >= 1,
+  Require(boot.reservedSectors >= 1 && boot.fats >= 1 && boot.fats <= 4 && boot.rootEntries >= 1 &&
+              boot.fatSectors >= 1,
           "no FAT boot sector (layout fields)");
-  Require(IsMediaByte(media), "no FAT boot sector (media byte)");
-  Require(std::uint64_t{totalSectors} * sectorBytes <= kMaxImageBytes,
+  Require(IsMediaByte(boot.media), "no FAT boot sector (media byte)");
+  Require(std::uint64_t{boot.totalSectors} * boot.sectorBytes <= kMaxImageBytes,
           "its boot sector describes a disk larger than any floppy");
+  return boot;
+}
 
-  Layout layout;
-  layout.sectorBytes = sectorBytes;
-  layout.clusterBytes = sectorBytes * clusterSectors;
-  layout.fatOffset = std::size_t{reserved} * sectorBytes;
-  layout.fatBytes = std::size_t{fatSectors} * sectorBytes;
-  layout.rootOffset = layout.fatOffset + layout.fatBytes * fats;
-  layout.rootEntries = rootEntries;
-  const std::size_t rootBytes = std::size_t{rootEntries} * kEntryBytes;
-  const std::size_t rootSectors = (rootBytes + sectorBytes - 1) / sectorBytes;
-  const std::size_t firstDataSector = reserved + std::size_t{fatSectors} * fats + rootSectors;
-  Require(firstDataSector < totalSectors, "its boot sector leaves no room for data");
-  layout.dataOffset = firstDataSector * sectorBytes;
+// The fields' limits keep every product here far inside std::size_t.
+VolumeLayout LayoutOf(const BootSector& boot) {
+  VolumeLayout layout;
+  layout.clusterBytes = boot.sectorBytes * boot.clusterSectors;
+  layout.fatOffset = std::size_t{boot.reservedSectors} * boot.sectorBytes;
+  layout.fatBytes = std::size_t{boot.fatSectors} * boot.sectorBytes;
+  layout.rootOffset = layout.fatOffset + layout.fatBytes * boot.fats;
+  layout.rootBytes = std::size_t{boot.rootEntries} * kEntryBytes;
+  const std::size_t rootSectors = (layout.rootBytes + boot.sectorBytes - 1) / boot.sectorBytes;
+  const std::size_t firstDataSector =
+      boot.reservedSectors + std::size_t{boot.fatSectors} * boot.fats + rootSectors;
+  Require(firstDataSector < boot.totalSectors, "its boot sector leaves no room for data");
+  layout.dataOffset = firstDataSector * boot.sectorBytes;
   layout.clusterCount =
-      static_cast<std::uint32_t>((totalSectors - firstDataSector) / clusterSectors);
+      static_cast<std::uint32_t>((boot.totalSectors - firstDataSector) / boot.clusterSectors);
   Require(layout.clusterCount >= 1, "its boot sector leaves no room for data");
   Require(layout.clusterCount <= kMaxFat16Clusters, "FAT32 is not a floppy format");
   layout.fat12 = layout.clusterCount <= kMaxFat12Clusters;
   const std::size_t entryBits = layout.fat12 ? 12 : 16;
   Require(layout.fatBytes * 8 / entryBits >= layout.clusterCount + kFirstDataCluster,
           "its FAT is too small for its clusters");
-  Require(layout.fatOffset + layout.fatBytes <= image.size(), "the image ends inside its FAT");
-  Require(layout.rootOffset + rootBytes <= image.size(),
-          "the image ends inside its root directory");
-  Require(image[layout.fatOffset] == media, "its FAT does not start with the media byte");
   return layout;
+}
+
+// The FAT and the root directory must be whole; the data area may be cut
+// short, which only breaks the files that lie beyond the cut.
+void CheckAgainstImage(const VolumeLayout& layout, const BootSector& boot,
+                       const std::vector<std::uint8_t>& image) {
+  Require(layout.fatOffset + layout.fatBytes <= image.size(), "the image ends inside its FAT");
+  Require(layout.rootOffset + layout.rootBytes <= image.size(),
+          "the image ends inside its root directory");
+  Require(image[layout.fatOffset] == boot.media, "its FAT does not start with the media byte");
+}
+
+}  // namespace
+
+Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
+  const BootSector boot = ReadBootSector(FImage);
+  FLayout = LayoutOf(boot);
+  CheckAgainstImage(FLayout, boot, FImage);
+  FRoot = ParseDirectory(std::span(FImage).subspan(FLayout.rootOffset, FLayout.rootBytes));
 }
 
 bool Volume::IsDataCluster(std::uint32_t cluster) const {

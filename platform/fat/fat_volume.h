@@ -29,6 +29,18 @@ struct FileData {
   bool Whole() const { return damage.empty(); }
 };
 
+// Where the parts of a volume lie in its image, as its boot sector says.
+struct VolumeLayout {
+  std::uint32_t clusterBytes = 0;
+  std::size_t fatOffset = 0;
+  std::size_t fatBytes = 0;
+  std::size_t rootOffset = 0;
+  std::size_t rootBytes = 0;
+  std::size_t dataOffset = 0;
+  std::uint32_t clusterCount = 0;
+  bool fat12 = true;
+};
+
 class Volume {
  public:
   explicit Volume(std::vector<std::uint8_t> image);
@@ -37,25 +49,12 @@ class Volume {
   FileData Read(const DirEntry& entry) const;
 
  private:
-  struct Layout {
-    std::uint32_t sectorBytes = 0;
-    std::uint32_t clusterBytes = 0;
-    std::size_t fatOffset = 0;
-    std::size_t fatBytes = 0;
-    std::size_t rootOffset = 0;
-    std::uint32_t rootEntries = 0;
-    std::size_t dataOffset = 0;
-    std::uint32_t clusterCount = 0;
-    bool fat12 = true;
-  };
-
-  static Layout ReadBootSector(const std::vector<std::uint8_t>& image);
   std::uint32_t NextCluster(std::uint32_t cluster) const;
   bool IsDataCluster(std::uint32_t cluster) const;
   bool EndsChain(std::uint32_t value) const;
 
   std::vector<std::uint8_t> FImage;
-  Layout FLayout;
+  VolumeLayout FLayout;
   std::vector<DirEntry> FRoot;
 };
 
