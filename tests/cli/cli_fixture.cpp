@@ -8,16 +8,9 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/shell_quoted.h"
+
 namespace vellisk::test {
-namespace {
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-}  // namespace
 
 time_t ModifiedAt(const fs::path& path) {
   struct stat st {};
@@ -43,8 +36,8 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 
 Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
   Spill(FDir / ".in", input);
-  std::string command = "cd " + Quoted(FDir.string()) + " && " + Quoted(VELLISK_EXE);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
+  std::string command = "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(VELLISK_EXE);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(FDir / ".out"), Slurp(FDir / ".err")};

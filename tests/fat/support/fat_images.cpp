@@ -6,16 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/shell_quoted.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellisk::test {
 namespace {
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 void Shell(const std::string& command) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -35,12 +30,12 @@ void PutU16(Image& image, std::size_t at, std::uint32_t value) {
 Image MakeImage(const std::string& mkfsArgs, const std::vector<ImageFile>& files) {
   const TempFolder scratch;
   const std::string image = scratch / "disk.img";
-  Shell("mkfs.fat -C " + Quoted(image) + " " + mkfsArgs + " >/dev/null");
+  Shell("mkfs.fat -C " + ShellQuoted(image) + " " + mkfsArgs + " >/dev/null");
   for (const ImageFile& file : files) {
     const std::string path = scratch / file.name;
     std::ofstream(path, std::ios::binary) << file.bytes;
-    Shell("MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mcopy -i " + Quoted(image) + " " + Quoted(path) +
-          " ::/");
+    Shell("MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mcopy -i " + ShellQuoted(image) + " " +
+          ShellQuoted(path) + " ::/");
   }
   std::ifstream in(image, std::ios::binary);
   return Image(std::istreambuf_iterator<char>(in), {});
