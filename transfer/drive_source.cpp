@@ -16,9 +16,7 @@ std::optional<std::string> DriveSource::FindPiece(const std::string& pieceName) 
 }
 
 std::unique_ptr<PieceReader> DriveSource::Open(const std::string& place, const PieceSpan&) {
-  const files::FileHandle file = files::FileOpen(place);
-  if (file < 0) return nullptr;
-  return std::make_unique<FilePieceReader>(file);
+  return FilePieceReader::Open(place);
 }
 
 bool DriveSource::IsPiecePath(const std::string& path, const std::string& pieceName) {

@@ -24,6 +24,8 @@ struct TPieceHeader {
   std::int32_t PieceSize = 0;
 
   HeaderBytes ToBytes() const;  // the name cut to 255 bytes
+  // Sizes a set can have: a file of no negative size, pieces that hold data.
+  bool SizesMakeSense() const { return FileSize >= 0 && PieceSize > 0; }
   static TPieceHeader FromBytes(const HeaderBytes& bytes);
   bool operator==(const TPieceHeader&) const = default;
 };

@@ -58,6 +58,12 @@ class PieceSource {
 class FilePieceReader : public PieceReader {
  public:
   explicit FilePieceReader(files::FileHandle file) : FFile(file) {}
+  // The file at `path`, opened as FileOpen does; nothing when it cannot be.
+  static std::unique_ptr<PieceReader> Open(const std::string& path) {
+    const files::FileHandle file = files::FileOpen(path);
+    if (file < 0) return nullptr;
+    return std::make_unique<FilePieceReader>(file);
+  }
   std::int32_t Read(void* buffer, std::int32_t count) override {
     return files::FileRead(FFile.get(), buffer, count);
   }

@@ -17,10 +17,6 @@ namespace {
 
 using Kind = TMsgDlgType;
 
-bool Plausible(const TPieceHeader& header) {
-  return header.FileSize >= 0 && header.PieceSize > 0;
-}
-
 }  // namespace
 
 TOutcome PieceTransfer::btnRestoreClick() {
@@ -69,7 +65,7 @@ bool PieceTransfer::ReadHeader(const std::string& firstPiecePath) {
     return false;
   }
   const TPieceHeader header = TPieceHeader::FromBytes(bytes);
-  if (FReadCount < BlockSize || !Plausible(header)) {
+  if (FReadCount < BlockSize || !header.SizesMakeSense()) {
     FOutcome = Refuse(prBadHeader, msg::kBadHeader);
     return false;
   }

@@ -53,7 +53,7 @@ std::optional<TPieceHeader> ReadHeader(const Located& piece) {
   HeaderBytes bytes{};
   if (!reader || reader->Read(bytes.data(), BlockSize) != BlockSize) return std::nullopt;
   const TPieceHeader header = TPieceHeader::FromBytes(bytes);
-  if (header.FileSize < 0 || header.PieceSize <= 0) return std::nullopt;
+  if (!header.SizesMakeSense()) return std::nullopt;
   return header;
 }
 

@@ -38,9 +38,7 @@ class FolderSource : public Source {
   }
 
   std::unique_ptr<PieceReader> Open(const std::string& name) override {
-    const files::FileHandle file = files::FileOpen(FRoot + name);
-    if (file < 0) return nullptr;
-    return std::make_unique<FilePieceReader>(file);
+    return FilePieceReader::Open(FRoot + name);
   }
 
   std::string Place(const std::string& name) const override { return FRoot + name; }

@@ -22,7 +22,7 @@ std::string TimeText(std::int32_t packed) {
 namespace {
 
 std::string PiecesText(const TPieceHeader& header) {
-  if (header.FileSize < 0 || header.PieceSize <= 0) return "(invalid sizes)";
+  if (!header.SizesMakeSense()) return "(invalid sizes)";
   return std::to_string(PieceCount(header.FileSize, header.PieceSize));
 }
 
