@@ -52,12 +52,12 @@ TMainForm::TMainForm(vcl::TComponent* owner)
                 std::make_unique<vellisk::ui::WindowTransferPort>()) {}
 
 TMainForm::TMainForm(vcl::TComponent* owner, vellisk::ui::DriveQuery drives,
-                     std::unique_ptr<vellisk::TransferPort> port)
+                     std::unique_ptr<vellisk::TransferPort> port, vellisk::files::FileIo& io)
     : TForm(owner, L"TMainForm"),
       FDriveQuery(std::move(drives)),
       FPort(std::move(port)),
       FInputs(std::make_unique<Inputs>(*this)),
-      FTransfer(*FPort, *FInputs) {
+      FTransfer(*FPort, *FInputs, 1, io) {
   RegisterKinds();
   vcl::LoadLayout(*this, vellisk::ui::MainFormLayout(), vellisk::ui::FindComponentId);
   FindComponents();

@@ -213,7 +213,9 @@ TEST_F(RescueTest, CheckNamesEveryPieceThatIsNotWhole) {
   const Result damaged = Run({"check", "a.img", "b.img", "c"});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.out.find("  資料.000  present  a.img\n"
-                             "  資料.001  unreadable  b.img  (cannot be read after 0 bytes)\n"
+                             // The chain loops back after its first cluster of 512 bytes.
+                             "  資料.001  unreadable  b.img  (cannot be read after 512 bytes: "
+                             "its cluster chain runs in a loop)\n"
                              "  資料.002  long  c  (556165 of 556160 bytes)\n"),
             std::string::npos)
       << damaged.out;

@@ -15,8 +15,7 @@ using vellisk::test::ApplicationTest;
 
 class NoDialogs : public vellisk::TransferPort {
  public:
-  vellisk::TModalResult MessageDlg(const std::string&, vellisk::TMsgDlgType,
-                                   vellisk::TMsgDlgButtons, vellisk::TPrompt) override {
+  vellisk::TModalResult MessageDlg(const vellisk::TDialog&) override {
     ADD_FAILURE() << "no dialog expected";
     return vellisk::mrOk;
   }

@@ -31,10 +31,9 @@ class YesToAllPort : public vellisk::TransferPort {
   std::vector<std::string> texts;
   std::function<void()> onFirstPump;
 
-  vellisk::TModalResult MessageDlg(const std::string& text, vellisk::TMsgDlgType,
-                                   vellisk::TMsgDlgButtons buttons, vellisk::TPrompt) override {
-    texts.push_back(text);
-    return buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
+  vellisk::TModalResult MessageDlg(const vellisk::TDialog& dialog) override {
+    texts.push_back(dialog.text);
+    return dialog.buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
   }
   void ProcessMessages() override {
     if (auto hook = std::exchange(onFirstPump, nullptr)) hook();
