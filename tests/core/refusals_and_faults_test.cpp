@@ -148,6 +148,10 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     std::remove(source.c_str());
     io.ClearFaults();
   }
+#ifndef _WIN32
+  // The moves before each fault took the path production takes.
+  EXPECT_GT(io.systemCopied, 0) << "the system's own copy never ran";
+#endif
 }
 
 TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
@@ -178,6 +182,9 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
     EXPECT_FALSE(Contains(port.transcript, kFinished)) << fault.what;
     io.ClearFaults();
   }
+#ifndef _WIN32
+  EXPECT_GT(io.systemCopied, 0) << "the system's own copy never ran";
+#endif
 }
 
 TEST_P(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
