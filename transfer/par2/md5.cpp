@@ -72,6 +72,7 @@ void Md5::Compress(const std::uint8_t* block) {
 }
 
 void Md5::Update(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
   std::size_t used = FLength % 64;
   FLength += bytes.size();
   const std::uint8_t* next = bytes.data();

@@ -24,7 +24,7 @@ bool SetRepair::Begin(std::string_view name) {
 }
 
 void SetRepair::Update(ByteView bytes) {
-  if (!FCurrent) return;
+  if (!FCurrent || bytes.empty()) return;
   const std::uint64_t offset = FMd5.Length();
   if (offset < FPiece.size()) {
     const std::size_t count =
