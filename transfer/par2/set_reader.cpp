@@ -75,37 +75,40 @@ void SetReader::Read(ByteInput& input, std::string_view fileName) {
 }
 
 void SetReader::Parse(ByteView bytes, std::string_view fileName) {
+  const auto nextMagic = [&](std::size_t from) {
+    return static_cast<std::size_t>(
+        std::search(bytes.begin() + from, bytes.end(), kPacketMagic.begin(), kPacketMagic.end()) -
+        bytes.begin());
+  };
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (MagicAt(bytes, at)) {
-      at = ParsePacketAt(bytes, at, fileName);
-      continue;
+    if (!MagicAt(bytes, at)) {
+      Report(fileName, at, FaultKind::UnknownBytes);
+      at = nextMagic(at + 1);
+    } else if (const std::optional<std::size_t> end = ParsePacketAt(bytes, at, fileName)) {
+      at = *end;
+    } else {
+      // The length of a bad packet cannot be trusted: the next one may start
+      // anywhere after its magic. Its own bytes were reported with it.
+      at = nextMagic(at + kPacketMagic.size());
     }
-    Report(fileName, at, FaultKind::UnknownBytes);
-    const auto next = std::search(bytes.begin() + at + 1, bytes.end(), kPacketMagic.begin(),
-                                  kPacketMagic.end());
-    at = static_cast<std::size_t>(next - bytes.begin());
   }
 }
 
-// Where to go on: past a good packet, or just past the magic of a bad one,
-// whose length cannot be trusted.
-std::size_t SetReader::ParsePacketAt(ByteView bytes, std::size_t at, std::string_view fileName) {
-  const std::size_t afterMagic = at + kPacketMagic.size();
+// The end of the packet at `at`, or nothing when it is no good packet.
+std::optional<std::size_t> SetReader::ParsePacketAt(ByteView bytes, std::size_t at,
+                                                    std::string_view fileName) {
   const ByteView rest = bytes.subspan(at);
-  if (rest.size() < kPacketHeaderBytes) {
-    Report(fileName, at, FaultKind::BadLength);
-    return afterMagic;
-  }
-  const std::uint64_t length = ReadLe(rest, 8, 8);
+  const std::uint64_t length =
+      rest.size() < kPacketHeaderBytes ? 0 : ReadLe(rest, 8, 8);
   if (length < kPacketHeaderBytes || length % 4 != 0 || length > rest.size()) {
     Report(fileName, at, FaultKind::BadLength);
-    return afterMagic;
+    return std::nullopt;
   }
   const ByteView packet = rest.first(static_cast<std::size_t>(length));
   if (Md5Of(packet.subspan(32)) != IdAt(packet, 16)) {
     Report(fileName, at, FaultKind::BadChecksum);
-    return afterMagic;
+    return std::nullopt;
   }
   const std::optional<FaultKind> fault =
       Take({IdAt(packet, 32), packet.subspan(48, 16), packet.subspan(kPacketHeaderBytes)});

@@ -93,7 +93,8 @@ class SetReader {
     ByteView body;
   };
 
-  std::size_t ParsePacketAt(ByteView bytes, std::size_t at, std::string_view fileName);
+  std::optional<std::size_t> ParsePacketAt(ByteView bytes, std::size_t at,
+                                           std::string_view fileName);
   std::optional<FaultKind> Take(const Packet& packet);
   std::optional<FaultKind> TakeMain(Parts& parts, ByteView body) const;
   std::optional<FaultKind> TakeDescription(Parts& parts, ByteView body) const;
