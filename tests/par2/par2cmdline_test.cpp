@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 void Spill(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes Slurp(const std::string& path) {
@@ -31,8 +32,8 @@ Bytes Slurp(const std::string& path) {
 
 // par2's exit status, its output kept in the folder for a failing test.
 int RunPar2(const TempFolder& folder, const std::string& arguments) {
-  const std::string command = "cd " + ShellQuoted(folder.Path()) + " && par2 " + arguments +
-                              " >par2.log 2>&1";
+  const std::string command =
+      "cd " + ShellQuoted(folder.Path()) + " && par2 " + arguments + " >par2.log 2>&1";
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

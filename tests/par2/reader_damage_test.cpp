@@ -37,7 +37,7 @@ TEST_F(ReaderDamage, AnIndexThatCannotDescribeTheSetIsRefusedWithTheReason) {
     const char* what;
     PacketType packet;
     std::function<void(Bytes&, std::size_t)> change;
-    bool reseal;  // the MD5 made right again, so that only the change is wrong
+    bool reseal;                     // the MD5 made right again, so that only the change is wrong
     std::optional<FaultKind> fault;  // none: every packet is sound, the set is not
     SetProblem problem;
     const char* detail;
@@ -70,8 +70,8 @@ TEST_F(ReaderDamage, AnIndexThatCannotDescribeTheSetIsRefusedWithTheReason) {
        [](Bytes& f, std::size_t at) { PutLe(f, at + 64, 3070, 8); }, true, FaultKind::Malformed,
        SetProblem::NoMainPacket, "do not fit"},
       {"a file length its slice checksums do not cover", PacketType::FileDescription,
-       [](Bytes& f, std::size_t at) { PutLe(f, at + 64 + 48, 1ull << 40, 8); }, true,
-       std::nullopt, SetProblem::WrongSliceCount, "do not fit the length"},
+       [](Bytes& f, std::size_t at) { PutLe(f, at + 64 + 48, 1ull << 40, 8); }, true, std::nullopt,
+       SetProblem::WrongSliceCount, "do not fit the length"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -51,7 +51,8 @@ TEST_F(SetRepairTest, AWholeSetIsVerifiedAndNeedsNothing) {
   const par2::RecoverySet set = Read();
   par2::SetRepair repair(set);
   ReadAll(repair, FPieces);
-  for (const PieceBytes& piece : FPieces) EXPECT_EQ(repair.StateOf(piece.name), PieceState::Verified);
+  for (const PieceBytes& piece : FPieces)
+    EXPECT_EQ(repair.StateOf(piece.name), PieceState::Verified);
   EXPECT_EQ(repair.Rebuild().kind, RebuildKind::NothingLost);
 }
 

@@ -39,7 +39,9 @@ std::uint64_t ReadLe(ByteView bytes, std::size_t offset, int width) {
   return value;
 }
 
-void AppendBytes(Bytes& out, ByteView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void AppendBytes(Bytes& out, ByteView bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 Bytes MakePacketHeader(PacketType type, const Id& setId, ByteView bodyStart, ByteView bodyRest) {
   const std::array<std::uint8_t, 16> tag = TypeTag(type);

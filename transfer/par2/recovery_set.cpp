@@ -54,8 +54,10 @@ void SealSet(RecoverySet& set) {
 Bytes DescriptionPackets(const RecoverySet& set) {
   Bytes packets = MakePacket(PacketType::Main, set.setId, MainBody(set));
   for (const FileEntry& file : set.files) {
-    AppendBytes(packets, MakePacket(PacketType::FileDescription, set.setId, FileDescriptionBody(file)));
-    AppendBytes(packets, MakePacket(PacketType::SliceChecksums, set.setId, SliceChecksumBody(file)));
+    AppendBytes(packets,
+                MakePacket(PacketType::FileDescription, set.setId, FileDescriptionBody(file)));
+    AppendBytes(packets,
+                MakePacket(PacketType::SliceChecksums, set.setId, SliceChecksumBody(file)));
   }
   AppendBytes(packets, MakePacket(PacketType::Creator, set.setId, AsBytes(set.creator)));
   return packets;

@@ -99,8 +99,7 @@ void SetReader::Parse(ByteView bytes, std::string_view fileName) {
 std::optional<std::size_t> SetReader::ParsePacketAt(ByteView bytes, std::size_t at,
                                                     std::string_view fileName) {
   const ByteView rest = bytes.subspan(at);
-  const std::uint64_t length =
-      rest.size() < kPacketHeaderBytes ? 0 : ReadLe(rest, 8, 8);
+  const std::uint64_t length = rest.size() < kPacketHeaderBytes ? 0 : ReadLe(rest, 8, 8);
   if (length < kPacketHeaderBytes || length % 4 != 0 || length > rest.size()) {
     Report(fileName, at, FaultKind::BadLength);
     return std::nullopt;

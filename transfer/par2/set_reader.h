@@ -28,13 +28,13 @@ struct ReadLimits {
 };
 
 enum class FaultKind {
-  UnknownBytes,   // bytes that are no packet
-  BadLength,      // a length below the header's, not a multiple of 4, or past the end
-  BadChecksum,    // the packet's MD5 does not match
-  Malformed,      // a body that does not fit its type
-  OverLimit,      // a length or count beyond the limits
-  FileTooLarge,   // a whole file beyond maxFileBytes
-  ReadFailed,     // the file could not be read to its end
+  UnknownBytes,  // bytes that are no packet
+  BadLength,     // a length below the header's, not a multiple of 4, or past the end
+  BadChecksum,   // the packet's MD5 does not match
+  Malformed,     // a body that does not fit its type
+  OverLimit,     // a length or count beyond the limits
+  FileTooLarge,  // a whole file beyond maxFileBytes
+  ReadFailed,    // the file could not be read to its end
 };
 
 struct Fault {
@@ -49,9 +49,9 @@ enum class SetProblem {
   None,
   NoMainPacket,
   SeveralSets,
-  NoDescription,    // a file of the set has no (good) file description packet
-  NoSliceChecksums, // a file of the set has no (good) slice checksum packet
-  WrongSliceCount,  // its slice checksums do not cover its length
+  NoDescription,     // a file of the set has no (good) file description packet
+  NoSliceChecksums,  // a file of the set has no (good) slice checksum packet
+  WrongSliceCount,   // its slice checksums do not cover its length
   TooManySlices,
 };
 

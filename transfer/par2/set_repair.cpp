@@ -37,8 +37,8 @@ void SetRepair::Update(ByteView bytes) {
 Damage SetRepair::End() {
   if (!FCurrent) return Damage::WrongContent;
   const std::uint64_t length = FMd5.Length();
-  const Damage damage = length < FCurrent->digests.length   ? Damage::TooShort
-                        : length > FCurrent->digests.length ? Damage::TooLong
+  const Damage damage = length < FCurrent->digests.length        ? Damage::TooShort
+                        : length > FCurrent->digests.length      ? Damage::TooLong
                         : FMd5.Finish() != FCurrent->digests.md5 ? Damage::WrongContent
                                                                  : Damage::None;
   PieceState& state = FStates.find(FCurrent->name)->second;

@@ -15,7 +15,8 @@ std::uint64_t SliceBytesFor(const std::vector<PieceFile>& pieces) {
   if (pieces.empty()) throw std::invalid_argument("no piece files");
   std::set<std::string> names;
   for (const PieceFile& piece : pieces)
-    if (!names.insert(piece.name).second) throw std::invalid_argument("two pieces named " + piece.name);
+    if (!names.insert(piece.name).second)
+      throw std::invalid_argument("two pieces named " + piece.name);
   std::uint64_t longest = 0;
   for (const PieceFile& piece : pieces) longest = std::max(longest, piece.length);
   // A slice of no bytes is no slice; an all-empty set still gets the smallest.
@@ -24,9 +25,13 @@ std::uint64_t SliceBytesFor(const std::vector<PieceFile>& pieces) {
 
 }  // namespace
 
-std::string IndexFileName(std::string_view stem) { return std::string(stem) + ".par2"; }
+std::string IndexFileName(std::string_view stem) {
+  return std::string(stem) + ".par2";
+}
 
-std::string RecoveryFileName(std::string_view stem) { return std::string(stem) + ".vol0+1.par2"; }
+std::string RecoveryFileName(std::string_view stem) {
+  return std::string(stem) + ".vol0+1.par2";
+}
 
 SetWriter::SetWriter(std::vector<PieceFile> pieces)
     : FPieces(std::move(pieces)), FSliceBytes(SliceBytesFor(FPieces)), FHasher(FSliceBytes) {
@@ -56,7 +61,8 @@ void SetWriter::SkipFinishedPieces() {
 
 void SetWriter::FinishPiece() {
   const FileDigests digests = FHasher.Finish();
-  FSet.files.push_back({FileIdOf(digests, FPieces[FCurrent].name), FPieces[FCurrent].name, digests});
+  FSet.files.push_back(
+      {FileIdOf(digests, FPieces[FCurrent].name), FPieces[FCurrent].name, digests});
   FHasher = FileHasher(FSliceBytes);
   if (++FCurrent == FPieces.size()) SealSet(FSet);
 }
@@ -66,7 +72,9 @@ const RecoverySet& SetWriter::Set() const {
   return FSet;
 }
 
-void SetWriter::WriteIndex(ByteSink& sink) const { sink.Write(DescriptionPackets(Set())); }
+void SetWriter::WriteIndex(ByteSink& sink) const {
+  sink.Write(DescriptionPackets(Set()));
+}
 
 // The description again, so that the recovery file serves without the index;
 // first, so that a reader knows the slice size before the slice.
