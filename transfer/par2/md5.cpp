@@ -28,18 +28,28 @@ std::uint32_t LoadLe32(const std::uint8_t* p) {
 
 template <int I>
 constexpr std::uint32_t Mix(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-  if constexpr (I < 16) return d ^ (b & (c ^ d));
-  if constexpr (I >= 16 && I < 32) return (d & b) + (~d & c);
-  if constexpr (I >= 32 && I < 48) return b ^ c ^ d;
-  if constexpr (I >= 48) return c ^ (b | ~d);
+  if constexpr (I < 16) {
+    return d ^ (b & (c ^ d));
+  } else if constexpr (I < 32) {
+    return (d & b) + (~d & c);  // the two terms share no bit: + is |, and schedules better
+  } else if constexpr (I < 48) {
+    return b ^ c ^ d;
+  } else {
+    return c ^ (b | ~d);
+  }
 }
 
 template <int I>
 constexpr int WordIndex() {
-  if constexpr (I < 16) return I;
-  if constexpr (I >= 16 && I < 32) return (5 * I + 1) % 16;
-  if constexpr (I >= 32 && I < 48) return (3 * I + 5) % 16;
-  if constexpr (I >= 48) return (7 * I) % 16;
+  if constexpr (I < 16) {
+    return I;
+  } else if constexpr (I < 32) {
+    return (5 * I + 1) % 16;
+  } else if constexpr (I < 48) {
+    return (3 * I + 5) % 16;
+  } else {
+    return (7 * I) % 16;
+  }
 }
 
 // One of the 64 steps; the registers rotate by one place each step.

@@ -40,9 +40,9 @@ bool IdLess(const Id& a, const Id& b) {
 }
 
 const FileEntry* RecoverySet::Find(std::string_view name) const {
-  for (const FileEntry& file : files)
-    if (file.name == name) return &file;
-  return nullptr;
+  const auto found = std::find_if(files.begin(), files.end(),
+                                  [&](const FileEntry& file) { return file.name == name; });
+  return found == files.end() ? nullptr : &*found;
 }
 
 void SealSet(RecoverySet& set) {

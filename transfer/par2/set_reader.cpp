@@ -60,7 +60,7 @@ std::string Describe(const Fault& fault) {
 
 void SetReader::Read(ByteInput& input, std::string_view fileName) {
   Bytes bytes;
-  std::uint8_t buffer[65536];
+  Bytes buffer(65536);
   for (;;) {
     const std::int64_t count = input.Read(buffer);
     if (count < 0) Report(fileName, bytes.size(), FaultKind::ReadFailed);
@@ -69,7 +69,7 @@ void SetReader::Read(ByteInput& input, std::string_view fileName) {
       Report(fileName, bytes.size(), FaultKind::FileTooLarge);
       return;
     }
-    bytes.insert(bytes.end(), buffer, buffer + count);
+    bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + count);
   }
   Parse(bytes, fileName);
 }
