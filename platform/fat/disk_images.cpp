@@ -1,0 +1,247 @@
+#include "platform/fat/disk_images.h"
+
+#include <algorithm>
+#include <bit>
+#include <set>
+#include <tuple>
+
+#include "platform/fat/boot_sector.h"
+
+namespace vellisk::fat {
+namespace {
+
+std::uint32_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8;
+}
+
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+// The part of [offset, offset + count) that the file holds.
+std::span<const std::uint8_t> Present(std::span<const std::uint8_t> file, std::size_t offset,
+                                      std::size_t count) {
+  if (offset >= file.size()) return {};
+  return file.subspan(offset, std::min(count, file.size() - offset));
+}
+
+std::string EndsEarly(std::string_view format) {
+  return "the " + std::string(format) + " file ends before the disk does";
+}
+
+// --- FDI -------------------------------------------------------------------
+
+constexpr std::size_t kFdiFields = 32;
+
+struct FdiHeader {
+  std::uint32_t headerBytes, dataBytes, sectorBytes, sectors, heads, cylinders;
+};
+
+bool IsFdi(std::span<const std::uint8_t> file) {
+  if (file.size() < kFdiFields || U32(file, 0) != 0) return false;
+  const FdiHeader h = {U32(file, 8),  U32(file, 12), U32(file, 16),
+                       U32(file, 20), U32(file, 24), U32(file, 28)};
+  const bool sane = h.headerBytes >= kFdiFields && h.headerBytes <= kMaxImageBytes &&
+                    std::has_single_bit(h.sectorBytes) && h.sectorBytes >= 128 &&
+                    h.sectorBytes <= 4096 && h.sectors >= 1 && h.sectors <= 255 && h.heads >= 1 &&
+                    h.heads <= 2 && h.cylinders >= 1 && h.cylinders <= 255;
+  return sane && std::uint64_t{h.sectorBytes} * h.sectors * h.heads * h.cylinders == h.dataBytes;
+}
+
+DiskImage ReadFdi(std::span<const std::uint8_t> file) {
+  const std::size_t headerBytes = U32(file, 8);
+  const std::size_t dataBytes = U32(file, 12);
+  if (file.size() < headerBytes) throw FatError("the FDI file ends inside its header");
+  DiskImage disk{ImageFormat::fdi, {}, {}};
+  const auto data = Present(file, headerBytes, dataBytes);
+  disk.sectors.assign(data.begin(), data.end());
+  if (data.size() < dataBytes) disk.damage = EndsEarly("FDI");
+  return disk;
+}
+
+// --- DIM -------------------------------------------------------------------
+
+constexpr std::size_t kDimHeaderBytes = 256;
+constexpr std::size_t kDimSignatureAt = 0xAB;
+constexpr std::string_view kDimSignature = "DIFC HEADER  ";
+constexpr std::size_t kDimTracks = 170;
+
+bool IsDim(std::span<const std::uint8_t> file) {
+  if (file.size() < kDimSignatureAt + kDimSignature.size()) return false;
+  return std::equal(kDimSignature.begin(), kDimSignature.end(), file.begin() + kDimSignatureAt);
+}
+
+// Bytes per track of the disk types DIFC.X wrote.
+std::size_t DimTrackBytes(std::uint8_t type) {
+  switch (type) {
+    case 0:
+      return 1024 * 8;  // 2HD, 1.25 MB
+    case 1:
+      return 1024 * 9;  // 2HS
+    case 2:
+      return 512 * 15;  // 2HC, 1.2 MB
+    case 3:
+      return 1024 * 9;  // 2HDE
+    case 9:
+      return 512 * 18;  // 2HQ, 1.44 MB
+    default:
+      throw FatError("a DIM disk of a type this program does not know");
+  }
+}
+
+// A track that is not stored reads as zeros; a file that marks no track at
+// all holds every track in order.
+DiskImage ReadDim(std::span<const std::uint8_t> file) {
+  if (file.size() < kDimHeaderBytes) throw FatError("the DIM file ends inside its header");
+  const std::size_t trackBytes = DimTrackBytes(file[0]);
+  const auto flags = file.subspan(1, kDimTracks);
+  const auto lastStored = std::find_if(flags.rbegin(), flags.rend(), [](auto f) { return f != 0; });
+  DiskImage disk{ImageFormat::dim, {}, {}};
+  const auto data = file.subspan(kDimHeaderBytes);
+  if (lastStored == flags.rend()) {
+    disk.sectors.assign(data.begin(), data.end());
+    return disk;
+  }
+  const std::size_t tracks = static_cast<std::size_t>(flags.rend() - lastStored);
+  std::size_t at = 0;
+  for (std::size_t track = 0; track < tracks; ++track) {
+    if (flags[track] == 0) {
+      disk.sectors.resize(disk.sectors.size() + trackBytes);
+      continue;
+    }
+    const auto stored = Present(data, at, trackBytes);
+    disk.sectors.insert(disk.sectors.end(), stored.begin(), stored.end());
+    at += trackBytes;
+    if (stored.size() < trackBytes) {
+      disk.damage = EndsEarly("DIM");
+      break;
+    }
+  }
+  return disk;
+}
+
+// --- D88 -------------------------------------------------------------------
+
+constexpr std::size_t kD88Fields = 0x20;
+constexpr std::size_t kD88SectorRecord = 16;
+// The track table has 164 entries, or 160 in files of older tools.
+constexpr std::uint32_t kD88Header = 0x2B0;
+constexpr std::uint32_t kD88OldHeader = 0x2A0;
+
+bool IsD88At(std::span<const std::uint8_t> file, std::size_t base) {
+  if (file.size() < base + kD88Fields + 4) return false;
+  const std::uint32_t firstTrack = U32(file, base + kD88Fields);
+  const std::uint8_t media = file[base + 0x1B];
+  return (firstTrack == kD88Header || firstTrack == kD88OldHeader) &&
+         U32(file, base + 0x1C) >= firstTrack && (media & 0x0F) == 0 && media <= 0x40;
+}
+
+struct D88Sector {
+  std::uint8_t cylinder, head, number;
+  std::span<const std::uint8_t> data;
+};
+
+class D88Disk {
+ public:
+  D88Disk(std::span<const std::uint8_t> disk, bool cut) : FDisk(disk), FCut(cut) {}
+
+  DiskImage Read() {
+    const std::size_t tracks = (U32(FDisk, kD88Fields) - kD88Fields) / 4;
+    std::set<std::uint32_t> seen;
+    for (std::size_t t = 0; t < tracks && FResult.damage.empty(); ++t) {
+      const std::size_t entry = kD88Fields + 4 * t;
+      if (entry + 4 > FDisk.size()) break;
+      const std::uint32_t offset = U32(FDisk, entry);
+      if (offset != 0 && seen.insert(offset).second) ReadTrack(offset);
+    }
+    if (FCut && FResult.damage.empty()) FResult.damage = EndsEarly("D88");
+    Assemble();
+    return std::move(FResult);
+  }
+
+ private:
+  void ReadTrack(std::size_t at) {
+    for (std::size_t i = 0, count = 1; i < count; ++i) {
+      if (at + kD88SectorRecord > FDisk.size()) return Broken(EndsEarly("D88"));
+      const auto record = FDisk.subspan(at, kD88SectorRecord);
+      count = U16(record, 4);
+      const std::size_t size = U16(record, 0x0E);
+      if (at + kD88SectorRecord + size > FDisk.size()) return Broken(EndsEarly("D88"));
+      FBytes += size;
+      if (FBytes > kMaxImageBytes) return Broken("its sectors add up to more than any floppy");
+      FSectors.push_back(
+          {record[0], record[1], record[2], FDisk.subspan(at + kD88SectorRecord, size)});
+      at += kD88SectorRecord + size;
+    }
+  }
+
+  void Broken(std::string reason) { FResult.damage = std::move(reason); }
+
+  // Sectors in cylinder, head, sector-number order; a sector recorded twice
+  // counts once, as the first copy.
+  void Assemble() {
+    const auto key = [](const D88Sector& s) { return std::tie(s.cylinder, s.head, s.number); };
+    std::stable_sort(FSectors.begin(), FSectors.end(),
+                     [&](const D88Sector& a, const D88Sector& b) { return key(a) < key(b); });
+    const auto last =
+        std::unique(FSectors.begin(), FSectors.end(),
+                    [&](const D88Sector& a, const D88Sector& b) { return key(a) == key(b); });
+    FSectors.erase(last, FSectors.end());
+    for (const D88Sector& sector : FSectors) {
+      if (sector.data.size() != FSectors.front().data.size()) {
+        FResult.sectors.clear();
+        FResult.damage = "its sectors differ in size, as no FAT disk's do";
+        return;
+      }
+      FResult.sectors.insert(FResult.sectors.end(), sector.data.begin(), sector.data.end());
+    }
+  }
+
+  std::span<const std::uint8_t> FDisk;
+  bool FCut;
+  std::vector<D88Sector> FSectors;
+  std::size_t FBytes = 0;
+  DiskImage FResult{ImageFormat::d88, {}, {}};
+};
+
+std::vector<DiskImage> ReadD88(std::span<const std::uint8_t> file) {
+  std::vector<DiskImage> disks;
+  std::size_t base = 0;
+  while (base < file.size()) {
+    if (!IsD88At(file, base)) {
+      if (disks.empty()) throw FatError("the D88 file ends inside its header");
+      disks.back().damage = "the D88 file holds something else after its last disk";
+      break;
+    }
+    const std::size_t size = U32(file, base + 0x1C);
+    const bool cut = size > file.size() - base;
+    disks.push_back(D88Disk(file.subspan(base, std::min(size, file.size() - base)), cut).Read());
+    base += size;
+  }
+  return disks;
+}
+
+}  // namespace
+
+std::string_view FormatName(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::fdi:
+      return "FDI";
+    case ImageFormat::dim:
+      return "DIM";
+    case ImageFormat::d88:
+      return "D88";
+    case ImageFormat::raw:
+      break;
+  }
+  return "raw";
+}
+
+std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> file) {
+  if (IsDim(file)) return {ReadDim(file)};
+  if (IsFdi(file)) return {ReadFdi(file)};
+  if (IsD88At(file, 0)) return ReadD88(file);
+  return {DiskImage{ImageFormat::raw, std::vector<std::uint8_t>(file.begin(), file.end()), {}}};
+}
+
+}  // namespace vellisk::fat
