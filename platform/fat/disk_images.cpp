@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -128,12 +129,26 @@ constexpr std::size_t kD88SectorRecord = 16;
 constexpr std::uint32_t kD88Header = 0x2B0;
 constexpr std::uint32_t kD88OldHeader = 0x2A0;
 
-bool IsD88At(std::span<const std::uint8_t> file, std::size_t base) {
-  if (file.size() < base + kD88Fields + 4) return false;
-  const std::uint32_t firstTrack = U32(file, base + kD88Fields);
+// The smallest track offset is where the track table ends, so it tells the
+// table's length; the disk's size must cover the table.
+std::optional<std::uint32_t> D88HeaderAt(std::span<const std::uint8_t> file, std::size_t base) {
+  if (file.size() < base + kD88OldHeader) return std::nullopt;
+  const auto smallest = [&](std::size_t entries) {
+    std::uint32_t least = UINT32_MAX;
+    for (std::size_t t = 0; t < entries; ++t) {
+      const std::uint32_t offset = U32(file, base + kD88Fields + 4 * t);
+      if (offset != 0) least = std::min(least, offset);
+    }
+    return least;
+  };
   const std::uint8_t media = file[base + 0x1B];
-  return (firstTrack == kD88Header || firstTrack == kD88OldHeader) &&
-         U32(file, base + 0x1C) >= firstTrack && (media & 0x0F) == 0 && media <= 0x40;
+  const std::uint32_t size = U32(file, base + 0x1C);
+  if ((media & 0x0F) != 0 || media > 0x40) return std::nullopt;
+  for (const std::uint32_t header : {kD88OldHeader, kD88Header}) {
+    if (file.size() - base < header) break;
+    if (smallest((header - kD88Fields) / 4) == header && size >= header) return header;
+  }
+  return std::nullopt;
 }
 
 struct D88Sector {
@@ -143,10 +158,11 @@ struct D88Sector {
 
 class D88Disk {
  public:
-  D88Disk(std::span<const std::uint8_t> disk, bool cut) : FDisk(disk), FCut(cut) {}
+  D88Disk(std::span<const std::uint8_t> disk, std::uint32_t header, bool cut)
+      : FDisk(disk), FHeader(header), FCut(cut) {}
 
   DiskImage Read() {
-    const std::size_t tracks = (U32(FDisk, kD88Fields) - kD88Fields) / 4;
+    const std::size_t tracks = (FHeader - kD88Fields) / 4;
     std::set<std::uint32_t> seen;
     for (std::size_t t = 0; t < tracks && FResult.damage.empty(); ++t) {
       const std::size_t entry = kD88Fields + 4 * t;
@@ -198,24 +214,33 @@ class D88Disk {
   }
 
   std::span<const std::uint8_t> FDisk;
+  std::uint32_t FHeader;
   bool FCut;
   std::vector<D88Sector> FSectors;
   std::size_t FBytes = 0;
   DiskImage FResult{ImageFormat::d88, {}, {}};
 };
 
+// Too short for a track table, but its first entry and size say D88.
+bool LooksLikeCutD88(std::span<const std::uint8_t> file) {
+  if (file.size() < kD88Fields + 4 || file.size() >= kD88Header) return false;
+  const std::uint32_t first = U32(file, kD88Fields);
+  return (first == kD88OldHeader || first == kD88Header) && U32(file, 0x1C) >= first;
+}
+
 std::vector<DiskImage> ReadD88(std::span<const std::uint8_t> file) {
   std::vector<DiskImage> disks;
   std::size_t base = 0;
   while (base < file.size()) {
-    if (!IsD88At(file, base)) {
-      if (disks.empty()) throw FatError("the D88 file ends inside its header");
-      disks.back().damage = "the D88 file holds something else after its last disk";
+    const std::optional<std::uint32_t> header = D88HeaderAt(file, base);
+    if (!header) {
+      disks.back().damage = "the D88 file holds something else after this disk";
       break;
     }
     const std::size_t size = U32(file, base + 0x1C);
     const bool cut = size > file.size() - base;
-    disks.push_back(D88Disk(file.subspan(base, std::min(size, file.size() - base)), cut).Read());
+    const auto disk = file.subspan(base, std::min(size, file.size() - base));
+    disks.push_back(D88Disk(disk, *header, cut).Read());
     base += size;
   }
   return disks;
@@ -240,7 +265,8 @@ std::string_view FormatName(ImageFormat format) {
 std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> file) {
   if (IsDim(file)) return {ReadDim(file)};
   if (IsFdi(file)) return {ReadFdi(file)};
-  if (IsD88At(file, 0)) return ReadD88(file);
+  if (D88HeaderAt(file, 0)) return ReadD88(file);
+  if (LooksLikeCutD88(file)) throw FatError("the D88 file ends inside its header");
   return {DiskImage{ImageFormat::raw, std::vector<std::uint8_t>(file.begin(), file.end()), {}}};
 }
 

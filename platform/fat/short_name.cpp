@@ -58,12 +58,16 @@ bool AllowedInShortName(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// One byte that 8.3 allows, or a double-byte character: the second byte of
-// one may be any, "\\" and lower-case letters included (as in Shift-JIS).
+// A character of one byte that 8.3 allows, or of two bytes. A Shift-JIS
+// character whose second byte is "\\" or "|" (as in ソ and 表) is legal to
+// DOS, but fsck.fat and tools that do not know the code page take it for a
+// bad name; only the long name spells such a character.
 bool Storable(std::string_view bytes) {
-  const auto first = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+  const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0]);
   if (bytes.size() == 1) return AllowedInShortName(first);
-  return bytes.size() == 2 && first >= 0x80;
+  const auto second = static_cast<unsigned char>(bytes.size() == 2 ? bytes[1] : 0);
+  return bytes.size() == 2 && first >= 0x80 &&
+         (AllowedInShortName(second) || (second >= 'a' && second <= 'z'));
 }
 
 std::vector<Utf8Char> CheckedChars(std::string_view longName) {
