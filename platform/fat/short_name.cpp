@@ -59,7 +59,7 @@ bool AllowedInShortName(unsigned char c) {
 }
 
 // A character of one byte that 8.3 allows, or of two bytes. A Shift-JIS
-// character whose second byte is "\\" or "|" (as in ソ and 表) is legal to
+// character whose second byte is "\" (as in ソ and 表) is legal to
 // DOS, but fsck.fat and tools that do not know the code page take it for a
 // bad name; only the long name spells such a character.
 bool Storable(std::string_view bytes) {
