@@ -44,6 +44,7 @@ struct Damage {
   const char* what;
   std::function<void(Image&, std::size_t a, std::size_t b)> apply;  // a, b: entry offsets
   const char* reason;
+  bool fsckAgrees = true;  // false: not damage, only what the check will not guess at
 };
 
 TEST(VolumeCheck, ADamagedVolumeIsRefusedAndNothingIsWritten) {
@@ -96,7 +97,8 @@ TEST(VolumeCheck, ADamagedVolumeIsRefusedAndNothingIsWritten) {
       {"no boot sector", [](Image& i, std::size_t, std::size_t) { std::fill_n(i.begin(), 512, 0); },
        "no FAT boot sector"},
       {"a FAT not starting with the media byte",
-       [](Image& i, std::size_t, std::size_t) { i[512] = i[512 + 9 * 512] = 0xF9; }, "media byte"},
+       [](Image& i, std::size_t, std::size_t) { i[512] = i[512 + 9 * 512] = 0xF9; }, "media byte",
+       false},
   };
   for (const Damage& damage : cases) {
     SCOPED_TRACE(damage.what);
@@ -115,7 +117,8 @@ TEST(VolumeCheck, ADamagedVolumeIsRefusedAndNothingIsWritten) {
     // The independent judge agrees that the volume is not sound.
     const TempFolder scratch;
     SaveImage(scratch / "disk.img", image);
-    EXPECT_NE(RunTool("fsck.fat -n " + ShellQuoted(scratch / "disk.img")).status, 0);
+    if (damage.fsckAgrees)
+      EXPECT_NE(RunTool("fsck.fat -n " + ShellQuoted(scratch / "disk.img")).status, 0);
   }
 }
 
