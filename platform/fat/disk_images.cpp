@@ -4,7 +4,6 @@
 #include <bit>
 #include <optional>
 #include <set>
-#include <tuple>
 
 #include "platform/fat/boot_sector.h"
 
@@ -164,7 +163,7 @@ class D88Disk {
   DiskImage Read() {
     const std::size_t tracks = (FHeader - kD88Fields) / 4;
     std::set<std::uint32_t> seen;
-    for (std::size_t t = 0; t < tracks && FResult.damage.empty(); ++t) {
+    for (std::size_t t = 0; t < tracks && !FTooLarge; ++t) {
       const std::size_t entry = kD88Fields + 4 * t;
       if (entry + 4 > FDisk.size()) break;
       const std::uint32_t offset = U32(FDisk, entry);
@@ -184,7 +183,10 @@ class D88Disk {
       const std::size_t size = U16(record, 0x0E);
       if (at + kD88SectorRecord + size > FDisk.size()) return Broken(EndsEarly("D88"));
       FBytes += size;
-      if (FBytes > kMaxImageBytes) return Broken("its sectors add up to more than any floppy");
+      if (FBytes > kMaxImageBytes) {
+        FTooLarge = true;
+        return Broken("its sectors add up to more than any floppy");
+      }
       FSectors.push_back(
           {record[0], record[1], record[2], FDisk.subspan(at + kD88SectorRecord, size)});
       at += kD88SectorRecord + size;
@@ -193,23 +195,36 @@ class D88Disk {
 
   void Broken(std::string reason) { FResult.damage = std::move(reason); }
 
-  // Sectors in cylinder, head, sector-number order; a sector recorded twice
-  // counts once, as the first copy.
+  // Sectors in cylinder, head, sector-number order, each where that order
+  // puts it on a disk of this geometry, so that a sector missing from the
+  // file (a cut one) leaves zeros rather than moving the rest. A sector
+  // recorded twice counts once, as the first copy.
   void Assemble() {
-    const auto key = [](const D88Sector& s) { return std::tie(s.cylinder, s.head, s.number); };
-    std::stable_sort(FSectors.begin(), FSectors.end(),
-                     [&](const D88Sector& a, const D88Sector& b) { return key(a) < key(b); });
-    const auto last =
-        std::unique(FSectors.begin(), FSectors.end(),
-                    [&](const D88Sector& a, const D88Sector& b) { return key(a) == key(b); });
-    FSectors.erase(last, FSectors.end());
-    for (const D88Sector& sector : FSectors) {
-      if (sector.data.size() != FSectors.front().data.size()) {
-        FResult.sectors.clear();
-        FResult.damage = "its sectors differ in size, as no FAT disk's do";
+    if (FSectors.empty()) return;
+    const std::size_t sectorBytes = FSectors.front().data.size();
+    std::size_t cylinders = 0, heads = 0, perTrack = 0;
+    for (const D88Sector& s : FSectors) {
+      if (sectorBytes == 0 || s.data.size() != sectorBytes || s.number == 0) {
+        FResult.damage = "its sectors are not those of a FAT disk";
         return;
       }
-      FResult.sectors.insert(FResult.sectors.end(), sector.data.begin(), sector.data.end());
+      cylinders = std::max<std::size_t>(cylinders, s.cylinder + 1u);
+      heads = std::max<std::size_t>(heads, s.head + 1u);
+      perTrack = std::max<std::size_t>(perTrack, s.number);
+    }
+    const std::size_t bytes = cylinders * heads * perTrack * sectorBytes;
+    if (bytes > kMaxImageBytes) {
+      FResult.damage = "its sectors add up to more than any floppy";
+      return;
+    }
+    FResult.sectors.assign(bytes, 0);
+    std::vector<bool> placed(bytes / sectorBytes);
+    for (const D88Sector& s : FSectors) {
+      const std::size_t index = (s.cylinder * heads + s.head) * perTrack + s.number - 1;
+      if (placed[index]) continue;
+      placed[index] = true;
+      std::copy(s.data.begin(), s.data.end(),
+                FResult.sectors.begin() + static_cast<std::ptrdiff_t>(index * sectorBytes));
     }
   }
 
@@ -218,14 +233,23 @@ class D88Disk {
   bool FCut;
   std::vector<D88Sector> FSectors;
   std::size_t FBytes = 0;
+  bool FTooLarge = false;
   DiskImage FResult{ImageFormat::d88, {}, {}};
 };
 
-// Too short for a track table, but its first entry and size say D88.
+// Too short for its track table, but what there is of it says D88: a disk
+// size that could hold the table, and track offsets past the table and
+// inside that size.
 bool LooksLikeCutD88(std::span<const std::uint8_t> file) {
   if (file.size() < kD88Fields + 4 || file.size() >= kD88Header) return false;
-  const std::uint32_t first = U32(file, kD88Fields);
-  return (first == kD88OldHeader || first == kD88Header) && U32(file, 0x1C) >= first;
+  const std::uint32_t size = U32(file, 0x1C);
+  bool anyTrack = false;
+  for (std::size_t at = kD88Fields; at + 4 <= file.size(); at += 4) {
+    const std::uint32_t offset = U32(file, at);
+    if (offset != 0 && (offset < kD88OldHeader || offset >= size)) return false;
+    anyTrack = anyTrack || offset != 0;
+  }
+  return anyTrack && file[0x1B] <= 0x40 && (file[0x1B] & 0x0F) == 0;
 }
 
 std::vector<DiskImage> ReadD88(std::span<const std::uint8_t> file) {

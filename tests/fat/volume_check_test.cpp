@@ -117,8 +117,9 @@ TEST(VolumeCheck, ADamagedVolumeIsRefusedAndNothingIsWritten) {
     // The independent judge agrees that the volume is not sound.
     const TempFolder scratch;
     SaveImage(scratch / "disk.img", image);
-    if (damage.fsckAgrees)
+    if (damage.fsckAgrees) {
       EXPECT_NE(RunTool("fsck.fat -n " + ShellQuoted(scratch / "disk.img")).status, 0);
+    }
   }
 }
 
