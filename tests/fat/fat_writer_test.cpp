@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -103,6 +104,10 @@ const Kind kKinds[] = {
     {fat::DiskKind::k2880, 512, 2, 1, 2, 240, 5760, 0xF0, 9, 36, 2, 2949120, 1410 * 1024},
 };
 
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << fat::GeometryOf(kind.kind).name;
+}
+
 class DiskKindTest : public ::testing::TestWithParam<Kind> {};
 
 std::uint32_t U16At(const Image& image, std::size_t at) {
@@ -146,7 +151,12 @@ TEST_P(DiskKindTest, AFullFirstPieceAndItsNeighboursComeBackThroughMtools) {
     EXPECT_TRUE(judged.Mcopied(file.name) == file.bytes) << file.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Floppies, DiskKindTest, ::testing::ValuesIn(kKinds));
+INSTANTIATE_TEST_SUITE_P(Floppies, DiskKindTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           std::string name(fat::GeometryOf(info.param.kind).name);
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return "Disk" + name;
+                         });
 
 TEST(FatWriter, ShortAndLongNamesAreTheOnesWindowsGives) {
   struct Name {
