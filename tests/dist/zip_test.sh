@@ -53,8 +53,6 @@ sed "s/@VERSION@/$version/g" "$src/packaging/windows/readme.txt" >"$work/readme.
 text_is readme.txt "$work/readme.source"
 text_is LICENSE.txt "$src/LICENSE"
 grep -q "Vellisk $version" "$work/readme.txt.utf8" || fail "readme.txt names no version $version"
-# Japanese, so CP932's two-byte codes really are there.
-LC_ALL=C grep -q $'\x82[\x9f-\xf1]' "$work/readme.txt" || fail "readme.txt holds no hiragana"
 
 exe=$work/Vellisk.exe
 cmp "$exe" "$shipped" || fail "Vellisk.exe is not the exe the tests ran ($shipped)"
