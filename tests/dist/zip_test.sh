@@ -56,7 +56,7 @@ grep -q "Vellisk $version" "$work/readme.txt.utf8" || fail "readme.txt names no 
 
 exe=$work/Vellisk.exe
 cmp "$exe" "$shipped" || fail "Vellisk.exe is not the exe the tests ran ($shipped)"
-headers=$(i686-w64-mingw32-objdump -p "$exe")
+headers=$(TZ=UTC i686-w64-mingw32-objdump -p "$exe")
 grep -q 'symbols stripped' <<<"$headers" || fail "Vellisk.exe is not stripped"
 grep -qx $'Time/Date\t\tThu Jan  1 00:00:00 1970' <<<"$headers" || fail "Vellisk.exe has a link time"
 "$here/../wine/check_xp_imports.sh" i686-w64-mingw32-objdump i686-w64-mingw32-gcc-win32 "$exe" ||

@@ -17,7 +17,8 @@ while [ $# -gt 0 ]; do
 done
 mkdir -p "$work" "$out"
 work=$(cd "$work" && pwd) out=$(cd "$out" && pwd)
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct || true)}
+[ -n "$SOURCE_DATE_EPOCH" ] || { echo "no SOURCE_DATE_EPOCH, and no git history to take it from" >&2; exit 1; }
 export LC_ALL=C.UTF-8 TZ=UTC
 umask 022
 
