@@ -10,6 +10,7 @@
 
 #include "platform/fat/boot_sector.h"
 #include "platform/fat/floppy_medium.h"
+#include "platform/fat/floppy_medium_checks.h"
 #include "platform/unique_handle.h"
 
 namespace vellisk::fat {
@@ -75,13 +76,6 @@ class FileDevice final : public SectorDevice {
   std::uint64_t FSize;
 };
 
-OpenedMedium Problem(MediumProblem problem, std::string reason) {
-  OpenedMedium opened;
-  opened.problem = problem;
-  opened.reason = std::move(reason);
-  return opened;
-}
-
 MediumProblem ProblemOfOpen(int error) {
   switch (error) {
     case ENOMEDIUM:
@@ -117,43 +111,27 @@ bool IsReadOnlyDevice(int fd) {
 // exclusive open and the lock.
 OpenedMedium Open(const std::string& path, bool forWriting) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (stat(path.c_str(), &st) != 0) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
-    return Problem(MediumProblem::otherKind, "neither an image file nor a block device");
+    return MediumFailure(MediumProblem::otherKind, "neither an image file nor a block device");
   const bool block = S_ISBLK(st.st_mode);
   // O_EXCL on a block device fails while it is mounted or opened so by another.
   const int flags = (forWriting ? O_RDWR | (block ? O_EXCL : 0) : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
   UniqueFd fd(open(path.c_str(), flags));
-  if (!fd) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (!fd) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (fstat(fd.get(), &st) != 0 || (S_ISBLK(st.st_mode) != block))
-    return Problem(MediumProblem::failed, "the path changed while it was opened");
+    return MediumFailure(MediumProblem::failed, "the path changed while it was opened");
   if (forWriting && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-    return Problem(MediumProblem::inUse, "another program holds it locked");
+    return MediumFailure(MediumProblem::inUse, "another program holds it locked");
   if (forWriting && block && IsReadOnlyDevice(fd.get()))
-    return Problem(MediumProblem::readOnly, "the disk is write-protected");
+    return MediumFailure(MediumProblem::readOnly, "the disk is write-protected");
   const std::uint64_t size = SizeOf(fd.get(), st);
-  if (size == 0) return Problem(MediumProblem::notReady, "no disk, or an empty one");
+  if (size == 0) return MediumFailure(MediumProblem::notReady, "no disk, or an empty one");
   if ((forWriting || block) && size > kMaxImageBytes)
-    return Problem(MediumProblem::notAFloppy, "larger than any floppy disk");
+    return MediumFailure(MediumProblem::notAFloppy, "larger than any floppy disk");
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(fd), size);
   opened.blockDevice = block;
-  return opened;
-}
-
-// A FAT volume, as far as its boot sector tells: the writer checks the rest.
-OpenedMedium RequireFatVolume(OpenedMedium opened) {
-  try {
-    std::vector<std::uint8_t> first(kBootSectorBytes);
-    if (opened.device->Size() < first.size())
-      return Problem(MediumProblem::noFatVolume, "too short to hold a boot sector");
-    opened.device->ReadAt(0, first);
-    LayoutOf(ParseBootSector(first));
-  } catch (const FatError& e) {
-    return Problem(MediumProblem::noFatVolume, e.what());
-  } catch (const DeviceError& e) {
-    return Problem(MediumProblem::notReady, e.what());
-  }
   return opened;
 }
 
@@ -175,11 +153,11 @@ OpenedMedium OpenMediumForReading(const std::string& path) {
 
 OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
   UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-  if (!fd) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (!fd) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) {
     const int error = errno;
     unlink(path.c_str());  // created just now, and of no use
-    return Problem(MediumProblem::failed, SystemText(error));
+    return MediumFailure(MediumProblem::failed, SystemText(error));
   }
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(fd), bytes);

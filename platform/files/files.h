@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's file routines that the transfer procedures call. One portable
-// surface; files_win32.cpp and files_posix.cpp supply the operating system's
-// side. Paths are file-name bytes: the ANSI code page on Windows, UTF-8 elsewhere.
+// surface; files_posix.cpp and the _win32 files supply the operating system's
+// side. Paths are file-name bytes: UTF-8, except in the Windows program's window,
+// where they are in the ANSI code page.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ void FileClose(FileHandle file);
 
 // True only for an existing file; false for a missing path and for a folder.
 bool FileExists(const std::string& path);
+// What a path names, for the callers that treat a folder and a file
+// differently. `other` is anything else: a device, a pipe, a socket.
+enum class PathKind { missing, folder, file, other };
+PathKind KindOfPath(const std::string& path);
 // Last-modification time in local time, packed as an MS-DOS date and time, or -1.
 std::int32_t FileAge(const std::string& path);
 // Sets an open file's last-modification time from a packed local time;

@@ -85,6 +85,14 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return PathKind::missing;
+  return S_ISDIR(st.st_mode)   ? PathKind::folder
+         : S_ISREG(st.st_mode) ? PathKind::file
+                               : PathKind::other;
+}
+
 std::int32_t FileAge(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 # that no public header declares (the runtime's start-up code calls them).
 crt_startup=(__getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type
   __setusermatherr _amsg_exit _initterm _iob __mb_cur_max _setjmp3)
-win_headers='windows.h commctrl.h commdlg.h shlobj.h ole2.h'
+win_headers='windows.h commctrl.h commdlg.h shellapi.h shlobj.h ole2.h'
 crt_headers='stdio.h stdlib.h string.h wchar.h locale.h signal.h setjmp.h errno.h io.h
   process.h time.h ctype.h math.h'
 xp_flags=(-D_WIN32_WINNT=0x0501 -DWINVER=0x0501 -D_WIN32_IE=0x0600 -DNTDDI_VERSION=0x05010300
