@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -29,6 +30,27 @@ void Spill(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+namespace {
+
+// Another build of the program can stand in for the one built here: the
+// Windows one, started under Wine by a script that VELLISK_CLI names
+// (VELLISK_CLI_SEPARATOR then says how it joins a folder and a name).
+std::string ProgramUnderTest() {
+  const char* other = std::getenv("VELLISK_CLI");
+  return other != nullptr && *other != '\0' ? other : VELLISK_EXE;
+}
+
+}  // namespace
+
+std::string CliTest::Shown(std::string path) {
+  const char* separator = std::getenv("VELLISK_CLI_SEPARATOR");
+  if (separator == nullptr || *separator == '\0') return path;
+  for (char& c : path) {
+    if (c == '/') c = *separator;
+  }
+  return path;
+}
+
 CliTest::CliTest() : FDir(FScratch.Path()) {
   fs::create_directories(FDir / "disk");
   fs::create_directories(FDir / "out");
@@ -36,7 +58,7 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 
 Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
   Spill(FDir / ".in", input);
-  std::string command = "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(VELLISK_EXE);
+  std::string command = "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(ProgramUnderTest());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());

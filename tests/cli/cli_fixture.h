@@ -32,6 +32,9 @@ class CliTest : public ::testing::Test {
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "");
   fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
+  // A relative path ("disk/x.000") as the program under test shows it in a
+  // message: the Windows build joins folder and name with "\".
+  static std::string Shown(std::string path);
   // A file of random bytes with kSomeTime as its modification time.
   std::string MakeFile(const std::string& name, std::size_t size);
 

@@ -132,7 +132,7 @@ TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
   fs::create_directory(Path("disk/x.000"));
   const Result folder = Run({"restore", "disk", "out", "--batch"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "[ｴﾗｰ] ﾌｧｲﾙ disk/x.000 は開けません\n");
+  EXPECT_EQ(folder.err, "[ｴﾗｰ] ﾌｧｲﾙ " + Shown("disk/x.000") + " は開けません\n");
 }
 
 TEST_F(CliTest, QuestionsReadYesOrNoFromTheTerminal) {

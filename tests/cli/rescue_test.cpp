@@ -253,11 +253,11 @@ TEST_F(CliTest, CheckSaysWhyAFirstPieceLeadsToNoSet) {
   };
   const Case cases[] = {
       {"a piece shorter than a header", std::string(500, 'h'),
-       "d/x.000: no readable header (500 of 1024 bytes)\n"},
+       Shown("d/x.000") + ": no readable header (500 of 1024 bytes)\n"},
       {"sizes that make no set", FirstPieceWith("x.lzh", 3, 0),
-       "d/x.000: no readable header (its sizes make no set)\n"},
+       Shown("d/x.000") + ": no readable header (its sizes make no set)\n"},
       {"a name no file may have", FirstPieceWith("CON", 3, 1024),
-       "d/x.000: the header names no file that can be restored\n"},
+       Shown("d/x.000") + ": the header names no file that can be restored\n"},
       {"more pieces than any disk set", FirstPieceWith("x.lzh", 2147483647, 1024),
        "  too many pieces for a disk set\n"},
   };
@@ -301,10 +301,12 @@ TEST_F(RescueTest, TwoSetsInOneSourceAreBothChecked) {
   const Result check = Run({"check", "disk"});
 
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("memo.txt  (header in disk/memo.000)\n"), std::string::npos)
+  EXPECT_NE(check.out.find("memo.txt  (header in " + Shown("disk/memo.000") + ")\n"),
+            std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("  memo.000  present  disk\n"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("資料.lzh  (header in disk/資料.000)\n"), std::string::npos)
+  EXPECT_NE(check.out.find("資料.lzh  (header in " + Shown("disk/資料.000") + ")\n"),
+            std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("  資料.001  missing  (searched disk)\n"), std::string::npos)
       << check.out;

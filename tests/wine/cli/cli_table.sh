@@ -1,0 +1,24 @@
+#!/bin/bash
+# The command line's end-to-end table (tests/cli, the suites that run the
+# program) against vellisk-cli.exe under Wine: the same arguments, inputs,
+# outputs and exit statuses as `vellisk`.
+# Started by run-in-wine.sh, which sets up the prefix and WINELOADER.
+#   cli_table.sh TABLE [GTEST-ARGS...]   (TABLE: the native vellisk_cli_tests)
+set -euo pipefail
+table=$1
+shift
+exe=$(dirname "$VELLISK_PROGRAM")/vellisk-cli.exe
+[ -f "$exe" ] || { echo "$exe: not built" >&2; exit 1; }
+
+# One server for every run of the table: each start then costs milliseconds.
+"$WINESERVER" -p
+wrapper=$VELLISK_WINE_SCRATCH/vellisk-cli
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$WINELOADER" "$exe" >"$wrapper"
+chmod +x "$wrapper"
+# What the Windows build cannot be asked: Wine has no GB18030 tables (Windows
+# has), and Windows has no /dev/null to offer as a SOURCE that is neither a
+# folder nor a file.
+not_here=CliTest.NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten
+not_here+=:CliTest.ASourceThatIsNeitherFolderNorFileIsRefused
+VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
+  --gtest_filter="CliTest.*:RescueTest.*-$not_here" "$@"
