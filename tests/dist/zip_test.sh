@@ -1,9 +1,9 @@
 #!/bin/bash
-# The Windows download: the shipped exe, a readme Notepad on a Japanese Windows
-# opens as it is, and the licence, in a fixed order with one fixed date.
+# The Windows download: the shipped exes, a readme Notepad on a Japanese
+# Windows opens as it is, and the licence, in a fixed order with one fixed date.
 #   zip_test.sh DIST_DIR SOURCE_DIR VERSION SHIPPED_EXE
-# SHIPPED_EXE is the exe the Wine tests ran, built in another folder: the
-# zip's must be the same bytes.
+# SHIPPED_EXE is the Vellisk.exe the Wine tests ran, built in another folder,
+# with the vellisk-cli.exe they ran beside it: the zip's must be the same bytes.
 set -euo pipefail
 dist=$1 src=$2 version=$3 shipped=$4
 zip=$dist/Vellisk-$version-win32.zip
@@ -18,7 +18,7 @@ fail() {
 
 unzip -tq "$zip" >/dev/null || fail "does not test as a whole zip"
 entries=$(unzip -Z1 "$zip" | paste -sd' ')
-[ "$entries" = "Vellisk.exe readme.txt LICENSE.txt" ] || fail "holds '$entries'"
+[ "$entries" = "Vellisk.exe vellisk-cli.exe readme.txt LICENSE.txt" ] || fail "holds '$entries'"
 unzip -q "$zip" -d "$work"
 
 # One date for every entry: the last commit's, in UTC, to the zip format's
@@ -54,13 +54,15 @@ text_is readme.txt "$work/readme.source"
 text_is LICENSE.txt "$src/LICENSE"
 grep -q "Vellisk $version" "$work/readme.txt.utf8" || fail "readme.txt names no version $version"
 
-exe=$work/Vellisk.exe
-cmp "$exe" "$shipped" || fail "Vellisk.exe is not the exe the tests ran ($shipped)"
-headers=$(TZ=UTC i686-w64-mingw32-objdump -p "$exe")
-grep -q 'symbols stripped' <<<"$headers" || fail "Vellisk.exe is not stripped"
-grep -qx $'Time/Date\t\tThu Jan  1 00:00:00 1970' <<<"$headers" || fail "Vellisk.exe has a link time"
-"$here/../wine/check_xp_imports.sh" i686-w64-mingw32-objdump i686-w64-mingw32-gcc-win32 "$exe" ||
-  fail "Vellisk.exe would not start on Windows XP"
-"$here/../wine/check_system_dlls.sh" i686-w64-mingw32-objdump "$exe" ||
-  fail "Vellisk.exe needs DLLs that Windows does not ship"
+for name in Vellisk.exe vellisk-cli.exe; do
+  exe=$work/$name
+  cmp "$exe" "$(dirname "$shipped")/$name" || fail "$name is not the exe the tests ran"
+  headers=$(TZ=UTC i686-w64-mingw32-objdump -p "$exe")
+  grep -q 'symbols stripped' <<<"$headers" || fail "$name is not stripped"
+  grep -qx $'Time/Date\t\tThu Jan  1 00:00:00 1970' <<<"$headers" || fail "$name has a link time"
+  "$here/../wine/check_xp_imports.sh" i686-w64-mingw32-objdump i686-w64-mingw32-gcc-win32 "$exe" ||
+    fail "$name would not start on Windows XP"
+  "$here/../wine/check_system_dlls.sh" i686-w64-mingw32-objdump "$exe" ||
+    fail "$name needs DLLs that Windows does not ship"
+done
 exit $status

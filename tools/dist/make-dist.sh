@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the two downloads from this source tree:
-#   Vellisk-VERSION-win32.zip      Vellisk.exe, its Japanese readme, the licence
+#   Vellisk-VERSION-win32.zip      Vellisk.exe, vellisk-cli.exe, the Japanese
+#                                  readme, the licence
 #   vellisk_VERSION-REV_ARCH.deb   the command line, its manual page and completion
 #   make-dist.sh [--work DIR] [--out DIR]   (defaults: build-dist/, dist/)
 # The same commit gives the same bytes: every date in them is SOURCE_DATE_EPOCH,
@@ -23,7 +24,7 @@ export LC_ALL=C.UTF-8 TZ=UTC
 umask 022
 
 # One tree: the command line natively, without sanitizers, hardened as Debian
-# builds its packages; and the shipped exe in win/, as the test tree builds it
+# builds its packages; and the shipped exes in win/, as the test tree builds them
 # (the flags here do not reach that cross build).
 hardening="-D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security"
 build_programs() {
@@ -44,7 +45,8 @@ make_zip() {
   mkdir -p "$stage"
   sed "s/@VERSION@/$version/g" "$src/packaging/windows/readme.txt" >"$stage/readme.txt"
   python3 "$src/tools/dist/make_zip.py" "$out/$name" \
-    Vellisk.exe="$work/win/app/Vellisk.exe" readme.txt="$stage/readme.txt" \
+    Vellisk.exe="$work/win/app/Vellisk.exe" vellisk-cli.exe="$work/win/app/vellisk-cli.exe" \
+    readme.txt="$stage/readme.txt" \
     LICENSE.txt="$src/LICENSE"
   echo "$out/$name"
 }
