@@ -122,5 +122,14 @@ bool Flush(FileHandle file) {
   return FlushFileBuffers(Handle(file)) != 0;
 }
 
+// Whole pages: aligned for every sector size.
+void* AllocateAligned(std::size_t bytes) {
+  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void FreeAligned(void* memory) {
+  if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
+}
+
 }  // namespace native
 }  // namespace vellisk::files

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files/files_win32_shared.h"
+#include "platform/files/native_io.h"
 #include "platform/files/utf16_win32.h"
 #include "platform/files/wide_path_win32.h"
 
@@ -37,6 +38,15 @@ FileHandle FileCreate(const std::string& path) {
   return ToFileHandle(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
+
+namespace native {
+
+FileHandle OpenUncached(const std::string& path) {
+  return ToFileHandle(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
+}
+
+}  // namespace native
 
 bool FileExists(const std::string& path) {
   return KindOfPath(path) == PathKind::file;

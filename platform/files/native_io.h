@@ -1,6 +1,8 @@
 #pragma once
 // The operating system's side of SystemIo (file_io.h). Internal to this folder.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/files/files.h"
 
@@ -11,5 +13,11 @@ std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count);
 // As FileIo::Copy.
 std::int32_t Copy(FileHandle from, FileHandle to, std::int32_t count);
 bool Flush(FileHandle file);
+
+// For ReadBackFile: an existing file opened to be read past the system's
+// cache, and memory aligned to kReadBackAlignment (nullptr when none is left).
+FileHandle OpenUncached(const std::string& path);
+void* AllocateAligned(std::size_t bytes);
+void FreeAligned(void* memory);
 
 }  // namespace vellisk::files::native
