@@ -45,10 +45,10 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 ConsoleOutput::ConsoleOutput(DWORD standardHandle) : FHandle(GetStdHandle(standardHandle)) {
   DWORD mode = 0;
-  FConsole = FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr && GetConsoleMode(FHandle, &mode);
-  FTerminalSequences =
-      FConsole && ((mode & kVirtualTerminalProcessing) ||
-                   SetConsoleMode(FHandle, mode | kVirtualTerminalProcessing));
+  FConsole =
+      FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr && GetConsoleMode(FHandle, &mode);
+  FTerminalSequences = FConsole && ((mode & kVirtualTerminalProcessing) ||
+                                    SetConsoleMode(FHandle, mode | kVirtualTerminalProcessing));
 }
 
 ConsoleOutput::int_type ConsoleOutput::overflow(int_type c) {
@@ -105,7 +105,8 @@ bool ConsoleOutput::WriteToFile() {
 
 ConsoleInput::ConsoleInput() : FHandle(GetStdHandle(STD_INPUT_HANDLE)) {
   DWORD mode = 0;
-  FConsole = FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr && GetConsoleMode(FHandle, &mode);
+  FConsole =
+      FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr && GetConsoleMode(FHandle, &mode);
 }
 
 ConsoleInput::int_type ConsoleInput::underflow() {

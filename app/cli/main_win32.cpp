@@ -20,8 +20,8 @@ int main() {
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   err.setf(std::ios::unitbuf);
-  const int status = vellisk::cli::Run(vellisk::cli::Utf8Arguments(),
-                                       {in, out, err, errBuffer.IsConsole()});
+  const int status =
+      vellisk::cli::Run(vellisk::cli::Utf8Arguments(), {in, out, err, errBuffer.IsConsole()});
   out.flush();
   return status;
 }

@@ -37,8 +37,8 @@ class FileDevice final : public SectorDevice {
       OVERLAPPED at = At(offset);
       DWORD done = 0;
       if (!ReadFile(Handle(FFile), bytes.data(), Chunk(bytes.size()), &done, &at) || done == 0)
-        Fail("reading", done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_EOF
-                                                                     : GetLastError());
+        Fail("reading",
+             done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_EOF : GetLastError());
       bytes = bytes.subspan(done);
       offset += done;
     }
@@ -51,8 +51,8 @@ class FileDevice final : public SectorDevice {
       DWORD done = 0;
       // A full disk may first show as a short write that reports success.
       if (!WriteFile(Handle(FFile), bytes.data(), Chunk(bytes.size()), &done, &at) || done == 0)
-        Fail("writing", done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL
-                                                                     : GetLastError());
+        Fail("writing",
+             done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError());
       bytes = bytes.subspan(done);
       offset += done;
     }
@@ -69,7 +69,9 @@ class FileDevice final : public SectorDevice {
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     return at;
   }
-  static DWORD Chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)); }
+  static DWORD Chunk(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+  }
   void Require(std::uint64_t offset, std::size_t count) const {
     if (offset > FSize || count > FSize - offset) throw DeviceError("beyond the end of the medium");
   }

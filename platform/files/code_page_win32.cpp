@@ -12,11 +12,11 @@ namespace {
 
 // The names iconv users know for code pages whose number is not in the name.
 const std::map<std::string, unsigned int> kNamed = {
-    {"shift_jis", 932},    {"shift-jis", 932},  {"sjis", 932},         {"ms_kanji", 932},
-    {"windows-31j", 932},  {"euc-jp", 20932},   {"utf-8", CP_UTF8},    {"utf8", CP_UTF8},
-    {"gb18030", 54936},    {"gbk", 936},        {"gb2312", 936},       {"big5", 950},
-    {"euc-kr", 51949},     {"uhc", 949},        {"koi8-r", 20866},     {"koi8-u", 21866},
-    {"us-ascii", 20127},   {"ascii", 20127},    {"latin1", 28591},     {"iso-8859-1", 28591},
+    {"shift_jis", 932},    {"shift-jis", 932},    {"sjis", 932},         {"ms_kanji", 932},
+    {"windows-31j", 932},  {"euc-jp", 20932},     {"utf-8", CP_UTF8},    {"utf8", CP_UTF8},
+    {"gb18030", 54936},    {"gbk", 936},          {"gb2312", 936},       {"big5", 950},
+    {"euc-kr", 51949},     {"uhc", 949},          {"koi8-r", 20866},     {"koi8-u", 21866},
+    {"us-ascii", 20127},   {"ascii", 20127},      {"latin1", 28591},     {"iso-8859-1", 28591},
     {"iso-8859-2", 28592}, {"iso-8859-5", 28595}, {"iso-8859-7", 28597}, {"iso-8859-9", 28599},
     {"iso-8859-15", 28605}};
 

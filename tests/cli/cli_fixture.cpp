@@ -58,7 +58,8 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 
 Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
   Spill(FDir / ".in", input);
-  std::string command = "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(ProgramUnderTest());
+  std::string command =
+      "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(ProgramUnderTest());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());

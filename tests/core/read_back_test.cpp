@@ -1,8 +1,9 @@
 // Reading a file back past the system's cache: the aligned chunks the system
 // needs stay inside, whatever sizes the caller reads in.
+#include "platform/files/read_back.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/files/read_back.h"
 #include "tests/core/support/test_files.h"
 
 namespace {
@@ -24,8 +25,8 @@ std::string ReadAllBack(ReadBackFile& file, std::int32_t step) {
 TEST(ReadBack, GivesTheFileWhateverTheSizesRead) {
   const TempFolder temp;
   // Sizes around the alignment and the chunk (16 alignments).
-  const std::size_t sizes[] = {0, 1, kReadBackAlignment - 1, kReadBackAlignment,
-                               16 * kReadBackAlignment + 3, 1474560};
+  const std::size_t sizes[] = {
+      0, 1, kReadBackAlignment - 1, kReadBackAlignment, 16 * kReadBackAlignment + 3, 1474560};
   const std::int32_t steps[] = {1, 1000, 4096, 70000};
   for (const std::size_t size : sizes) {
     const std::string data = RandomBytes(size, static_cast<std::uint32_t>(size));
