@@ -9,8 +9,9 @@ SourceOpening OpenSource(const std::string& path, const std::string& codePage, f
   if (kind == files::PathKind::missing || kind == files::PathKind::folder) {
     return {MakeFolderSource(path, io), {}};
   }
-  if (kind != files::PathKind::file)
+  if (kind != files::PathKind::file) {
     return {nullptr, path + ": neither a folder nor an image file"};
+  }
   return OpenImageSource(path, codePage, io);
 }
 
