@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
+
+#include "platform/fat/fat_file_reader.h"
 
 namespace vellisk::fat {
 namespace {
@@ -11,7 +14,11 @@ constexpr std::size_t kBootSectorBytes = 512;
 // every FAT driver applies); more would be FAT32, which no floppy uses.
 constexpr std::uint32_t kMaxFat12Clusters = 4084;
 constexpr std::uint32_t kMaxFat16Clusters = 65524;
-constexpr std::uint32_t kFirstDataCluster = 2;
+// The most root entries a floppy or superfloppy format has: 1.44 MB disks
+// have 224, 2.88 MB 240, PC-98's 1.25 MB 192, 720 KB 112; LS-120 and ZIP
+// disks, and mkfs.fat for any size it does not know as a floppy, use 512.
+// A root directory larger than that only makes work for whoever lists it.
+constexpr std::uint32_t kMaxRootEntries = 512;
 
 std::uint32_t U8(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at];
@@ -61,6 +68,11 @@ BootSector ReadBootSector(const std::vector<std::uint8_t>& image) {
               boot.fatSectors >= 1,
           "no FAT boot sector (layout fields)");
   Require(IsMediaByte(boot.media), "no FAT boot sector (media byte)");
+  if (boot.rootEntries > kMaxRootEntries) {
+    throw FatError("its boot sector declares " + std::to_string(boot.rootEntries) +
+                   " root directory entries; no floppy has more than " +
+                   std::to_string(kMaxRootEntries));
+  }
   Require(std::uint64_t{boot.totalSectors} * boot.sectorBytes <= kMaxImageBytes,
           "its boot sector describes a disk larger than any floppy");
   return boot;
@@ -125,46 +137,13 @@ std::uint32_t Volume::NextCluster(std::uint32_t cluster) const {
   return cluster % 2 == 1 ? pair >> 4 : pair & 0xFFF;
 }
 
+// Never more than the image holds: a chain visits each cluster once.
 FileData Volume::Read(const DirEntry& entry) const {
+  FileReader reader(*this, entry);
   FileData data;
-  std::size_t remaining = entry.size;
-  data.bytes.reserve(std::min(remaining, FImage.size()));
-  std::vector<bool> visited(FLayout.clusterCount + kFirstDataCluster);
-  std::uint32_t cluster = entry.firstCluster;
-  while (remaining > 0) {
-    if (!IsDataCluster(cluster)) {
-      data.damage = cluster >= kFirstDataCluster
-                        ? "its cluster chain points past the end of the disk"
-                        : "its cluster chain is broken";
-      break;
-    }
-    if (visited[cluster]) {
-      data.damage = "its cluster chain runs in a loop";
-      break;
-    }
-    visited[cluster] = true;
-    const std::size_t offset =
-        FLayout.dataOffset + std::size_t{cluster - kFirstDataCluster} * FLayout.clusterBytes;
-    const std::size_t wanted = std::min<std::size_t>(remaining, FLayout.clusterBytes);
-    const std::size_t present =
-        offset < FImage.size() ? std::min(wanted, FImage.size() - offset) : 0;
-    if (present > 0) {
-      const auto from = FImage.begin() + static_cast<std::ptrdiff_t>(offset);
-      data.bytes.insert(data.bytes.end(), from, from + static_cast<std::ptrdiff_t>(present));
-    }
-    if (present < wanted) {
-      data.damage = "the image ends inside it";
-      break;
-    }
-    remaining -= wanted;
-    if (remaining == 0) break;
-    const std::uint32_t next = NextCluster(cluster);
-    if (EndsChain(next)) {
-      data.damage = "its cluster chain ends before its size";
-      break;
-    }
-    cluster = next;
-  }
+  data.bytes.resize(std::min<std::size_t>(entry.size, FImage.size()));
+  data.bytes.resize(reader.Read(data.bytes));
+  data.damage = reader.Damage();
   return data;
 }
 

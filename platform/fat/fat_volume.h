@@ -20,6 +20,8 @@ class FatError : public std::runtime_error {
 // Larger than any floppy format (2.88 MB), with room for imaging tools'
 // padding; anything bigger is not taken for a floppy.
 constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
+// Clusters 0 and 1 hold no data; their FAT entries carry the media byte.
+constexpr std::uint32_t kFirstDataCluster = 2;
 
 // What could be read of one file: all of it, or the part before its cluster
 // chain breaks (then `damage` says why).
@@ -49,6 +51,8 @@ class Volume {
   FileData Read(const DirEntry& entry) const;
 
  private:
+  friend class FileReader;
+
   std::uint32_t NextCluster(std::uint32_t cluster) const;
   bool IsDataCluster(std::uint32_t cluster) const;
   bool EndsChain(std::uint32_t value) const;
