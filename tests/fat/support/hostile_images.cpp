@@ -140,10 +140,11 @@ Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces) {
 
 Image ControlNameImage() {
   const auto cut = static_cast<std::size_t>(kControlPieceData);
-  return BuildFloppy(224, {{ShortName(kControlBase, "000"),
-                            FirstPiece(kControlName, static_cast<std::int32_t>(kControlData.size()),
-                                       kControlPieceData, kControlData.substr(0, cut))},
-                           {ShortName(kControlBase, "001"), kControlData.substr(cut)}});
+  return BuildFloppy(224,
+                     {{ShortName(kControlBase, "000"),
+                       FirstPiece(kControlTarget, static_cast<std::int32_t>(kControlData.size()),
+                                  kControlPieceData, kControlData.substr(0, cut))},
+                      {ShortName(kControlBase, "001"), kControlData.substr(cut)}});
 }
 
 std::string ChainSetData() {

@@ -41,10 +41,11 @@ Image HugeSetImage();
 constexpr std::int32_t kWideSetPieces = 100000;
 Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces);
 
-// A complete two-piece set whose 8.3 names and header name hold ESC "[7m"
-// and BEL: kControlName, in pieces of kControlPieceData bytes.
+// A complete two-piece set of kControlTarget whose 8.3 names hold ESC "[7m"
+// and BEL, in pieces of kControlPieceData bytes. The restore reads the pieces
+// under these names and creates the file the header names.
 inline const std::string kControlBase = "\x1b[7m\x07X";
-inline const std::string kControlName = kControlBase + ".LZH";
+inline const std::string kControlTarget = "REPORT.LZH";
 inline const std::string kControlData = "0123456789";
 constexpr std::int32_t kControlPieceData = 6;
 Image ControlNameImage();
