@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/fat/fat_table.h"
+
 namespace vellisk::fat {
 
 FileReader::FileReader(const Volume& volume, const DirEntry& entry)
@@ -15,9 +17,7 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out) {
   while (done < out.size() && FRemaining > 0 && FDamage.empty()) {
     if (FClusterEnd == 0 && !EnterCluster()) break;
     const std::size_t take = std::min(out.size() - done, FClusterEnd - FInCluster);
-    const std::size_t from =
-        FVolume.FLayout.dataOffset +
-        std::size_t{FCluster - kFirstDataCluster} * FVolume.FLayout.clusterBytes + FInCluster;
+    const std::size_t from = FVolume.FLayout.ClusterOffset(FCluster) + FInCluster;
     std::copy_n(FVolume.FImage.begin() + static_cast<std::ptrdiff_t>(from), take,
                 out.begin() + static_cast<std::ptrdiff_t>(done));
     done += take;
@@ -32,7 +32,7 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out) {
 // Checks the current cluster before any of it is read; an image cut short
 // may hold only its first part.
 bool FileReader::EnterCluster() {
-  if (!FVolume.IsDataCluster(FCluster)) {
+  if (!FVolume.FLayout.IsDataCluster(FCluster)) {
     FDamage = FCluster >= kFirstDataCluster ? "its cluster chain points past the end of the disk"
                                             : "its cluster chain is broken";
     return false;
@@ -42,9 +42,7 @@ bool FileReader::EnterCluster() {
     return false;
   }
   FVisited[FCluster] = true;
-  const std::size_t offset =
-      FVolume.FLayout.dataOffset +
-      std::size_t{FCluster - kFirstDataCluster} * FVolume.FLayout.clusterBytes;
+  const std::size_t offset = FVolume.FLayout.ClusterOffset(FCluster);
   const std::size_t imageBytes = FVolume.FImage.size();
   const std::size_t present = offset < imageBytes ? imageBytes - offset : 0;
   FWanted =
@@ -65,7 +63,7 @@ void FileReader::FollowChain() {
   }
   if (FRemaining == 0) return;
   const std::uint32_t next = FVolume.NextCluster(FCluster);
-  if (FVolume.EndsChain(next)) {
+  if (EndsChain(FVolume.FLayout.fat12, next)) {
     FDamage = "its cluster chain ends before its size";
     return;
   }
