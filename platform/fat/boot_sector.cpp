@@ -12,11 +12,6 @@ namespace {
 // every FAT driver applies); more would be FAT32, which no floppy uses.
 constexpr std::uint32_t kMaxFat12Clusters = 4084;
 constexpr std::uint32_t kMaxFat16Clusters = 65524;
-// The most root entries a floppy or superfloppy format has: 1.44 MB disks
-// have 224, 2.88 MB 240, PC-98's 1.25 MB 192, 720 KB 112; LS-120 and ZIP
-// disks, and mkfs.fat for any size it does not know as a floppy, use 512.
-// A root directory larger than that only makes work for whoever lists it.
-constexpr std::uint32_t kMaxRootEntries = 512;
 
 std::uint32_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8;

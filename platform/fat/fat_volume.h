@@ -25,6 +25,8 @@ class Volume {
   explicit Volume(std::vector<std::uint8_t> image);
 
   const std::vector<DirEntry>& Root() const { return FRoot; }
+  // The entries its root directory has room for, used or not.
+  std::size_t RootSlots() const { return FLayout.rootBytes / kEntryBytes; }
   FileData Read(const DirEntry& entry) const;
 
  private:
