@@ -9,6 +9,7 @@
 #include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
 #include "platform/fat/fat_writer.h"
+#include "platform/files/display_text.h"
 
 namespace vellisk::test {
 namespace {
@@ -36,6 +37,25 @@ void ReadInSteps(const fat::Volume& volume, const fat::DirEntry& entry, const fa
   Require(reader.Position() == bytes.size());
 }
 
+// What a terminal would act on: C0 controls, DEL, and C1 controls in UTF-8.
+bool HoldsAControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+      return true;
+  }
+  return false;
+}
+
+// Whatever bytes a directory holds, its names are shown without a control.
+void ShowNames(const fat::DirEntry& entry) {
+  Require(!HoldsAControl(files::DisplayText(entry.longName)));
+  Require(
+      !HoldsAControl(files::DisplayCodePageText(entry.shortBase + "." + entry.shortExt, "CP932")));
+}
+
 void ReadEveryFile(const std::vector<std::uint8_t>& sectors) {
   try {
     const fat::Volume volume(sectors);
@@ -44,6 +64,7 @@ void ReadEveryFile(const std::vector<std::uint8_t>& sectors) {
       Require(read.bytes.size() <= entry.size && read.bytes.size() <= sectors.size());
       Require(read.Whole() == (read.bytes.size() == entry.size));
       ReadInSteps(volume, entry, read, 1 + sectors.size() % 1000);
+      ShowNames(entry);
     }
   } catch (const fat::FatError&) {
   }

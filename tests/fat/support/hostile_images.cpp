@@ -127,24 +127,27 @@ Image HugeSetImage() {
   return BuildFloppy(224, {{ShortName("X", "000"), FirstPiece("X.LZH", 2147483647, 1, "x")}});
 }
 
-Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces) {
+Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces, std::int32_t promised,
+                    std::size_t dataBytes) {
   std::vector<RawFile> files;
   for (std::size_t i = 0; i < firstPieces; ++i) {
     std::string base = std::to_string(i);
     base = "S" + std::string(5 - std::min<std::size_t>(5, base.size()), '0') + base;
-    files.push_back(
-        {ShortName(base, "000"), i == 0 ? FirstPiece("S.LZH", kWideSetPieces, 1, "s") : "", i > 0});
+    files.push_back({ShortName(base, "000"),
+                     i == 0 ? FirstPiece("S.LZH", promised, 1, std::string(dataBytes, 's')) : "",
+                     i > 0});
   }
   return BuildFloppy(rootEntries, files);
 }
 
-Image ControlNameImage() {
+Image ControlNameImage(bool withSecondPiece) {
   const auto cut = static_cast<std::size_t>(kControlPieceData);
-  return BuildFloppy(224,
-                     {{ShortName(kControlBase, "000"),
-                       FirstPiece(kControlTarget, static_cast<std::int32_t>(kControlData.size()),
-                                  kControlPieceData, kControlData.substr(0, cut))},
-                      {ShortName(kControlBase, "001"), kControlData.substr(cut)}});
+  std::vector<RawFile> files = {
+      {ShortName(kControlBase, "000"),
+       FirstPiece(kControlTarget, static_cast<std::int32_t>(kControlData.size()), kControlPieceData,
+                  kControlData.substr(0, cut))}};
+  if (withSecondPiece) files.push_back({ShortName(kControlBase, "001"), kControlData.substr(cut)});
+  return BuildFloppy(224, files);
 }
 
 std::string ChainSetData() {

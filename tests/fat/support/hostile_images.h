@@ -37,9 +37,12 @@ Image HugeSetImage();
 
 // A root of `rootEntries` entries, the first `firstPieces` of them first
 // pieces of different sets ("S00000.000", "S00001.000", ...) that share one
-// chain, each header promising 100,000 pieces of 1 byte.
+// chain, each header promising `promised` pieces of 1 byte (and holding
+// `dataBytes` of "s" after it; more than one piece's worth makes the first
+// piece long).
 constexpr std::int32_t kWideSetPieces = 100000;
-Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces);
+Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces,
+                    std::int32_t promised = kWideSetPieces, std::size_t dataBytes = 1);
 
 // A complete two-piece set of kControlTarget whose 8.3 names hold ESC "[7m"
 // and BEL, in pieces of kControlPieceData bytes. The restore reads the pieces
@@ -48,7 +51,7 @@ inline const std::string kControlBase = "\x1b[7m\x07X";
 inline const std::string kControlTarget = "REPORT.LZH";
 inline const std::string kControlData = "0123456789";
 constexpr std::int32_t kControlPieceData = 6;
-Image ControlNameImage();
+Image ControlNameImage(bool withSecondPiece = true);
 
 // A two-piece set of "X.LZH" whose second piece, "X.001", has five clusters
 // of data; after its third cluster the chain breaks (the FAT marks the next
