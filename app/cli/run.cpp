@@ -129,7 +129,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
   std::string error;
   const auto command = ParseCommandLine(args, error);
   if (!command) {
-    terminal.err << "vellisk: " << error << "\n" << kUsage;
+    terminal.err << "vellisk: " << files::DisplayText(error) << "\n" << kUsage;
     return kUsageError;
   }
   switch (command->action) {

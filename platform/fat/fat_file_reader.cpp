@@ -8,6 +8,7 @@ namespace vellisk::fat {
 
 FileReader::FileReader(const Volume& volume, const DirEntry& entry)
     : FVolume(volume),
+      FOwner(volume.OwnerId(entry)),
       FRemaining(entry.size),
       FCluster(entry.firstCluster),
       FVisited(volume.FLayout.clusterCount + kFirstDataCluster) {}
@@ -35,6 +36,11 @@ bool FileReader::EnterCluster() {
   if (!FVolume.FLayout.IsDataCluster(FCluster)) {
     FDamage = FCluster >= kFirstDataCluster ? "its cluster chain points past the end of the disk"
                                             : "its cluster chain is broken";
+    return false;
+  }
+  const std::uint16_t owner = FVolume.FOwners[FCluster];
+  if (FOwner != 0 && owner != 0 && owner != FOwner) {
+    FDamage = "its cluster chain runs into another file's";
     return false;
   }
   if (FVisited[FCluster]) {

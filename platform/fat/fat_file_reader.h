@@ -14,7 +14,7 @@ namespace vellisk::fat {
 
 class FileReader {
  public:
-  // `volume` must outlive the reader.
+  // `volume` must outlive the reader; `entry` is one of its Root().
   FileReader(const Volume& volume, const DirEntry& entry);
 
   // Fills `out` as far as the file reads; fewer bytes only at the end of the
@@ -30,7 +30,8 @@ class FileReader {
   void FollowChain();
 
   const Volume& FVolume;
-  std::uint64_t FRemaining;  // bytes the directory entry still promises
+  const std::uint16_t FOwner;  // 0: an entry from elsewhere, trusted not to cross-link
+  std::uint64_t FRemaining;    // bytes the directory entry still promises
   std::uint64_t FPosition = 0;
   std::uint32_t FCluster;
   std::size_t FInCluster = 0;   // bytes of the current cluster handed out

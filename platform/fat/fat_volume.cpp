@@ -1,6 +1,7 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_table.h"
@@ -35,6 +36,31 @@ Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
   FLayout = LayoutOf(boot);
   CheckAgainstImage(FLayout, boot, FImage);
   FRoot = ParseDirectory(std::span(FImage).subspan(FLayout.rootOffset, FLayout.rootBytes));
+  ClaimClusters();
+}
+
+// Each chain is followed until it reaches a cluster claimed already, so the
+// whole walk costs one step per cluster and one per entry, however the
+// chains cross.
+void Volume::ClaimClusters() {
+  FOwners.assign(FLayout.clusterCount + kFirstDataCluster, 0);
+  for (std::size_t i = 0; i < FRoot.size(); ++i) {
+    const auto owner = static_cast<std::uint16_t>(i + 1);
+    std::uint32_t cluster = FRoot[i].firstCluster;
+    // A folder's size is 0: its chain runs to its end.
+    std::uint64_t left =
+        FRoot[i].IsDirectory() ? std::numeric_limits<std::uint64_t>::max() : FRoot[i].size;
+    while (left > 0 && FLayout.IsDataCluster(cluster) && FOwners[cluster] == 0) {
+      FOwners[cluster] = owner;
+      left -= std::min<std::uint64_t>(left, FLayout.clusterBytes);
+      cluster = NextCluster(cluster);
+    }
+  }
+}
+
+std::uint16_t Volume::OwnerId(const DirEntry& entry) const {
+  if (FRoot.empty() || &entry < FRoot.data() || &entry >= FRoot.data() + FRoot.size()) return 0;
+  return static_cast<std::uint16_t>(&entry - FRoot.data() + 1);
 }
 
 // The FAT's size was checked against the cluster count, so the entry of any

@@ -59,9 +59,11 @@ void ShowNames(const fat::DirEntry& entry) {
 void ReadEveryFile(const std::vector<std::uint8_t>& sectors) {
   try {
     const fat::Volume volume(sectors);
+    std::size_t total = 0;  // no cluster is read for two files
     for (const fat::DirEntry& entry : volume.Root()) {
       const fat::FileData read = volume.Read(entry);
-      Require(read.bytes.size() <= entry.size && read.bytes.size() <= sectors.size());
+      total += read.bytes.size();
+      Require(read.bytes.size() <= entry.size && total <= sectors.size());
       Require(read.Whole() == (read.bytes.size() == entry.size));
       ReadInSteps(volume, entry, read, 1 + sectors.size() % 1000);
       ShowNames(entry);

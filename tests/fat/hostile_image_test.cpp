@@ -54,6 +54,38 @@ TEST(HostileImage, AWideRootIsRefusedOrListedInBoundedTime) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+struct CrossLink {
+  const char* what;
+  bool sharesAll;      // B points at A's chain from its first cluster on
+  std::uint32_t from;  // otherwise this FAT entry is pointed ...
+  std::uint32_t to;    // ... at this cluster
+  std::size_t readA;
+  std::size_t readB;
+};
+
+// A in clusters 2 to 6, B in 7 to 11. However the chains cross, no cluster is
+// read for two files: it is the first entry's, in directory order, and the
+// other's chain breaks where it reaches it.
+TEST(HostileImage, CrossLinkedChainsGiveEachClusterToOneFileOnly) {
+  const std::vector<CrossLink> cases = {
+      {"B joins A after two clusters", false, 8, 4, 2560, 1024},
+      {"A, listed first, joins B and keeps what it reaches", false, 3, 9, 2560, 1024},
+      {"B shares all of A's chain", true, 0, 0, 2560, 0},
+  };
+  for (const CrossLink& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image = BuildFloppy(224, {{ShortName("A", "000"), std::string(2560, 'a')},
+                                    {ShortName("B", "001"), std::string(2560, 'b'), c.sharesAll}});
+    if (!c.sharesAll) SetFat12Entry(image, c.from, c.to);
+    const fat::Volume volume(image);
+    const fat::FileData a = volume.Read(volume.Root().at(0));
+    const fat::FileData b = volume.Read(volume.Root().at(1));
+    EXPECT_EQ(a.bytes.size(), c.readA) << a.damage;
+    EXPECT_EQ(b.bytes.size(), c.readB) << b.damage;
+    EXPECT_NE(b.damage.find("another file"), std::string::npos) << b.damage;
+  }
+}
+
 std::string ReadInSteps(fat::FileReader& reader, std::size_t step) {
   std::string bytes;
   std::vector<std::uint8_t> buffer(step);

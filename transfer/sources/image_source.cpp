@@ -51,7 +51,7 @@ class ImageSource : public PieceSource {
     for (const fat::DirEntry& entry : FVolume.Root()) {
       if (entry.IsDirectory()) continue;
       FFiles.push_back(
-          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, entry});
+          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, &entry});
     }
   }
 
@@ -76,7 +76,7 @@ class ImageSource : public PieceSource {
 
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
     if (piece.holder != this || piece.entry >= FFiles.size()) return nullptr;
-    return std::make_unique<ImagePieceReader>(FVolume, FFiles[piece.entry].entry);
+    return std::make_unique<ImagePieceReader>(FVolume, *FFiles[piece.entry].entry);
   }
 
   std::int64_t RootSlots() const override { return static_cast<std::int64_t>(FVolume.RootSlots()); }
@@ -87,7 +87,7 @@ class ImageSource : public PieceSource {
  private:
   struct NamedEntry {
     std::string name;
-    fat::DirEntry entry;
+    const fat::DirEntry* entry;  // in FVolume.Root(), which never changes
   };
 
   FoundPiece Found(std::size_t index) {

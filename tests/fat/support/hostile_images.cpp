@@ -129,13 +129,14 @@ Image HugeSetImage() {
 
 Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces, std::int32_t promised,
                     std::size_t dataBytes) {
+  const std::string piece = FirstPiece("S.LZH", promised, 1, std::string(dataBytes, 's'));
+  const bool share = firstPieces * ((piece.size() + kSector - 1) / kSector) > kDataClusters;
   std::vector<RawFile> files;
   for (std::size_t i = 0; i < firstPieces; ++i) {
     std::string base = std::to_string(i);
     base = "S" + std::string(5 - std::min<std::size_t>(5, base.size()), '0') + base;
-    files.push_back({ShortName(base, "000"),
-                     i == 0 ? FirstPiece("S.LZH", promised, 1, std::string(dataBytes, 's')) : "",
-                     i > 0});
+    const bool shared = share && i > 0;
+    files.push_back({ShortName(base, "000"), shared ? "" : piece, shared});
   }
   return BuildFloppy(rootEntries, files);
 }

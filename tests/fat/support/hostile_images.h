@@ -36,10 +36,11 @@ std::string ShortName(const std::string& base, const std::string& ext);
 Image HugeSetImage();
 
 // A root of `rootEntries` entries, the first `firstPieces` of them first
-// pieces of different sets ("S00000.000", "S00001.000", ...) that share one
-// chain, each header promising `promised` pieces of 1 byte (and holding
-// `dataBytes` of "s" after it; more than one piece's worth makes the first
-// piece long).
+// pieces of different sets ("S00000.000", "S00001.000", ...), each header
+// promising `promised` pieces of 1 byte (and holding `dataBytes` of "s" after
+// it; more than one piece's worth makes the first piece long). Each has
+// clusters of its own where the disk has room for them all; otherwise all
+// share the first one's chain, cross-linked.
 constexpr std::int32_t kWideSetPieces = 100000;
 Image WideRootImage(std::uint32_t rootEntries, std::size_t firstPieces,
                     std::int32_t promised = kWideSetPieces, std::size_t dataBytes = 1);
