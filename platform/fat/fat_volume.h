@@ -25,12 +25,12 @@ class Volume {
   explicit Volume(std::vector<std::uint8_t> image);
 
   const std::vector<DirEntry>& Root() const { return FRoot; }
+  // The entries its root directory has room for, used or not.
+  std::size_t RootSlots() const { return FLayout.rootBytes / kEntryBytes; }
   // Reads an entry of Root(). Where chains cross-link, a cluster belongs to
   // the first entry that reaches it, in directory order; any other entry's
   // chain breaks there. So no cluster is read for two files, and all the
   // files together never give more than the image holds.
-  // The entries its root directory has room for, used or not.
-  std::size_t RootSlots() const { return FLayout.rootBytes / kEntryBytes; }
   FileData Read(const DirEntry& entry) const;
 
  private:
