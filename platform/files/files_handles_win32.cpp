@@ -99,6 +99,13 @@ bool SameFile(FileHandle a, FileHandle b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
+bool FileExtend(FileHandle file, std::int64_t count) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = count;
+  return SetFilePointerEx(Handle(file), distance, nullptr, FILE_CURRENT) &&
+         SetEndOfFile(Handle(file));
+}
+
 namespace native {
 
 std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) {

@@ -9,7 +9,7 @@ bool IsContinuation(unsigned char c) {
 
 }  // namespace
 
-Decoded DecodeUtf8At(std::string_view text, std::size_t at) {
+Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) return {1, lead};
   const std::size_t length = (lead & 0xE0) == 0xC0   ? 2
@@ -34,10 +34,10 @@ Decoded DecodeUtf8At(std::string_view text, std::size_t at) {
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string chars;
   for (std::size_t at = 0; at < text.size();) {
-    const Decoded d = DecodeUtf8At(text, at);
-    if (d.length == 0) return std::nullopt;
-    chars += d.value;
-    at += d.length;
+    const Utf8Char c = DecodeUtf8At(text, at);
+    if (c.length == 0) return std::nullopt;
+    chars += c.value;
+    at += c.length;
   }
   return chars;
 }

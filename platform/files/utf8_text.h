@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 read character by character, where file names are UTF-8: on POSIX,
-// and in the command line on Windows.
+// UTF-8 one character at a time, for code that must tell text from stray
+// bytes without giving up on the whole string.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,16 +8,16 @@
 
 namespace vellisk::files {
 
-// Length and value of the UTF-8 sequence at `at`; length 0 when it is invalid
-// (stray continuation, truncated, overlong, surrogate or beyond U+10FFFF).
-struct Decoded {
-  std::size_t length = 0;
+struct Utf8Char {
+  std::size_t length = 0;  // 0: no valid character starts here
   char32_t value = 0;
 };
 
-Decoded DecodeUtf8At(std::string_view text, std::size_t at);
+// The character that starts at `at`; length 0 for a stray continuation byte,
+// a truncated, overlong or surrogate sequence, or a value beyond U+10FFFF.
+Utf8Char DecodeUtf8At(std::string_view text, std::size_t at);
 
-// The code points, or nothing when the bytes are not valid UTF-8.
+// The characters, or nothing when any byte is not part of a valid one.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 }  // namespace vellisk::files

@@ -31,6 +31,9 @@ class CliTest : public ::testing::Test {
 
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "");
+  // From now on a run that outlives `seconds` is killed (its status then is
+  // 137), so that a run that would go on for hours fails the test instead.
+  void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
   fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
   // A relative path ("disk/x.000") as the program under test shows it in a
   // message: the Windows build joins folder and name with "\".
@@ -41,6 +44,7 @@ class CliTest : public ::testing::Test {
  private:
   TempFolder FScratch;
   fs::path FDir;
+  int FTimeLimit = 0;
 };
 
 }  // namespace vellisk::test
