@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/files/native_text.h"
+#include "platform/files/path_text.h"
 #include "platform/files/utf8_text.h"
 
 namespace vellisk::files {
@@ -43,7 +44,7 @@ std::string DisplayText(std::string_view utf8) {
       ++at;
       continue;
     }
-    if (c.value == '\\') {
+    if (c.value == '\\' && kPathDelim != '\\') {
       out += "\\\\";
     } else if (IsLayoutControl(c.value)) {
       AppendEscape(out, "\\u%04X", static_cast<unsigned>(c.value));

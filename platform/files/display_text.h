@@ -14,7 +14,9 @@ namespace vellisk::files {
 //   \xHH  a C0 control or DEL, and every byte that is no valid UTF-8;
 //   \uHHHH  a C1 control, a line or paragraph separator, or a mark that
 //         reorders the text around it (bidirectional controls);
-//   \\    the backslash, so that an escape is never mistaken for the name.
+//   \\    the backslash, so that an escape is never mistaken for the name
+//         (not on Windows, where it separates folders and no name holds it:
+//         doubled, every path shown would be).
 std::string DisplayText(std::string_view utf8);
 
 // The same for bytes in `codePage` (a header's name, an 8.3 name): decoded

@@ -238,7 +238,8 @@ TEST_F(CliTest, FilesKeepTheirRealNamesWhateverTheyHold) {
   EXPECT_TRUE(Slurp(Path("out/" + name)) == data);
 
   const Result check = Run({"check", "disk", "--codepage", "UTF-8"});
-  EXPECT_NE(check.out.find("\\u009B7m gpj\\u202E.lzh  (header in disk/\\u009B7m gpj\\u202E.000)"),
+  EXPECT_NE(check.out.find("\\u009B7m gpj\\u202E.lzh  (header in " + Shown("disk/") +
+                           "\\u009B7m gpj\\u202E.000)"),
             std::string::npos)
       << check.out;
   EXPECT_EQ(TerminalControls(check.out), 0u);

@@ -31,7 +31,11 @@ TEST(DisplayText, EscapesWhatCouldDriveATerminalAndWhatIsNoText) {
       {"C1 next line", "a\u0085b", "a\\u0085b"},
       {"right-to-left override", "gpj\u202E.exe", "gpj\\u202E.exe"},
       {"line separator", "a\u2028b", "a\\u2028b"},
+#ifdef _WIN32
+      {"backslash, the separator", "a\\x1B", "a\\x1B"},
+#else
       {"backslash", "a\\x1B", "a\\\\x1B"},
+#endif
       {"bytes that are no UTF-8", "\xFF\xFE.lzh", "\\xFF\\xFE.lzh"},
       {"truncated character", "\xE8\xB3", "\\xE8\\xB3"},
       {"overlong ESC", "\xC0\x9B", "\\xC0\\x9B"},

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The command line's end-to-end table (tests/cli, the suites that run the
+# The command line's end-to-end table (tests/cli, the suites on CliTest, which run the
 # program) against vellisk-cli.exe under Wine: the same arguments, inputs,
 # outputs and exit statuses as `vellisk`.
 # Started by run-in-wine.sh, which sets up the prefix and WINELOADER.
@@ -16,9 +16,11 @@ wrapper=$VELLISK_WINE_SCRATCH/vellisk-cli
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$WINELOADER" "$exe" >"$wrapper"
 chmod +x "$wrapper"
 # What the Windows build cannot be asked: Wine has no GB18030 tables (Windows
-# has), and Windows has no /dev/null to offer as a SOURCE that is neither a
-# folder nor a file.
+# has); Windows has no /dev/null to offer as a SOURCE that is neither a
+# folder nor a file, and no file name holds ESC or BEL, which the host makes
+# files of.
 not_here=CliTest.NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten
 not_here+=:CliTest.ASourceThatIsNeitherFolderNorFileIsRefused
+not_here+=:HostileTest.NamesNeverReachTheTerminalRaw
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*-$not_here" "$@"
