@@ -17,6 +17,7 @@ struct Command {
   int sizeIndex = 0;  // "1410KB"
   bool batch = false;
   bool salvage = false;
+  bool parity = false;  // split: PAR2 recovery data on one more disk
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

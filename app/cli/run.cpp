@@ -9,6 +9,8 @@
 #include "app/cli/piece_info.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
+#include "transfer/parity/checking_source.h"
+#include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -64,9 +66,15 @@ int Split(const Command& command, Terminal& terminal) {
   inputs.source = command.operands[0];
   inputs.driveRoot = AsDriveRoot(command.operands[1]);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
+  ParitySplit parity(port, drive);
+  PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
+  if (command.parity) transfer.SetPieceTarget(parity.Target());
   transfer.UseHeaderCodePage(command.codePage);
-  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
+  return ExitStatus(Guarded(terminal, [&] {
+    const TOutcome split = transfer.btnSaveClick();
+    return command.parity ? parity.Finish(split) : split;
+  }));
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
@@ -97,7 +105,12 @@ int Restore(const Command& command, Terminal& terminal) {
   const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
   auto list = OpenSources(paths, command.codePage, terminal.err);
   if (!list) return kFailed;
-  SalvagingSource salvage(*list);
+  // Salvaging stands in only for what the PAR2 data could not rebuild.
+  CheckingSource checking(*list, [&terminal](const std::string& note) {
+    terminal.out << std::flush;
+    terminal.err << "vellisk: " << note << std::endl;
+  });
+  SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
@@ -105,7 +118,7 @@ int Restore(const Command& command, Terminal& terminal) {
   if (paths.size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : *list);
+  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
   return ExitStatus(outcome);

@@ -30,7 +30,7 @@ cases=(
   "vellisk |check info restore split"
   "vellisk sp|split"
   "vellisk --|--help --version"
-  "vellisk split --|--batch --codepage --size"
+  "vellisk split --|--batch --codepage --parity --size"
   "vellisk split a.bin --size |1024KB 1410KB 705KB"
   "vellisk split --size 1|1024KB 1410KB"
   "vellisk restore --s|--salvage"
