@@ -4,6 +4,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/cli/check_parity.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_naming.h"
@@ -141,7 +142,7 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const std::string& c
     PrintPiece(planned, state, sources, out);
     complete = complete && std::string_view(state.word) == "present";
   }
-  return complete;
+  return CheckParity(sources, plan, out) && complete;
 }
 
 }  // namespace

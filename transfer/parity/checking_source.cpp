@@ -172,7 +172,9 @@ CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEn
     set.rebuilt.emplace(entry.name, outcome.bytes);
     return {std::move(outcome.bytes), {}};
   }
-  return {{}, entry.name + " is " + what + " and cannot be rebuilt: " + WhyNot(outcome)};
+  std::string failure = entry.name + " is " + what + " and cannot be rebuilt: " + WhyNot(outcome);
+  FNote(failure);
+  return {{}, std::move(failure)};
 }
 
 // Every other piece not yet found good, since the rebuild needs them all.
