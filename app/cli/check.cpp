@@ -7,6 +7,7 @@
 #include "app/cli/check_parity.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/path_text.h"
+#include "transfer/parity/checking_source.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_set.h"
 
@@ -26,8 +27,9 @@ struct PieceState {
 };
 
 // Every first piece, each name once: the first SOURCE that holds it wins, as
-// in the restore. Within a SOURCE, by name.
-std::vector<FoundPiece> AllFirstPieces(SourceList& sources) {
+// in the restore. Within a SOURCE, by name. Then the first pieces that no
+// SOURCE holds and PAR2 data can rebuild, as `rebuilt` stands in for them.
+std::vector<FoundPiece> AllFirstPieces(SourceList& sources, CheckingSource& rebuilt) {
   std::vector<FoundPiece> found;
   std::set<std::string> seen;
   for (const auto& source : sources.Sources()) {
@@ -37,6 +39,9 @@ std::vector<FoundPiece> AllFirstPieces(SourceList& sources) {
     for (FoundPiece& piece : first) {
       if (seen.insert(files::AsciiLowered(piece.name)).second) found.push_back(std::move(piece));
     }
+  }
+  for (FoundPiece& piece : FirstPieces(rebuilt)) {
+    if (seen.insert(files::AsciiLowered(piece.name)).second) found.push_back(std::move(piece));
   }
   return found;
 }
@@ -128,7 +133,8 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const std::string& c
   }
   // As the restore looks for them: named after the first piece.
   const PiecePlan plan(*header, first.name);
-  out << *name << "  (header in " << first.place << ")\n"
+  const bool rebuilt = !sources.FindPiece(first.name);
+  out << *name << "  (header " << (rebuilt ? "rebuilt from PAR2 data" : "in " + first.place) << ")\n"
       << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
       << header->PieceSize << ", " << plan.Count() << " pieces\n";
   if (plan.Count() > kMostPiecesListed) {
@@ -148,7 +154,8 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const std::string& c
 }  // namespace
 
 bool CheckSets(SourceList& sources, const std::string& codePage, std::ostream& out) {
-  const std::vector<FoundPiece> firstPieces = AllFirstPieces(sources);
+  CheckingSource rebuilt(sources, [](const std::string&) {});
+  const std::vector<FoundPiece> firstPieces = AllFirstPieces(sources, rebuilt);
   if (firstPieces.empty()) {
     out << "no piece set found\n";
     return false;

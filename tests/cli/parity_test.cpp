@@ -298,6 +298,9 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
         "  can be repaired: report.001 can be rebuilt from the recovery data\n"}},
       {"one missing", [this] { fs::remove(Path("disk/report.002")); }, 1,
        {"  report.002  missing\n", "can be repaired: report.002"}},
+      {"the first piece missing", [this] { fs::remove(Path("disk/report.000")); }, 1,
+       {"report.lzh  (header rebuilt from PAR2 data)", "  report.000  missing\n",
+        "can be repaired: report.000"}},
       {"two lost",
        [this] {
          fs::remove(Path("disk/report.002"));

@@ -31,6 +31,8 @@ PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t
     piece.failure = "it cannot be opened";
     return piece;
   }
+  // A piece fits at once; a PAR2 file grows as it is read, up to its limit.
+  piece.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, 4u << 20)));
   std::int32_t read = 0;
   do {
     const auto want = static_cast<std::int32_t>(
