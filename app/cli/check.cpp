@@ -134,7 +134,8 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const std::string& c
   // As the restore looks for them: named after the first piece.
   const PiecePlan plan(*header, first.name);
   const bool rebuilt = !sources.FindPiece(first.name);
-  out << *name << "  (header " << (rebuilt ? "rebuilt from PAR2 data" : "in " + first.place) << ")\n"
+  out << *name << "  (header " << (rebuilt ? "rebuilt from PAR2 data" : "in " + first.place)
+      << ")\n"
       << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
       << header->PieceSize << ", " << plan.Count() << " pieces\n";
   if (plan.Count() > kMostPiecesListed) {

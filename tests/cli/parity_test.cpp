@@ -64,8 +64,8 @@ class ParityTest : public CliTest {
   }
 
   int Par2(const std::string& arguments) {
-    const std::string command = "cd " + ShellQuoted(Path("disk").string()) + " && par2 " +
-                                arguments + " >/dev/null 2>&1";
+    const std::string command =
+        "cd " + ShellQuoted(Path("disk").string()) + " && par2 " + arguments + " >/dev/null 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -79,7 +79,8 @@ TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
   const Result plain = Run({"split", "report.lzh", "plain", "--batch", "--size", "705KB"});
   ASSERT_EQ(plain.status, 0) << plain.out;
 
-  const Result split = Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity"});
+  const Result split =
+      Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity"});
 
   EXPECT_EQ(split.status, 0) << split.out << split.err;
   EXPECT_EQ(split.out,
@@ -291,14 +292,22 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
     int status;
     std::vector<std::string> said;
   } cases[] = {
-      {"whole", [] {}, 0,
+      {"whole",
+       [] {},
+       0,
        {"  report.000  verified", "  report.002  verified", "  every piece verified\n"}},
-      {"one damaged", [this] { FlipByte("disk/report.001", 5); }, 1,
+      {"one damaged",
+       [this] { FlipByte("disk/report.001", 5); },
+       1,
        {"  report.001  damaged", "  report.002  verified",
         "  can be repaired: report.001 can be rebuilt from the recovery data\n"}},
-      {"one missing", [this] { fs::remove(Path("disk/report.002")); }, 1,
+      {"one missing",
+       [this] { fs::remove(Path("disk/report.002")); },
+       1,
        {"  report.002  missing\n", "can be repaired: report.002"}},
-      {"the first piece missing", [this] { fs::remove(Path("disk/report.000")); }, 1,
+      {"the first piece missing",
+       [this] { fs::remove(Path("disk/report.000")); },
+       1,
        {"report.lzh  (header rebuilt from PAR2 data)", "  report.000  missing\n",
         "can be repaired: report.000"}},
       {"two lost",
@@ -314,7 +323,8 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
          fs::remove(Path("disk/report.vol0+1.par2"));
          FlipByte("disk/report.001", 5);
        },
-       1, {"  report.001  damaged", "  cannot be repaired: no recovery data\n"}},
+       1,
+       {"  report.001  damaged", "  cannot be repaired: no recovery data\n"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);

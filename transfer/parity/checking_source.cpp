@@ -100,8 +100,8 @@ std::unique_ptr<PieceReader> CheckingSource::Open(const FoundPiece& piece, const
   const par2::FileEntry* entry = FindEntry(*set->data.set, piece.name);
   if (!entry) {
     return std::make_unique<CheckedReader>(
-        par2::Bytes{}, piece.name + " is not in the PAR2 data of its set (" +
-                           Joined(set->data.places) + ")");
+        par2::Bytes{},
+        piece.name + " is not in the PAR2 data of its set (" + Joined(set->data.places) + ")");
   }
   Outcome outcome = Check(*set, *entry, piece);
   return std::make_unique<CheckedReader>(std::move(outcome.bytes), outcome.failure);
@@ -133,7 +133,8 @@ void CheckingSource::Announce(const ParityData& data) {
   }
   const bool recovery = data.set->recovery.contains(0);
   FNote("pieces checked against the PAR2 data in " + places +
-        (recovery ? "; one lost piece can be rebuilt" : "; no recovery data, nothing can be rebuilt") +
+        (recovery ? "; one lost piece can be rebuilt"
+                  : "; no recovery data, nothing can be rebuilt") +
         (data.problem.empty() ? "" : " (" + data.problem + ")"));
 }
 

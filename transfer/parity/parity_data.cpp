@@ -18,7 +18,8 @@ void Append(std::string& text, const std::string& more) {
 
 std::string PassedOver(const par2::SetReader& reader) {
   std::string text = "damage passed over: " + par2::Describe(reader.Faults().front());
-  if (reader.FaultCount() > 1) text += " (and " + std::to_string(reader.FaultCount() - 1) + " more)";
+  if (reader.FaultCount() > 1)
+    text += " (and " + std::to_string(reader.FaultCount() - 1) + " more)";
   return text;
 }
 
@@ -35,8 +36,8 @@ PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t
   piece.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, 4u << 20)));
   std::int32_t read = 0;
   do {
-    const auto want = static_cast<std::int32_t>(
-        std::min<std::uint64_t>(kReadBytes, limit - piece.bytes.size()));
+    const auto want =
+        static_cast<std::int32_t>(std::min<std::uint64_t>(kReadBytes, limit - piece.bytes.size()));
     const std::size_t at = piece.bytes.size();
     piece.bytes.resize(at + static_cast<std::size_t>(want));
     read = reader->Read(piece.bytes.data() + at, want);

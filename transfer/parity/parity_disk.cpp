@@ -58,9 +58,9 @@ class ParityDisk {
     const auto needed =
         static_cast<std::int64_t>(FFiles.index.bytes.size() + FFiles.recovery.bytes.size());
     if (*free < needed) {
-      return RetryOrAbort(
-          prNoSpace, msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
-          {.path = index.place, .freeBytes = *free, .neededBytes = needed});
+      return RetryOrAbort(prNoSpace,
+                          msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
+                          {.path = index.place, .freeBytes = *free, .neededBytes = needed});
     }
     for (const TargetPiece* piece : {&index, &recovery}) {
       if (FTarget.PieceExists(*piece)) {
