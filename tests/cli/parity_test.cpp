@@ -225,20 +225,30 @@ TEST_F(ParityTest, SalvageWritesZerosOnlyForWhatIsStillLost) {
   EXPECT_FALSE(Has(salvaged.out, kFinished));
 }
 
-// PAR2 data on another SOURCE than the pieces, an image among them.
-TEST_F(ParityTest, Par2DataIsFoundOnAnySource) {
-  const std::string index = Slurp(Path("disk/report.par2"));
-  const std::string recovery = Slurp(Path("disk/report.vol0+1.par2"));
+// PAR2 data on another SOURCE than the pieces, an image; a piece on an image
+// whose directory entry points past the end of the disk, so that it cannot be
+// read at all, as after a bad sector in the directory.
+TEST_F(ParityTest, Par2DataOnAnySourceRebuildsAnUnreadablePieceInAnImage) {
+  const auto file = [this](const std::string& name) {
+    return ImageFile{name, Slurp(Path("disk/" + name))};
+  };
+  SaveImage(Path("a.img").string(), MakeImage("1440", {file("report.000")}));
+  Image broken = MakeImage("1440", {file("report.001")});
+  SetFirstCluster(broken, NthEntryOffset(broken, 0), 3000);
+  SaveImage(Path("b.img").string(), broken);
   SaveImage(Path("par2.img").string(),
-            MakeImage("1440", {{"report.par2", index}, {"report.vol0+1.par2", recovery}}));
+            MakeImage("1440", {file("report.par2"), file("report.vol0+1.par2")}));
+  fs::remove(Path("disk/report.000"));
+  fs::remove(Path("disk/report.001"));
   fs::remove(Path("disk/report.par2"));
   fs::remove(Path("disk/report.vol0+1.par2"));
-  fs::remove(Path("disk/report.002"));
 
-  const Result restore = RestoreFrom({"disk", "par2.img"});
+  const Result restore = RestoreFrom({"a.img", "b.img", "disk", "par2.img"});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
   EXPECT_TRUE(Has(restore.err, "par2.img:report.par2")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.001 is unreadable after 0 bytes")) << restore.err;
+  EXPECT_TRUE(Has(restore.out, kFinished));
   EXPECT_TRUE(Restored() == FData);
 }
 
