@@ -295,6 +295,25 @@ TEST_F(ParityTest, ADamagedIndexIsPassedOverWhenTheRecoveryFileDescribesTheSet) 
   EXPECT_TRUE(Restored() == FData);
 }
 
+// PAR2 data that par2cmdline made for the original file, under the name a
+// set's index would have: not this set's.
+TEST_F(CliTest, Par2DataForOtherFilesLeavesTheSetAsItIs) {
+  const std::string data = MakeFile("report.lzh", kFileSize);
+  ASSERT_EQ(Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB"}).status, 0);
+  const std::string make =
+      "cd " + ShellQuoted(Path("report.lzh").parent_path().string()) +
+      " && par2 create -q -r5 report.par2 report.lzh >/dev/null 2>&1 && mv report*.par2 disk/";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+
+  const Result check = Run({"check", "disk"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_FALSE(Has(check.out, "PAR2")) << check.out;
+  const Result restore = Run({"restore", "disk", "out", "--batch"});
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_EQ(restore.err, "");
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
 TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBeRepaired) {
   const struct {
     const char* what;

@@ -5,6 +5,8 @@
 #include "platform/files/path_text.h"
 #include "transfer/par2/set_reader.h"
 #include "transfer/par2/set_writer.h"
+#include "transfer/parity/parity_target.h"
+#include "transfer/piece_naming.h"
 
 namespace vellisk {
 namespace {
@@ -21,6 +23,16 @@ std::string PassedOver(const par2::SetReader& reader) {
   if (reader.FaultCount() > 1)
     text += " (and " + std::to_string(reader.FaultCount() - 1) + " more)";
   return text;
+}
+
+// PAR2 data that speaks of none of the set's pieces is some other set's, such
+// as one made for the original file under the same name: it is no concern of
+// this set's.
+bool NamesPiecesOf(const par2::RecoverySet& set, const std::string& stem) {
+  const std::string wanted = files::AsciiLowered(stem);
+  return std::any_of(set.files.begin(), set.files.end(), [&](const par2::FileEntry& file) {
+    return PieceNumberOf(file.name) && files::AsciiLowered(StemOf(file.name)) == wanted;
+  });
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ ParityData LoadParity(PieceSource& source, const std::string& stem) {
   }
   if (!data.Found()) return data;
   par2::AssembledSet assembled = reader.Assemble();
+  if (assembled.set && !NamesPiecesOf(*assembled.set, stem)) return ParityData{stem};
   if (assembled.set) {
     data.set = std::make_unique<par2::RecoverySet>(std::move(*assembled.set));
     if (reader.FaultCount() > 0) Append(data.problem, PassedOver(reader));

@@ -21,6 +21,8 @@ struct ParityData {
 };
 
 // Looks for NAME.par2 and NAME.vol0+1.par2 (any letter case) in `source`.
+// PAR2 files that name none of the pieces NAME.000, NAME.001, ... count as
+// not found.
 ParityData LoadParity(PieceSource& source, const std::string& stem);
 
 // The set's file of that name, whatever its letter case; nothing when none.
