@@ -1,0 +1,37 @@
+#pragma once
+// A floppy drive's block device as a SOURCE. The disk in it changes between
+// pieces, so the device is opened and read again whenever a piece is looked
+// for, and closed straight after; a drive with no disk holds no pieces.
+#include <memory>
+#include <string>
+
+#include "transfer/piece_source.h"
+
+namespace vellisk {
+
+class DeviceSource : public PieceSource {
+ public:
+  DeviceSource(std::string path, std::string codePage)
+      : FPath(std::move(path)), FCodePage(std::move(codePage)) {}
+
+  std::vector<std::string> Labels() const override { return {FPath}; }
+  std::vector<FoundPiece> ListPieces() override;
+  std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
+  // From the disk read when the piece was found.
+  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  bool HoldsAt(const std::string&, const std::string&) override { return false; }
+
+  // Why the last read of the drive found no disk to read; empty when it did.
+  const std::string& LastTrouble() const { return FTrouble; }
+
+ private:
+  void ReadDisk();
+  FoundPiece AsOurs(FoundPiece inner) const;
+
+  std::string FPath;
+  std::string FCodePage;
+  std::unique_ptr<PieceSource> FDisk;  // the disk last read
+  std::string FTrouble;
+};
+
+}  // namespace vellisk
