@@ -11,6 +11,7 @@
 #include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
+#include "platform/files/files.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -69,6 +70,7 @@ int Split(const Command& command, Terminal& terminal) {
   inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (target.disksAtHand) port.TakeDisksAsInserted();
+  if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   if (target.target) transfer.SetPieceTarget(*target.target);
