@@ -5,26 +5,23 @@
 
 namespace vellisk {
 
+// A drive with no disk, or with one that cannot be read, holds no pieces:
+// the restore then asks for the disk again, as for a drive that is not ready.
 void DeviceSource::ReadDisk() {
   FDisk.reset();
   const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
-  if (!opened.device) {
-    FTrouble = FPath + ": " + opened.reason;
-    return;
-  }
+  if (!opened.device) return;
   try {
-    SourceOpening disk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage);
-    FDisk = std::move(disk.source);
-    FTrouble = disk.failure;
-  } catch (const fat::DeviceError& e) {
-    FTrouble = FPath + ": " + e.what();
+    FDisk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage).source;
+  } catch (const fat::DeviceError&) {
+    FDisk.reset();
   }
 }
 
 // Found pieces name this source, so that they are opened through it and
 // never through a disk read that has since been replaced.
-FoundPiece DeviceSource::AsOurs(FoundPiece inner) const {
-  inner.holder = const_cast<DeviceSource*>(this);
+FoundPiece DeviceSource::AsOurs(FoundPiece inner) {
+  inner.holder = this;
   inner.entry = 0;
   return inner;
 }

@@ -21,17 +21,13 @@ class DeviceSource : public PieceSource {
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
 
-  // Why the last read of the drive found no disk to read; empty when it did.
-  const std::string& LastTrouble() const { return FTrouble; }
-
  private:
   void ReadDisk();
-  FoundPiece AsOurs(FoundPiece inner) const;
+  FoundPiece AsOurs(FoundPiece inner);
 
   std::string FPath;
   std::string FCodePage;
-  std::unique_ptr<PieceSource> FDisk;  // the disk last read
-  std::string FTrouble;
+  std::unique_ptr<PieceSource> FDisk;  // the disk last read; none without one
 };
 
 }  // namespace vellisk
