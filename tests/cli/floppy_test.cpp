@@ -14,10 +14,6 @@
 namespace vellisk::test {
 namespace {
 
-std::string AsText(const Image& image) {
-  return std::string(image.begin(), image.end());
-}
-
 Image AsImage(const std::string& text) {
   return Image(text.begin(), text.end());
 }
@@ -144,6 +140,15 @@ TEST_F(FloppyCliTest, APieceGoesIntoAnExistingImageBesideItsFiles) {
   ASSERT_EQ(piece.size(), 1024 + data.size());
   EXPECT_TRUE(piece.substr(1024) == data);
 
+  // A name 8.3 cannot hold gets a long name and a short one with a tail.
+  MakeFile("long report.lzh", 1000);
+  ASSERT_EQ(Run({"split", "long report.lzh", "a.img", "--batch", "--size", "705KB"}).status, 0);
+  const ToolRun mdir = RunTool(Mtools("mdir", Path("a.img")) + " ::/");
+  EXPECT_NE(mdir.output.find("LONGRE~1 000      2024 "), std::string::npos) << mdir.output;
+  EXPECT_NE(mdir.output.find(" long report.000\n"), std::string::npos) << mdir.output;
+  EXPECT_NE(mdir.output.find("report   000   "), std::string::npos) << mdir.output;
+  ExpectSound("a.img");
+
   const Result info = Run({"info", "a.img"});
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("piece:      a.img:report.000\nname:       report.lzh\n"),
@@ -223,7 +228,9 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
     } else {
       EXPECT_EQ(split.out, asked + c.question) << split.err;
     }
-    if (c.reason) EXPECT_NE(split.err.find(c.reason), std::string::npos) << split.err;
+    if (c.reason) {
+      EXPECT_NE(split.err.find(c.reason), std::string::npos) << split.err;
+    }
     EXPECT_TRUE(AsImage(Slurp(Path("bad.img"))) == before);
   }
 }
