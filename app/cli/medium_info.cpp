@@ -5,8 +5,7 @@
 #include <ostream>
 
 #include "app/cli/piece_info.h"
-#include "platform/fat/disk_images.h"
-#include "platform/files/unique_file.h"
+#include "platform/files/display_text.h"
 #include "transfer/sources/open_source.h"
 
 namespace vellisk::cli {
@@ -28,17 +27,17 @@ std::optional<bool> PrintMediumInfo(const std::string& path, const std::string& 
   if (!LooksLikeMedium(path)) return std::nullopt;
   const SourceOpening opening = OpenSource(path, codePage);
   if (!opening.source) {
-    err << "vellisk: " << opening.failure << "\n";
+    err << "vellisk: " << files::DisplayText(opening.failure) << "\n";
     return false;
   }
   const std::vector<FoundPiece> first = FirstPieces(*opening.source);
   if (first.empty()) {
-    err << "vellisk: " << path << " holds no first piece (*.000)\n";
+    err << "vellisk: " << files::DisplayText(path) << " holds no first piece (*.000)\n";
     return false;
   }
   bool whole = true;
   for (const FoundPiece& piece : first) {
-    out << "piece:      " << piece.place << "\n";
+    out << "piece:      " << files::DisplayText(piece.place) << "\n";
     const auto reader = opening.source->Open(piece, {});
     whole = (reader && PrintHeaderInfo(*reader, piece.place, codePage, out, err)) && whole;
   }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/fat/disk_format.h"
+#include "platform/files/display_text.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_set.h"
@@ -51,7 +52,7 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
   SplitTarget chosen;
   const std::string& folder = *command.imageFolder;
   if (!IsFolder(folder)) {
-    err << "vellisk: " << folder << ": not a folder\n";
+    err << "vellisk: " << files::DisplayText(folder) << ": not a folder\n";
     chosen.refusal = kFailed;
     return chosen;
   }
@@ -67,7 +68,9 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
     return chosen;
   }
   const std::vector<std::string> existing = ImagesInTheWay(*target, command.operands[0], pieceSize);
-  for (const std::string& path : existing) err << "vellisk: " << path << " already exists\n";
+  for (const std::string& path : existing) {
+    err << "vellisk: " << files::DisplayText(path) << " already exists\n";
+  }
   if (!existing.empty()) {
     err << "vellisk: no image was written; an image file is never overwritten\n";
     chosen.refusal = kFailed;
@@ -86,9 +89,10 @@ SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
   chosen.sizeIndex = command.sizeIndex;
   const std::string& drive = command.operands[1];
   if (IsMedium(drive)) {
-    chosen.target = std::make_unique<MediumTarget>(
-        drive, command.codePage,
-        [&err](const std::string& why) { err << "vellisk: " << why << std::endl; });
+    chosen.target =
+        std::make_unique<MediumTarget>(drive, command.codePage, [&err](const std::string& why) {
+          err << "vellisk: " << files::DisplayText(why) << std::endl;
+        });
   }
   return chosen;
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/fat/disk_images.h"
+#include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
-#include "platform/fat/floppy_medium.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "platform/files/unique_file.h"
@@ -19,29 +19,31 @@ namespace {
 // A D88 file of a dozen 1.44 MB disks, and room to spare.
 constexpr std::size_t kMostContainerBytes = 64 * 1024 * 1024;
 
-// A file out of the image: what its cluster chain gives, then, where the
-// chain breaks, a failure that says why.
+// A file out of the image, read as it is asked for: what its cluster chain
+// gives, then, where the chain breaks, a failure that says why. Reading a
+// header costs a header, whatever size the directory entry claims.
 class ImagePieceReader : public PieceReader {
  public:
-  ImagePieceReader(fat::FileData data, const std::string& containerDamage)
-      : FData(std::move(data)) {
-    // A chain that runs off a cut container breaks because of the cut.
-    if (!FData.Whole() && !containerDamage.empty()) FData.damage += " (" + containerDamage + ")";
-  }
+  // `containerDamage`: why the container the disk came from is not whole.
+  ImagePieceReader(const fat::Volume& volume, const fat::DirEntry& entry,
+                   const std::string& containerDamage)
+      : FReader(volume, entry), FContainerDamage(containerDamage) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
-    const std::size_t left = FData.bytes.size() - FAt;
-    const std::size_t taken = std::min(left, static_cast<std::size_t>(count));
-    std::copy_n(FData.bytes.begin() + static_cast<std::ptrdiff_t>(FAt), taken,
-                static_cast<std::uint8_t*>(buffer));
-    FAt += taken;
-    if (taken < static_cast<std::size_t>(count) && !FData.Whole()) Fail(FData.damage);
+    const std::size_t taken = FReader.Read(
+        std::span(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(count)));
+    if (!FReader.Damage().empty()) Fail(WithCause(FReader.Damage()));
     return static_cast<std::int32_t>(taken);
   }
 
  private:
-  fat::FileData FData;
-  std::size_t FAt = 0;
+  // A chain that runs off a cut container breaks because of the cut.
+  std::string WithCause(const std::string& damage) const {
+    return FContainerDamage.empty() ? damage : damage + " (" + FContainerDamage + ")";
+  }
+
+  fat::FileReader FReader;
+  std::string FContainerDamage;
 };
 
 // The 8.3 name in UTF-8, lower-cased where Windows NT marked it so. Bytes
@@ -64,7 +66,7 @@ class ImageSource : public PieceSource {
     for (const fat::DirEntry& entry : FVolume.Root()) {
       if (entry.IsDirectory()) continue;
       FFiles.push_back(
-          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, entry});
+          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, &entry});
     }
   }
 
@@ -89,8 +91,10 @@ class ImageSource : public PieceSource {
 
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
     if (piece.holder != this || piece.entry >= FFiles.size()) return nullptr;
-    return std::make_unique<ImagePieceReader>(FVolume.Read(FFiles[piece.entry].entry), FDamage);
+    return std::make_unique<ImagePieceReader>(FVolume, *FFiles[piece.entry].entry, FDamage);
   }
+
+  std::int64_t RootSlots() const override { return static_cast<std::int64_t>(FVolume.RootSlots()); }
 
   // Its files live inside the image, never at a path of their own.
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
@@ -98,7 +102,7 @@ class ImageSource : public PieceSource {
  private:
   struct NamedEntry {
     std::string name;
-    fat::DirEntry entry;
+    const fat::DirEntry* entry;  // in FVolume.Root(), which never changes
   };
 
   FoundPiece Found(std::size_t index) {
@@ -167,7 +171,8 @@ SourceOpening OpenDiskImages(const std::string& label, std::span<const std::uint
     if (!one.source) return one;
     sources.push_back(std::move(one.source));
   }
-  return {std::make_unique<SourceList>(std::move(sources)), {}};
+  // The disks of one file are all at hand.
+  return {std::make_unique<SourceList>(std::move(sources), true), {}};
 }
 
 SourceOpening OpenImageSource(const std::string& path, const std::string& codePage,
