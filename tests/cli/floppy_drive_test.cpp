@@ -81,6 +81,7 @@ TEST(DeviceSource, ReadsTheDiskNowInTheDrive) {
   ASSERT_EQ(source.ListPieces().size(), 1u);
   EXPECT_EQ(source.ListPieces()[0].place, drive.Path() + ":set.000");
   EXPECT_FALSE(source.FindPiece("set.001"));
+  const auto firstReader = source.Open(source.ListPieces()[0], {});
   ChangeDisk(drive.Path(), second);
   const auto found = source.FindPiece("SET.001");
   ASSERT_TRUE(found);
@@ -88,6 +89,10 @@ TEST(DeviceSource, ReadsTheDiskNowInTheDrive) {
   ASSERT_TRUE(reader);
   EXPECT_EQ(ReadAll(*reader), "second disk");
   EXPECT_FALSE(source.FindPiece("set.000"));
+  // A reader opened before the disk changed still reads the disk it was
+  // opened on.
+  ASSERT_TRUE(firstReader);
+  EXPECT_EQ(ReadAll(*firstReader), "first disk");
 }
 
 struct DriveCase {

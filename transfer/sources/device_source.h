@@ -27,7 +27,9 @@ class DeviceSource : public PieceSource {
 
   std::string FPath;
   std::string FCodePage;
-  std::unique_ptr<PieceSource> FDisk;  // the disk last read; none without one
+  // The disk last read; none without one. Shared with the readers opened
+  // from it, which read from its image and may outlive the next read.
+  std::shared_ptr<PieceSource> FDisk;
 };
 
 }  // namespace vellisk
