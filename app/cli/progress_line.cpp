@@ -1,6 +1,8 @@
 #include "app/cli/progress_line.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -23,7 +25,7 @@ std::string Formatted(const char* format, double a, double b = 0) {
 }
 
 std::string MinutesAndSeconds(double seconds) {
-  const auto whole = static_cast<long long>(seconds + 0.5);
+  const long long whole = std::llround(std::max(seconds, 0.0));
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
   return text;
@@ -65,13 +67,13 @@ void ProgressLine::Resume() {
 std::string ProgressLine::Text() const {
   std::string text = "disk " + std::to_string(FDisk);
   if (FDisks > 0) text += "/" + std::to_string(FDisks);
-  const std::int64_t done = FBytesBefore + FDiskDone;
-  text += FTotalBytes > 0 ? Formatted("  %.1f/%.1f MB", done / kMiB, FTotalBytes / kMiB)
-                          : Formatted("  %.1f MB", done / kMiB);
+  const auto done = static_cast<double>(FBytesBefore + FDiskDone);
+  const auto total = static_cast<double>(FTotalBytes);
+  text += total > 0 ? Formatted("  %.1f/%.1f MB", done / kMiB, total / kMiB)
+                    : Formatted("  %.1f MB", done / kMiB);
   const double rate = FActive > 0 ? done / FActive : 0;
   text += Formatted("  %.1f MB/s", rate / kMiB);
-  if (FTotalBytes > 0 && rate > 0)
-    text += "  " + MinutesAndSeconds((FTotalBytes - done) / rate) + " left";
+  if (total > 0 && rate > 0) text += "  " + MinutesAndSeconds((total - done) / rate) + " left";
   return text;
 }
 
