@@ -110,6 +110,32 @@ TEST_F(FloppyCliTest, SizeChoosesThePieceOnlyWhereItFitsTheDisk) {
   EXPECT_TRUE(fs::is_empty(Path("images")));
 }
 
+TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
+  MakeFile("a.bin", 10);
+  fs::create_directories(Path("images"));
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"split", "a.bin", "disk", "--disk", "720K"}, "--disk is for split --images"},
+      {{"split", "a.bin", "--images", "images", "--disk", "360K"},
+       "--disk takes 1.44M, 720K, 1.25M or 2.88M"},
+      {{"split", "a.bin", "disk", "--images", "images"}, "wrong number of arguments"},
+      {{"restore", "disk", "out", "--images", "images"}, "--images is for split"},
+      {{"split", "a.bin", "--images"}, "--images takes a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const Result run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("vellisk: ") + c.said);
+  }
+  const Result noFolder = Run({"split", "a.bin", "--images", "nowhere"});
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.err, "vellisk: nowhere: not a folder\n");
+  EXPECT_TRUE(fs::is_empty(Path("images")));
+}
+
 // Refused before the first image is made, not when its turn comes.
 TEST_F(FloppyCliTest, AnExistingImageFileIsNeverOverwritten) {
   MakeFile("a.bin", 3000000);
