@@ -6,10 +6,13 @@
 #include "app/cli/check.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
+#include "app/cli/medium_info.h"
 #include "app/cli/piece_info.h"
+#include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
+#include "platform/files/files.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -60,13 +63,18 @@ TOutcome Guarded(Terminal& terminal, Procedure procedure) {
 }
 
 int Split(const Command& command, Terminal& terminal) {
+  const SplitTarget target = ChooseSplitTarget(command, terminal.err);
+  if (target.refusal != 0) return target.refusal;
   CliInputs inputs;
-  inputs.sizeIndex = command.sizeIndex;
+  inputs.sizeIndex = target.sizeIndex;
   inputs.source = command.operands[0];
-  inputs.driveRoot = AsDriveRoot(command.operands[1]);
+  inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
+  if (target.disksAtHand) port.TakeDisksAsInserted();
+  if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
+  if (target.target) transfer.SetPieceTarget(*target.target);
   return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
@@ -108,13 +116,22 @@ int Restore(const Command& command, Terminal& terminal) {
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  if (paths.size() > 1) port.TakeDisksAsInserted();
+  // Several SOURCEs, or a file of several disks, hold every disk at once.
+  if (list->Labels().size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : *list);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
   return ExitStatus(outcome);
+}
+
+// A floppy image or drive shows the header of each first piece on it.
+int Info(const Command& command, Terminal& terminal) {
+  const std::string& path = command.operands[0];
+  std::optional<bool> shown = PrintMediumInfo(path, command.codePage, terminal.out, terminal.err);
+  if (!shown) shown = PrintPieceInfo(path, command.codePage, terminal.out, terminal.err);
+  return *shown ? kFinished : kFailed;
 }
 
 int Check(const Command& command, Terminal& terminal) {
@@ -140,9 +157,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
       terminal.out << "vellisk " << VELLISK_VERSION << "\n";
       return kFinished;
     case Action::Info:
-      return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
-                 ? kFinished
-                 : kFailed;
+      return Info(*command, terminal);
     case Action::Split:
       return Split(*command, terminal);
     case Action::Restore:
