@@ -5,7 +5,11 @@
 // a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
+#include <sys/mount.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,9 +82,10 @@ void Report(const char* what, const std::vector<double>& with, const std::vector
 }  // namespace
 
 int main(int argc, char** argv) {
+  gProgram = "vellisk_parity_bench";
   const Options options = Parse(argc, argv);
   fs::create_directories(options.folder);
-  const bool tmpfs = MountTmpfs(options.folder, options.mib, 4);
+  const bool tmpfs = MountTmpfs(options.folder, 4 * options.mib + 64);
   std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
               options.folder.c_str());
   const fs::path scratch = options.folder;

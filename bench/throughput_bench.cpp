@@ -4,8 +4,12 @@
 // Runs on a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_throughput_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,13 +25,6 @@ struct Options {
   std::string vellisk = VELLISK_EXE;
   fs::path folder = fs::temp_directory_path() / "vellisk-throughput";
 };
-
-std::vector<std::string> SortedFiles(const fs::path& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 struct Pair {
   double seconds = 0;
@@ -84,12 +81,18 @@ Options Parse(int argc, char** argv) {
   return options;
 }
 
+// A tmpfs with room for the file three times over (source, pieces, result).
+bool MountFor(const fs::path& folder, long long mib) {
+  return MountTmpfs(folder, 3 * mib + 64);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  gProgram = "vellisk_throughput_bench";
   const Options options = Parse(argc, argv);
   fs::create_directories(options.folder);
-  const bool tmpfs = MountTmpfs(options.folder, options.mib);
+  const bool tmpfs = MountFor(options.folder, options.mib);
   std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
               options.folder.c_str());
   const fs::path scratch = options.folder;

@@ -6,9 +6,13 @@
 #include "app/cli/check.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
+#include "app/cli/medium_info.h"
 #include "app/cli/piece_info.h"
+#include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
+#include "platform/files/display_text.h"
+#include "platform/files/files.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
@@ -61,16 +65,24 @@ TOutcome Guarded(Terminal& terminal, Procedure procedure) {
 }
 
 int Split(const Command& command, Terminal& terminal) {
+  const SplitTarget target = ChooseSplitTarget(command, terminal.err);
+  if (target.refusal != 0) return target.refusal;
   CliInputs inputs;
-  inputs.sizeIndex = command.sizeIndex;
+  inputs.sizeIndex = target.sizeIndex;
   inputs.source = command.operands[0];
-  inputs.driveRoot = AsDriveRoot(command.operands[1]);
+  inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
+  if (target.disksAtHand) port.TakeDisksAsInserted();
+  if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
-  ParitySplit parity(port, drive);
+  ParitySplit parity(port, target.target ? *target.target : drive, command.imageFolder.has_value());
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
-  if (command.parity) transfer.SetPieceTarget(parity.Target());
   transfer.UseHeaderCodePage(command.codePage);
+  if (command.parity) {
+    transfer.SetPieceTarget(parity.Target());
+  } else if (target.target) {
+    transfer.SetPieceTarget(*target.target);
+  }
   return ExitStatus(Guarded(terminal, [&] {
     const TOutcome split = transfer.btnSaveClick();
     return command.parity ? parity.Finish(split) : split;
@@ -79,43 +91,49 @@ int Split(const Command& command, Terminal& terminal) {
 
 // Nothing (after saying why) when a SOURCE cannot be read.
 std::optional<SourceList> OpenSources(const std::vector<std::string>& paths,
-                                      const std::string& codePage, std::ostream& err) {
+                                      const std::string& codePage, bool atHand, std::ostream& err) {
   std::vector<std::unique_ptr<PieceSource>> sources;
   for (const std::string& path : paths) {
     SourceOpening opening = OpenSource(path, codePage);
     if (!opening.source) {
-      err << "vellisk: " << opening.failure << "\n";
+      err << "vellisk: " << files::DisplayText(opening.failure) << "\n";
       return std::nullopt;
     }
     sources.push_back(std::move(opening.source));
   }
-  return SourceList(std::move(sources));
+  return SourceList(std::move(sources), atHand);
 }
 
-// "missing: offset FROM length LENGTH (PIECE)", one line per range.
+// "missing: offset FROM length LENGTH (PIECE)" or "(FIRST to LAST)", one
+// line per range: a run of missing pieces is one range.
 void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
   for (const MissingRange& range : missing) {
-    out << "missing: offset " << range.offset << " length " << range.length << " (" << range.piece
-        << ")\n";
+    out << "missing: offset " << range.offset << " length " << range.length << " ("
+        << files::DisplayText(range.piece);
+    if (!range.lastPiece.empty()) out << " to " << files::DisplayText(range.lastPiece);
+    out << ")\n";
   }
   out << std::flush;
 }
 
 int Restore(const Command& command, Terminal& terminal) {
   const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
-  auto list = OpenSources(paths, command.codePage, terminal.err);
+  // Several SOURCEs, or a batch run, have every disk at hand: what they list
+  // is all there is.
+  auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
   if (!list) return kFailed;
   // Salvaging stands in only for what the PAR2 data could not rebuild.
   CheckingSource checking(*list, [&terminal](const std::string& note) {
     terminal.out << std::flush;
-    terminal.err << "vellisk: " << note << std::endl;
+    terminal.err << "vellisk: " << files::DisplayText(note) << std::endl;
   });
   SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  if (paths.size() > 1) port.TakeDisksAsInserted();
+  // Several SOURCEs, or a file of several disks, hold every disk at once.
+  if (list->Labels().size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
@@ -124,8 +142,16 @@ int Restore(const Command& command, Terminal& terminal) {
   return ExitStatus(outcome);
 }
 
+// A floppy image or drive shows the header of each first piece on it.
+int Info(const Command& command, Terminal& terminal) {
+  const std::string& path = command.operands[0];
+  std::optional<bool> shown = PrintMediumInfo(path, command.codePage, terminal.out, terminal.err);
+  if (!shown) shown = PrintPieceInfo(path, command.codePage, terminal.out, terminal.err);
+  return *shown ? kFinished : kFailed;
+}
+
 int Check(const Command& command, Terminal& terminal) {
-  auto list = OpenSources(command.operands, command.codePage, terminal.err);
+  auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
   if (!list) return kFailed;
   return CheckSets(*list, command.codePage, terminal.out) ? kFinished : kFailed;
 }
@@ -136,7 +162,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
   std::string error;
   const auto command = ParseCommandLine(args, error);
   if (!command) {
-    terminal.err << "vellisk: " << error << "\n" << kUsage;
+    terminal.err << "vellisk: " << files::DisplayText(error) << "\n" << kUsage;
     return kUsageError;
   }
   switch (command->action) {
@@ -147,9 +173,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
       terminal.out << "vellisk " << VELLISK_VERSION << "\n";
       return kFinished;
     case Action::Info:
-      return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
-                 ? kFinished
-                 : kFailed;
+      return Info(*command, terminal);
     case Action::Split:
       return Split(*command, terminal);
     case Action::Restore:

@@ -1,30 +1,65 @@
 #include "app/cli/terminal_port.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
+#include "platform/files/display_text.h"
+
 namespace vellisk::cli {
 
-std::string ForTerminal(std::string text) {
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
+std::string ForTerminal(std::string_view text) {
+  std::string shown;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = std::min(text.find('\r', from), text.size());
+    shown += files::DisplayText(text.substr(from, end - from));
+    if (end == text.size()) return shown;
+    shown += '\n';
+    from = end + 1;
   }
-  return text;
+}
+
+// The name a text is about is escaped as a whole, so that no byte of it is
+// taken for a line break.
+std::string ForTerminal(std::string_view text, const std::string& path) {
+  const std::size_t at = path.empty() ? std::string_view::npos : text.find(path);
+  if (at == std::string_view::npos) return ForTerminal(text);
+  return ForTerminal(text.substr(0, at)) + files::DisplayText(path) +
+         ForTerminal(text.substr(at + path.size()));
 }
 
 TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
                            bool showProgress)
-    : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
+    : FIn(in),
+      FOut(out),
+      FProgress(progress),
+      FBatch(batch),
+      FShowProgress(showProgress),
+      FLine(progress) {}
+
+// The progress line makes way for the dialog, and its clock stops while
+// the user answers.
+TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
+  FLine.Clear();
+  FollowDisks(dialog);
+  const TModalResult answer = Show(dialog);
+  FLine.Resume();
+  return answer;
+}
+
+void TerminalPort::FollowDisks(const TDialog& dialog) {
+  if (dialog.prompt == prDisksNeeded) FLine.ExpectDisks(dialog.data.pieces);
+  if (IsDiskRequest(dialog.prompt)) FLine.StartDisk(dialog.data.disk);
+}
 
 // A failure's reason follows the window's text, which has no room for it.
-TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
+TModalResult TerminalPort::Show(const TDialog& dialog) {
   const TPrompt prompt = dialog.prompt;
   if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
-  EndProgressLine();
   SayWhatIsMissing(dialog);
-  FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text);
+  FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text, dialog.data.path);
   if (dialog.buttons == TMsgDlgButtons::mbOK) {
-    if (!dialog.data.reason.empty()) FOut << " (" << dialog.data.reason << ")";
+    if (!dialog.data.reason.empty()) FOut << " (" << files::DisplayText(dialog.data.reason) << ")";
     FOut << std::endl;
     return mrOk;
   }
@@ -39,8 +74,9 @@ TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
 void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
   if (dialog.prompt != prPieceMissing || dialog.data.searched.empty()) return;
   FOut << std::flush;
-  FProgress << "vellisk: " << dialog.data.path << " is in none of:";
-  for (const std::string& label : dialog.data.searched) FProgress << " " << label;
+  FProgress << "vellisk: " << files::DisplayText(dialog.data.path) << " is in none of:";
+  for (const std::string& label : dialog.data.searched)
+    FProgress << " " << files::DisplayText(label);
   FProgress << std::endl;
 }
 
@@ -66,19 +102,8 @@ TModalResult TerminalPort::AskTerminal() {
   return mrNo;
 }
 
-void TerminalPort::PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) {
-  if (!FShowProgress || pieceSize <= 0) return;
-  const int percent = static_cast<int>(std::int64_t{pieceDone} * 100 / pieceSize);
-  if (percent == FLastPercent) return;
-  FLastPercent = percent;
-  FProgress << "\r  " << percent << "% (" << pieceDone << "/" << pieceSize << " Byte)"
-            << std::flush;
-}
-
-void TerminalPort::EndProgressLine() {
-  if (FLastPercent < 0) return;
-  FProgress << "\r\033[K" << std::flush;
-  FLastPercent = -1;
+void TerminalPort::PieceProgress(std::int32_t pieceDone, std::int32_t /*pieceSize*/) {
+  if (FShowProgress) FLine.Moved(pieceDone);
 }
 
 }  // namespace vellisk::cli

@@ -3,7 +3,9 @@
 // read as y/n (or answered by the batch rule), and a progress line.
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
+#include "app/cli/progress_line.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk::cli {
@@ -20,12 +22,17 @@ class TerminalPort : public TransferPort {
   // Every disk is already at hand (several SOURCEs): requests for a disk are
   // answered Yes without being shown.
   void TakeDisksAsInserted() { FDisksAtHand = true; }
+  // The progress line: the bytes the whole run moves, when known, and the
+  // clock it measures the rate by (tests).
+  void ExpectBytes(std::int64_t bytes) { FLine.ExpectBytes(bytes); }
+  void UseClock(ProgressLine::Clock clock) { FLine.UseClock(std::move(clock)); }
 
  private:
   static bool IsDiskRequest(TPrompt prompt);
   static TModalResult BatchAnswer(TPrompt prompt);
+  TModalResult Show(const TDialog& dialog);
   TModalResult AskTerminal();
-  void EndProgressLine();
+  void FollowDisks(const TDialog& dialog);
   void SayWhatIsMissing(const TDialog& dialog);
 
   std::istream& FIn;
@@ -34,10 +41,14 @@ class TerminalPort : public TransferPort {
   bool FBatch;
   bool FShowProgress;
   bool FDisksAtHand = false;
-  int FLastPercent = -1;
+  ProgressLine FLine;
 };
 
-// "\r" in the procedures' texts is a line break.
-std::string ForTerminal(std::string text);
+// "\r" in the procedures' texts is a line break; any other control character,
+// or byte that is no text, is escaped (files::DisplayText), so that a name
+// inside the text cannot drive the terminal.
+std::string ForTerminal(std::string_view text);
+// The same, with `path` (a name inside the text) escaped as a whole.
+std::string ForTerminal(std::string_view text, const std::string& path);
 
 }  // namespace vellisk::cli

@@ -34,6 +34,10 @@ struct TMoveResult {
 TMoveResult FileMove(FileHandle from, FileHandle to, void* buffer, std::int32_t count);
 // Pushes written data to the disk; false when that fails.
 bool FileFlush(FileHandle file);
+// At the end of a file being written: `count` zero bytes in one step, where
+// the next write will follow. The file system may keep them as a hole
+// (Linux: a sparse file) instead of writing them. False when that fails.
+bool FileExtend(FileHandle file, std::int64_t count);
 void FileClose(FileHandle file);
 
 // True only for an existing file; false for a missing path and for a folder.

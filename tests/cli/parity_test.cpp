@@ -97,6 +97,24 @@ TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
   EXPECT_TRUE(fs::exists(Path("disk/report.vol0+1.par2")));
 }
 
+// With new images, one more image holds the PAR2 data, as one file.
+TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
+  const std::string data = MakeFile("report.lzh", kFileSize);
+  fs::create_directories(Path("imgs"));
+  const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "--batch"});
+  ASSERT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_TRUE(Has(split.out, "3枚のフロッピーディスクが必要です。")) << split.out;
+  ASSERT_TRUE(fs::exists(Path("imgs/report.par2.img")));
+  fs::remove(Path("imgs/report.000.img"));
+
+  const Result restore =
+      Run({"restore", "imgs/report.001.img", "imgs/report.par2.img", "out", "--batch"});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.000 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
 TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
   MakeFile("report.lzh", 5000);
 

@@ -36,6 +36,8 @@ class CheckingSource : public PieceSource {
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
     return FInner.HoldsAt(path, pieceName);
   }
+  std::optional<std::int64_t> MostPieces() override { return FInner.MostPieces(); }
+  std::int64_t RootSlots() const override { return FInner.RootSlots(); }
 
  private:
   struct Checked {

@@ -20,13 +20,15 @@ class ParityDisk {
       if (Ask(prInsertDisk, Numbered(FDisk, msg::kInsertDisk), Kind::mtConfirmation, {}) != mrYes) {
         return ocDeclined;
       }
-      const TargetPiece index = Locate(FFiles.index);
-      const TargetPiece recovery = Locate(FFiles.recovery);
-      const TCheckResult check = CheckTarget(index, recovery);
+      std::vector<TargetPiece> places;
+      for (const ParityFile& file : FFiles) places.push_back(Locate(file));
+      const TCheckResult check = CheckTarget(places);
       if (check == crAbort) return ocDeclined;
       if (check == crRetry) continue;
       FPort.ProcessMessages();
-      if (!Write(index, FFiles.index) || !Write(recovery, FFiles.recovery)) return ocFailed;
+      for (std::size_t i = 0; i < FFiles.size(); ++i) {
+        if (!Write(places[i], FFiles[i])) return ocFailed;
+      }
       Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
       return ocFinished;
     }
@@ -52,19 +54,20 @@ class ParityDisk {
     return Ask(prompt, question, Kind::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
   }
 
-  TCheckResult CheckTarget(const TargetPiece& index, const TargetPiece& recovery) {
-    const auto free = FTarget.FreeSpace(index);
-    if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, {.path = index.place});
-    const auto needed =
-        static_cast<std::int64_t>(FFiles.index.bytes.size() + FFiles.recovery.bytes.size());
+  TCheckResult CheckTarget(const std::vector<TargetPiece>& places) {
+    const TargetPiece& first = places.front();
+    const auto free = FTarget.FreeSpace(first);
+    if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, {.path = first.place});
+    std::int64_t needed = 0;
+    for (const ParityFile& file : FFiles) needed += static_cast<std::int64_t>(file.bytes.size());
     if (*free < needed) {
       return RetryOrAbort(prNoSpace,
                           msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
-                          {.path = index.place, .freeBytes = *free, .neededBytes = needed});
+                          {.path = first.place, .freeBytes = *free, .neededBytes = needed});
     }
-    for (const TargetPiece* piece : {&index, &recovery}) {
-      if (FTarget.PieceExists(*piece)) {
-        return RetryOrAbort(prPieceExists, msg::kPieceExists, {.path = piece->place});
+    for (const TargetPiece& piece : places) {
+      if (FTarget.PieceExists(piece)) {
+        return RetryOrAbort(prPieceExists, msg::kPieceExists, {.path = piece.place});
       }
     }
     return crProceed;
@@ -88,11 +91,13 @@ class ParityDisk {
 
 }  // namespace
 
-ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem) {
+ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem, bool together) {
   par2::MemorySink index;
   par2::MemorySink recovery;
   writer.WriteIndex(index);
   writer.WriteRecovery(recovery);
+  // The recovery file repeats the description: it serves as the index too.
+  if (together) return {{par2::IndexFileName(stem), recovery.Bytes()}};
   return {{par2::IndexFileName(stem), index.Bytes()},
           {par2::RecoveryFileName(stem), recovery.Bytes()}};
 }

@@ -4,6 +4,7 @@
 // the next number, and checked as a piece's disk is.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "transfer/par2/set_writer.h"
 #include "transfer/piece_target.h"
@@ -16,12 +17,13 @@ struct ParityFile {
   par2::Bytes bytes;
 };
 
-struct ParityFiles {
-  ParityFile index;
-  ParityFile recovery;
-};
+using ParityFiles = std::vector<ParityFile>;
 
-ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem);
+// The index and the recovery file; or, `together`, one file under the
+// index's name that holds both, for a target that makes a disk of each file
+// (new images), so that the recovery data takes one disk there too.
+ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem,
+                            bool together = false);
 
 // Asks for disk `disk`, writes both files onto it and says "finished";
 // EFCreateError when a file cannot be created, as for a piece.

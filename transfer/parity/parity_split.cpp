@@ -10,7 +10,7 @@ TOutcome ParitySplit::Finish(TOutcome split) {
   // A finished split wrote every piece as planned; this is only a guard.
   if (!writer) return ocFailed;
   const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1);
-  return WriteParityDisk(FPort, FInner, MakeParityFiles(*writer, FParity.Stem()), disk);
+  return WriteParityDisk(FPort, FInner, MakeParityFiles(*writer, FParity.Stem(), FOneFile), disk);
 }
 
 }  // namespace vellisk

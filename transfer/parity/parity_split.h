@@ -11,8 +11,10 @@ namespace vellisk {
 
 class ParitySplit {
  public:
-  ParitySplit(TransferPort& port, PieceTarget& target)
-      : FPort(port), FHeld(port), FInner(target), FParity(target) {}
+  // `oneFile`: the PAR2 data as one file, for a target that makes a disk of
+  // each file it creates (new images).
+  ParitySplit(TransferPort& port, PieceTarget& target, bool oneFile = false)
+      : FPort(port), FHeld(port), FInner(target), FParity(target), FOneFile(oneFile) {}
 
   TransferPort& Port() { return FHeld; }
   PieceTarget& Target() { return FParity; }
@@ -24,6 +26,7 @@ class ParitySplit {
   ParityPort FHeld;
   PieceTarget& FInner;
   ParityTarget FParity;
+  bool FOneFile;
 };
 
 }  // namespace vellisk
