@@ -45,8 +45,10 @@ Command Only(Action action) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--parity] [--batch] "
+    "[--codepage NAME]\n"
     "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
+    "                     [--parity]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
@@ -58,7 +60,10 @@ const char kUsage[] =
     "file; with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
     "to every other question. --salvage writes zeros for what a piece lacks and\n"
-    "lists those ranges (exit status 3). --codepage names the code page of the\n"
+    "lists those ranges (exit status 3). --parity writes PAR2 recovery data\n"
+    "(NAME.par2, NAME.vol0+1.par2) on one more disk after the last piece; restore\n"
+    "and check use such data wherever a SOURCE holds it, to check every piece and\n"
+    "rebuild one that is lost. --codepage names the code page of the\n"
     "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
@@ -74,6 +79,8 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.batch = true;
     } else if (arg == "--salvage") {
       command.salvage = true;
+    } else if (arg == "--parity") {
+      command.parity = true;
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
@@ -119,6 +126,9 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (diskGiven && !command.imageFolder) {
     return Refuse(error, "--disk is for split --images");
+  }
+  if (command.parity && command.action != Action::Split) {
+    return Refuse(error, "--parity is for split");
   }
   return command;
 }

@@ -21,6 +21,7 @@ struct Command {
   std::string disk = "1.44M";
   bool batch = false;
   bool salvage = false;
+  bool parity = false;  // split: PAR2 recovery data on one more disk
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

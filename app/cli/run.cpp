@@ -13,6 +13,8 @@
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
 #include "platform/files/files.h"
+#include "transfer/parity/checking_source.h"
+#include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -72,10 +74,19 @@ int Split(const Command& command, Terminal& terminal) {
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (target.disksAtHand) port.TakeDisksAsInserted();
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
-  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
+  ParitySplit parity(port, target.target ? *target.target : drive, command.imageFolder.has_value());
+  PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  if (target.target) transfer.SetPieceTarget(*target.target);
-  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
+  if (command.parity) {
+    transfer.SetPieceTarget(parity.Target());
+  } else if (target.target) {
+    transfer.SetPieceTarget(*target.target);
+  }
+  return ExitStatus(Guarded(terminal, [&] {
+    const TOutcome split = transfer.btnSaveClick();
+    return command.parity ? parity.Finish(split) : split;
+  }));
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
@@ -111,7 +122,12 @@ int Restore(const Command& command, Terminal& terminal) {
   // is all there is.
   auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
   if (!list) return kFailed;
-  SalvagingSource salvage(*list);
+  // Salvaging stands in only for what the PAR2 data could not rebuild.
+  CheckingSource checking(*list, [&terminal](const std::string& note) {
+    terminal.out << std::flush;
+    terminal.err << "vellisk: " << files::DisplayText(note) << std::endl;
+  });
+  SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
@@ -120,7 +136,7 @@ int Restore(const Command& command, Terminal& terminal) {
   if (list->Labels().size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : *list);
+  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
   return ExitStatus(outcome);

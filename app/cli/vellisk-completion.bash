@@ -6,7 +6,7 @@
 
 # The options of each command, as its usage line lists them.
 declare -gA _vellisk_command_options=(
-  [split]="--size --batch --codepage --images --disk"
+  [split]="--size --parity --batch --codepage --images --disk"
   [restore]="--batch --salvage --codepage"
   [check]="--codepage"
   [info]="--codepage"

@@ -30,7 +30,7 @@ cases=(
   "vellisk |check info restore split"
   "vellisk sp|split"
   "vellisk --|--help --version"
-  "vellisk split --|--batch --codepage --disk --images --size"
+  "vellisk split --|--batch --codepage --disk --images --parity --size"
   "vellisk split a.bin --images |adir"
   "vellisk split a.bin --images adir --disk 1|1.25M 1.44M"
   "vellisk split a.bin --size |1024KB 1410KB 705KB"
