@@ -43,6 +43,7 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   FFileName = files::ExtractFileName(sourcePath);
   if (!FillHeader(sourcePath)) return FRefusal;
   FPlan.emplace(Header, FFileName);
+  FTarget.PlanMade(*FPlan);
   Notice(prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
          {.pieces = FPlan->Count(), .path = sourcePath});
 

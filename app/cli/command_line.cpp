@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/fat/disk_format.h"
 #include "transfer/piece_header.h"
 
 namespace vellisk::cli {
@@ -16,7 +17,7 @@ bool OperandCountFits(const Command& command) {
   const std::size_t count = command.operands.size();
   switch (command.action) {
     case Action::Split:
-      return count == 2;
+      return count == (command.imageFolder ? 1u : 2u);
     case Action::Restore:
       return count >= 2;
     case Action::Info:
@@ -44,23 +45,32 @@ Command Only(Action action) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--parity] [--batch] "
+    "[--codepage NAME]\n"
+    "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
+    "                     [--parity]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
-    "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
-    "read from, its top level. A SOURCE is such a folder or a floppy image file\n"
-    "(FAT12/FAT16); with several SOURCEs each piece is taken from whichever holds\n"
+    "DRIVE is the folder where the disk is mounted, a FAT12/FAT16 floppy image\n"
+    "file or a floppy drive's device (/dev/sdX, /dev/fdN); every piece goes to,\n"
+    "or is read from, its top level. --images makes one new image per piece in\n"
+    "FOLDER (photo.000.img, ...). A SOURCE is a DRIVE, or an FDI, DIM or D88\n"
+    "file; with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
     "to every other question. --salvage writes zeros for what a piece lacks and\n"
-    "lists those ranges (exit status 3). --codepage names the code page of the\n"
+    "lists those ranges (exit status 3). --parity writes PAR2 recovery data\n"
+    "(NAME.par2, NAME.vol0+1.par2) on one more disk after the last piece; restore\n"
+    "and check use such data wherever a SOURCE holds it, to check every piece and\n"
+    "rebuild one that is lost. --codepage names the code page of the\n"
     "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
   bool named = false;
+  bool diskGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return Only(Action::Help);
@@ -69,10 +79,23 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.batch = true;
     } else if (arg == "--salvage") {
       command.salvage = true;
+    } else if (arg == "--parity") {
+      command.parity = true;
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
+      command.sizeChosen = true;
+    } else if (arg == "--images") {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return Refuse(error, "--images takes a folder");
+      command.imageFolder = args[++i];
+    } else if (arg == "--disk") {
+      if (i + 1 >= args.size() || !fat::DiskKindNamed(args[i + 1])) {
+        return Refuse(error, "--disk takes 1.44M, 720K, 1.25M or 2.88M");
+      }
+      command.disk = args[++i];
+      diskGiven = true;
     } else if (arg == "--codepage") {
       if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
       command.codePage = args[++i];
@@ -97,6 +120,15 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (command.salvage && command.action != Action::Restore) {
     return Refuse(error, "--salvage is for restore");
+  }
+  if (command.imageFolder && command.action != Action::Split) {
+    return Refuse(error, "--images is for split");
+  }
+  if (diskGiven && !command.imageFolder) {
+    return Refuse(error, "--disk is for split --images");
+  }
+  if (command.parity && command.action != Action::Split) {
+    return Refuse(error, "--parity is for split");
   }
   return command;
 }

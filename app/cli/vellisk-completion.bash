@@ -6,16 +6,16 @@
 
 # The options of each command, as its usage line lists them.
 declare -gA _vellisk_command_options=(
-  [split]="--size --batch --codepage"
+  [split]="--size --parity --batch --codepage --images --disk"
   [restore]="--batch --salvage --codepage"
   [check]="--codepage"
   [info]="--codepage"
 )
 
-# What each operand of a command names: "path" a file, an image or a folder,
-# "folder" a folder only. A kind ending in "..." repeats.
+# What each operand of a command names: "path" a file, an image, a drive or a
+# folder, "folder" a folder only. A kind ending in "..." repeats.
 declare -gA _vellisk_command_operands=(
-  [split]="path folder"
+  [split]="path path"
   [restore]="path..."
   [check]="path..."
   [info]="path"
@@ -28,6 +28,7 @@ declare -gA _vellisk_option_values=(
   [--size]="1410KB 1024KB 705KB"
   [--codepage]="CP932 CP936 CP949 CP950 CP1250 CP1251 CP1252"
   [--disk]="1.44M 720K 1.25M 2.88M"
+  [--images]="@folder"
 )
 
 # The options that stand alone, before any command.

@@ -44,9 +44,14 @@ void FileClose(FileHandle file);
 // True only for an existing file; false for a missing path and for a folder.
 bool FileExists(const std::string& path);
 // What a path names, for the callers that treat a folder and a file
-// differently. `other` is anything else: a device, a pipe, a socket.
-enum class PathKind { missing, folder, file, other };
+// differently. `device` is a block device (POSIX only), `other` anything
+// else: a character device, a pipe, a socket.
+enum class PathKind { missing, folder, file, device, other };
 PathKind KindOfPath(const std::string& path);
+// Whether anything is at the path, a dangling link included.
+bool AnythingAt(const std::string& path);
+// Removes a file; false when that fails.
+bool FileDelete(const std::string& path);
 // Last-modification time in local time, packed as an MS-DOS date and time, or -1.
 std::int32_t FileAge(const std::string& path);
 // Sets an open file's last-modification time from a packed local time;

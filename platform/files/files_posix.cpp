@@ -92,7 +92,17 @@ PathKind KindOfPath(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return PathKind::missing;
   return S_ISDIR(st.st_mode)   ? PathKind::folder
          : S_ISREG(st.st_mode) ? PathKind::file
+         : S_ISBLK(st.st_mode) ? PathKind::device
                                : PathKind::other;
+}
+
+bool FileDelete(const std::string& path) {
+  return unlink(path.c_str()) == 0;
+}
+
+bool AnythingAt(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
 }
 
 std::int32_t FileAge(const std::string& path) {

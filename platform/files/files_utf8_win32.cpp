@@ -56,6 +56,14 @@ PathKind KindOfPath(const std::string& path) {
   return win32::KindOfAttributes(GetFileAttributesW(WidePath(path).c_str()));
 }
 
+bool FileDelete(const std::string& path) {
+  return DeleteFileW(WidePath(path).c_str()) != 0;
+}
+
+bool AnythingAt(const std::string& path) {
+  return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::int32_t FileAge(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) return -1;

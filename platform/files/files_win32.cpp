@@ -47,6 +47,14 @@ PathKind KindOfPath(const std::string& path) {
   return win32::KindOfAttributes(GetFileAttributesA(path.c_str()));
 }
 
+bool FileDelete(const std::string& path) {
+  return DeleteFileA(path.c_str()) != 0;
+}
+
+bool AnythingAt(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::int32_t FileAge(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;

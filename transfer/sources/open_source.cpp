@@ -1,6 +1,7 @@
 #include "transfer/sources/open_source.h"
 
 #include "transfer/folder_source.h"
+#include "transfer/sources/device_source.h"
 
 namespace vellisk {
 
@@ -9,6 +10,7 @@ SourceOpening OpenSource(const std::string& path, const std::string& codePage, f
   if (kind == files::PathKind::missing || kind == files::PathKind::folder) {
     return {MakeFolderSource(path, io), {}};
   }
+  if (kind == files::PathKind::device) return {std::make_unique<DeviceSource>(path, codePage), {}};
   if (kind != files::PathKind::file) {
     return {nullptr, path + ": neither a folder nor an image file"};
   }

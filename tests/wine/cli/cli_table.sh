@@ -22,5 +22,8 @@ chmod +x "$wrapper"
 not_here=CliTest.NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten
 not_here+=:CliTest.ASourceThatIsNeitherFolderNorFileIsRefused
 not_here+=:HostileTest.NamesNeverReachTheTerminalRaw
+# Floppy drives here are Linux loop devices; on Windows a drive is its letter.
+not_here+=:CliTest.SplitOntoADriveAndRestoreFromIt
+not_here+=:CliTest.DrivesThatCannotTakeThePieceAreLeftAsTheyAre
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:FloppyCliTest.*-$not_here" "$@"
