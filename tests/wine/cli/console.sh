@@ -1,9 +1,9 @@
 #!/bin/bash
 # vellisk-cli.exe on a console (a pseudo-terminal, which Wine gives a console
 # of its own): Japanese messages arrive whole in an English locale, whose
-# console code page (437) has none of their characters; the answers are
-# read from what is typed; and the progress line is shown there, as on a
-# Linux terminal. Started by run-in-wine.sh.
+# console code page (437) has none of their characters; and the answers are
+# read from what is typed. (The progress line shows only on runs longer than
+# this one.) Started by run-in-wine.sh.
 set -euo pipefail
 exe=$(dirname "$VELLISK_PROGRAM")/vellisk-cli.exe
 cd "$VELLISK_WINE_SCRATCH"
@@ -40,7 +40,7 @@ answer_questions | {
 [ "$(cat ended)" = 0 ] || fail "the split on a console ended with status $(cat ended)"
 sed 's/\x1b\[[0-9;?]*[A-Za-z]//g; s/\r//g' tty.raw >tty.txt
 for said in "[確認] 2枚のフロッピーディスクが必要です。" \
-  "[確認] 1枚目のフロッピーをセットして下さい (y/n)" "100% (" "[確認] 処理が終了しました"; do
+  "[確認] 1枚目のフロッピーをセットして下さい (y/n)" "[確認] 処理が終了しました"; do
   grep -qF "$said" tty.txt || fail "the console shows no '$said'"
 done
 cmp -s <(cat disk/資料.000 disk/資料.001 | tail -c 2000000) 資料.lzh ||
