@@ -15,7 +15,8 @@ MediumReader::MediumReader(const std::string& path, TMedium medium, std::int64_t
   FUnbuffered = opened.Unbuffered;
   FFailure = std::move(opened.Failure);
   if (!FFailure) {
-    FBlock.reset(new (std::align_val_t{kAlignment}) std::byte[kBlockBytes]);
+    FBlock.reset(
+        static_cast<std::byte*>(::operator new (kBlockBytes, std::align_val_t{kAlignment})));
   }
 }
 

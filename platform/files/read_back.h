@@ -55,7 +55,7 @@ class MediumReader {
  private:
   struct AlignedFree {
     void operator()(std::byte* block) const {
-      ::operator delete[](block, std::align_val_t{kAlignment});
+      ::operator delete (block, std::align_val_t{kAlignment});
     }
   };
 

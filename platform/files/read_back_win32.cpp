@@ -27,9 +27,8 @@ TReadBackError Fault(TReadBackStep step, const std::string& call, std::int64_t o
 // may write, which a read-back does not hold).
 TReadBackOpen OpenForReadBack(const std::string& path, TMedium) {
   TReadBackOpen opened;
-  const HANDLE handle =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     opened.Failure = Fault(TReadBackStep::Open, "CreateFile(FILE_FLAG_NO_BUFFERING)", 0);
     return opened;
