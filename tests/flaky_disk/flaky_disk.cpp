@@ -42,8 +42,7 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds patience) {
 
 }  // namespace
 
-FlakyDisk::FlakyDisk(Options options) {
-  FSkipped = WhyFuseIsUnusable();
+FlakyDisk::FlakyDisk(Options options) : FSkipped(WhyFuseIsUnusable()) {
   if (FSkipped.empty()) Mount(options);
 }
 
