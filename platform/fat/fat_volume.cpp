@@ -1,93 +1,20 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "platform/fat/fat_table.h"
 
 namespace vellisk::fat {
 namespace {
-
-constexpr std::size_t kBootSectorBytes = 512;
-// Fewer clusters than this make FAT12, fewer than the next FAT16 (the rule
-// every FAT driver applies); more would be FAT32, which no floppy uses.
-constexpr std::uint32_t kMaxFat12Clusters = 4084;
-constexpr std::uint32_t kMaxFat16Clusters = 65524;
-constexpr std::uint32_t kFirstDataCluster = 2;
-
-std::uint32_t U8(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return bytes[at];
-}
-
-std::uint32_t U16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8;
-}
-
-std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return U16(bytes, at) | U16(bytes, at + 2) << 16;
-}
 
 void Require(bool condition, const char* reason) {
   if (!condition) throw FatError(reason);
 }
 
-bool IsMediaByte(std::uint32_t media) {
-  return media == 0xF0 || media >= 0xF8;
-}
-
-// The fields of the BIOS parameter block that place things on the disk.
-struct BootSector {
-  std::uint32_t sectorBytes;
-  std::uint32_t clusterSectors;
-  std::uint32_t reservedSectors;
-  std::uint32_t fats;
-  std::uint32_t rootEntries;
-  std::uint32_t totalSectors;
-  std::uint32_t media;
-  std::uint32_t fatSectors;
-};
-
 BootSector ReadBootSector(const std::vector<std::uint8_t>& image) {
   Require(image.size() >= kBootSectorBytes, "too short to hold a boot sector");
   Require(image.size() <= kMaxImageBytes, "larger than any floppy disk");
-  const BootSector boot = {U16(image, 11), U8(image, 13),
-                           U16(image, 14), U8(image, 16),
-                           U16(image, 17), U16(image, 19) != 0 ? U16(image, 19) : U32(image, 32),
-                           U8(image, 21),  U16(image, 22)};
-  Require(
-      std::has_single_bit(boot.sectorBytes) && boot.sectorBytes >= 128 && boot.sectorBytes <= 4096,
-      "no FAT boot sector (bytes per sector)");
-  Require(std::has_single_bit(boot.clusterSectors) && boot.clusterSectors <= 128,
-          "no FAT boot sector (sectors per cluster)");
-  Require(boot.reservedSectors >= 1 && boot.fats >= 1 && boot.fats <= 4 && boot.rootEntries >= 1 &&
-              boot.fatSectors >= 1,
-          "no FAT boot sector (layout fields)");
-  Require(IsMediaByte(boot.media), "no FAT boot sector (media byte)");
-  Require(std::uint64_t{boot.totalSectors} * boot.sectorBytes <= kMaxImageBytes,
-          "its boot sector describes a disk larger than any floppy");
-  return boot;
-}
-
-// The fields' limits keep every product here far inside std::size_t.
-VolumeLayout LayoutOf(const BootSector& boot) {
-  VolumeLayout layout;
-  layout.clusterBytes = boot.sectorBytes * boot.clusterSectors;
-  layout.fatOffset = std::size_t{boot.reservedSectors} * boot.sectorBytes;
-  layout.fatBytes = std::size_t{boot.fatSectors} * boot.sectorBytes;
-  layout.rootOffset = layout.fatOffset + layout.fatBytes * boot.fats;
-  layout.rootBytes = std::size_t{boot.rootEntries} * kEntryBytes;
-  const std::size_t rootSectors = (layout.rootBytes + boot.sectorBytes - 1) / boot.sectorBytes;
-  const std::size_t firstDataSector =
-      boot.reservedSectors + std::size_t{boot.fatSectors} * boot.fats + rootSectors;
-  Require(firstDataSector < boot.totalSectors, "its boot sector leaves no room for data");
-  layout.dataOffset = firstDataSector * boot.sectorBytes;
-  layout.clusterCount =
-      static_cast<std::uint32_t>((boot.totalSectors - firstDataSector) / boot.clusterSectors);
-  Require(layout.clusterCount >= 1, "its boot sector leaves no room for data");
-  Require(layout.clusterCount <= kMaxFat16Clusters, "FAT32 is not a floppy format");
-  layout.fat12 = layout.clusterCount <= kMaxFat12Clusters;
-  const std::size_t entryBits = layout.fat12 ? 12 : 16;
-  Require(layout.fatBytes * 8 / entryBits >= layout.clusterCount + kFirstDataCluster,
-          "its FAT is too small for its clusters");
-  return layout;
+  return ParseBootSector(image);
 }
 
 // The FAT and the root directory must be whole; the data area may be cut
@@ -109,20 +36,11 @@ Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
   FRoot = ParseDirectory(std::span(FImage).subspan(FLayout.rootOffset, FLayout.rootBytes));
 }
 
-bool Volume::IsDataCluster(std::uint32_t cluster) const {
-  return cluster >= kFirstDataCluster && cluster < FLayout.clusterCount + kFirstDataCluster;
-}
-
-bool Volume::EndsChain(std::uint32_t value) const {
-  return value >= (FLayout.fat12 ? 0xFF8u : 0xFFF8u);
-}
-
 // The FAT's size was checked against the cluster count, so the entry of any
 // data cluster lies inside it.
 std::uint32_t Volume::NextCluster(std::uint32_t cluster) const {
-  if (!FLayout.fat12) return U16(FImage, FLayout.fatOffset + std::size_t{cluster} * 2);
-  const std::uint32_t pair = U16(FImage, FLayout.fatOffset + cluster + cluster / 2);
-  return cluster % 2 == 1 ? pair >> 4 : pair & 0xFFF;
+  return FatEntry(std::span(FImage).subspan(FLayout.fatOffset, FLayout.fatBytes), FLayout.fat12,
+                  cluster);
 }
 
 FileData Volume::Read(const DirEntry& entry) const {
@@ -132,7 +50,7 @@ FileData Volume::Read(const DirEntry& entry) const {
   std::vector<bool> visited(FLayout.clusterCount + kFirstDataCluster);
   std::uint32_t cluster = entry.firstCluster;
   while (remaining > 0) {
-    if (!IsDataCluster(cluster)) {
+    if (!FLayout.IsDataCluster(cluster)) {
       data.damage = cluster >= kFirstDataCluster
                         ? "its cluster chain points past the end of the disk"
                         : "its cluster chain is broken";
@@ -143,8 +61,7 @@ FileData Volume::Read(const DirEntry& entry) const {
       break;
     }
     visited[cluster] = true;
-    const std::size_t offset =
-        FLayout.dataOffset + std::size_t{cluster - kFirstDataCluster} * FLayout.clusterBytes;
+    const std::size_t offset = FLayout.ClusterOffset(cluster);
     const std::size_t wanted = std::min<std::size_t>(remaining, FLayout.clusterBytes);
     const std::size_t present =
         offset < FImage.size() ? std::min(wanted, FImage.size() - offset) : 0;
@@ -159,7 +76,7 @@ FileData Volume::Read(const DirEntry& entry) const {
     remaining -= wanted;
     if (remaining == 0) break;
     const std::uint32_t next = NextCluster(cluster);
-    if (EndsChain(next)) {
+    if (EndsChain(FLayout.fat12, next)) {
       data.damage = "its cluster chain ends before its size";
       break;
     }

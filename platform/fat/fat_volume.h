@@ -4,22 +4,13 @@
 // understand is refused with FatError; no address it computes is trusted
 // before it has been checked against the image's length.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/fat/boot_sector.h"
 #include "platform/fat/fat_directory.h"
 
 namespace vellisk::fat {
-
-class FatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Larger than any floppy format (2.88 MB), with room for imaging tools'
-// padding; anything bigger is not taken for a floppy.
-constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
 
 // What could be read of one file: all of it, or the part before its cluster
 // chain breaks (then `damage` says why).
@@ -27,18 +18,6 @@ struct FileData {
   std::vector<std::uint8_t> bytes;
   std::string damage;
   bool Whole() const { return damage.empty(); }
-};
-
-// Where the parts of a volume lie in its image, as its boot sector says.
-struct VolumeLayout {
-  std::uint32_t clusterBytes = 0;
-  std::size_t fatOffset = 0;
-  std::size_t fatBytes = 0;
-  std::size_t rootOffset = 0;
-  std::size_t rootBytes = 0;
-  std::size_t dataOffset = 0;
-  std::uint32_t clusterCount = 0;
-  bool fat12 = true;
 };
 
 class Volume {
@@ -50,8 +29,6 @@ class Volume {
 
  private:
   std::uint32_t NextCluster(std::uint32_t cluster) const;
-  bool IsDataCluster(std::uint32_t cluster) const;
-  bool EndsChain(std::uint32_t value) const;
 
   std::vector<std::uint8_t> FImage;
   VolumeLayout FLayout;

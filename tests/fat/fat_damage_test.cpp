@@ -153,5 +153,44 @@ TEST(FatDamage, MutatedImagesNeverReadOutsideTheImage) {
   }
 }
 
+// The same on a disk the writer accepts as it stands: a mutation in its
+// boot sector, FATs or root either gets it refused or, if the writer still
+// takes it, must leave it sound with the added file readable.
+TEST(FatDamage, MutatedWritableImagesAreRefusedOrStaySound) {
+  const Image base = MakeImage(
+      "720", {{"長い名前のピース.000", Counting(9000)}, {"B.001", Counting(3000)}, {"C.002", ""}});
+  const std::size_t metadata = LayoutOf(base).dataOffset;
+  std::mt19937 random(12);
+  std::size_t stillWritable = 0;
+  for (int round = 0; round < 1500; ++round) {
+    Image image = base;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i)
+      image[random() % metadata] = static_cast<std::uint8_t>(random());
+    stillWritable += FuzzOneImage(image.data(), image.size());
+  }
+  // Harmless changes (in unused FAT slack, the label, the serial) are many:
+  // without them the writer's side would not have been tried at all.
+  EXPECT_GT(stillWritable, 0u);
+}
+
+// The containers' headers and sector records mutated, and the files cut.
+TEST(FatDamage, MutatedFdiDimAndD88FilesNeverReadOutsideThem) {
+  const Image raw = MakeImage("160", {{"ピース.000", Counting(9000)}});
+  const std::vector<Image> containers = {AsFdi(raw), AsDim(raw, 9), AsD88({raw, raw})};
+  std::mt19937 random(13);
+  for (int round = 0; round < 1500; ++round) {
+    Image file = containers[round % containers.size()];
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+      // Most changes in the first 4 KB, where every header lies.
+      const std::size_t at = random() % 4 == 0 ? random() % file.size() : random() % 4096;
+      file[at] = static_cast<std::uint8_t>(random());
+    }
+    if (round % 7 == 0) file.resize(random() % file.size());
+    FuzzOneImage(file.data(), file.size());
+  }
+}
+
 }  // namespace
 }  // namespace vellisk::test

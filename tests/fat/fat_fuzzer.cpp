@@ -1,4 +1,4 @@
-// libFuzzer entry point for the image reader (built with -DVELLISK_FUZZ=ON by clang).
+// libFuzzer entry point for the image reader and writer (built with -DVELLISK_FUZZ=ON by clang).
 #include "tests/fat/fuzz_one_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

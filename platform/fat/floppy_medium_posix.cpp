@@ -1,0 +1,189 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fat/boot_sector.h"
+#include "platform/fat/floppy_medium.h"
+#include "platform/unique_handle.h"
+
+namespace vellisk::fat {
+namespace {
+
+struct FdCloser {
+  void operator()(int fd) const { close(fd); }
+};
+struct NullIsMinusOne {
+  template <typename H>
+  static constexpr H Null() {
+    return -1;
+  }
+};
+using UniqueFd = UniqueHandle<int, FdCloser, NullIsMinusOne>;
+
+std::string SystemText(int error) {
+  return std::strerror(error);
+}
+
+class FileDevice final : public SectorDevice {
+ public:
+  FileDevice(UniqueFd fd, std::uint64_t size) : FFd(std::move(fd)), FSize(size) {}
+
+  std::uint64_t Size() const override { return FSize; }
+
+  void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) override {
+    Require(offset, bytes.size());
+    while (!bytes.empty()) {
+      const ssize_t done = pread(FFd.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) Fail("reading", done < 0 ? errno : EIO);
+      bytes = bytes.subspan(static_cast<std::size_t>(done));
+      offset += static_cast<std::uint64_t>(done);
+    }
+  }
+
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    Require(offset, bytes.size());
+    while (!bytes.empty()) {
+      const ssize_t done =
+          pwrite(FFd.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) Fail("writing", done < 0 ? errno : ENOSPC);
+      bytes = bytes.subspan(static_cast<std::size_t>(done));
+      offset += static_cast<std::uint64_t>(done);
+    }
+  }
+
+  void Flush() override {
+    if (fsync(FFd.get()) != 0) Fail("flushing", errno);
+  }
+
+ private:
+  void Require(std::uint64_t offset, std::size_t count) const {
+    if (offset > FSize || count > FSize - offset) throw DeviceError("beyond the end of the medium");
+  }
+  [[noreturn]] static void Fail(const char* what, int error) {
+    throw DeviceError(std::string(what) + " the medium failed: " + SystemText(error));
+  }
+
+  UniqueFd FFd;
+  std::uint64_t FSize;
+};
+
+OpenedMedium Problem(MediumProblem problem, std::string reason) {
+  OpenedMedium opened;
+  opened.problem = problem;
+  opened.reason = std::move(reason);
+  return opened;
+}
+
+MediumProblem ProblemOfOpen(int error) {
+  switch (error) {
+    case ENOMEDIUM:
+      return MediumProblem::notReady;
+    case ENOENT:
+      return MediumProblem::missing;
+    case EEXIST:
+      return MediumProblem::alreadyExists;
+    case EBUSY:
+    case ETXTBSY:
+      return MediumProblem::inUse;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return MediumProblem::readOnly;
+    default:
+      return MediumProblem::failed;
+  }
+}
+
+std::uint64_t SizeOf(int fd, const struct stat& st) {
+  if (!S_ISBLK(st.st_mode)) return static_cast<std::uint64_t>(st.st_size);
+  std::uint64_t size = 0;
+  return ioctl(fd, BLKGETSIZE64, &size) == 0 ? size : 0;
+}
+
+bool IsReadOnlyDevice(int fd) {
+  int readOnly = 0;
+  return ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly != 0;
+}
+
+// Opens `path` and checks what every use needs; `forWriting` adds the
+// exclusive open and the lock.
+OpenedMedium Open(const std::string& path, bool forWriting) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
+    return Problem(MediumProblem::otherKind, "neither an image file nor a block device");
+  const bool block = S_ISBLK(st.st_mode);
+  // O_EXCL on a block device fails while it is mounted or opened so by another.
+  const int flags = (forWriting ? O_RDWR | (block ? O_EXCL : 0) : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
+  UniqueFd fd(open(path.c_str(), flags));
+  if (!fd) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (fstat(fd.get(), &st) != 0 || (S_ISBLK(st.st_mode) != block))
+    return Problem(MediumProblem::failed, "the path changed while it was opened");
+  if (forWriting && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    return Problem(MediumProblem::inUse, "another program holds it locked");
+  if (forWriting && block && IsReadOnlyDevice(fd.get()))
+    return Problem(MediumProblem::readOnly, "the disk is write-protected");
+  const std::uint64_t size = SizeOf(fd.get(), st);
+  if (size == 0) return Problem(MediumProblem::notReady, "no disk, or an empty one");
+  if ((forWriting || block) && size > kMaxImageBytes)
+    return Problem(MediumProblem::notAFloppy, "larger than any floppy disk");
+  OpenedMedium opened;
+  opened.device = std::make_unique<FileDevice>(std::move(fd), size);
+  opened.blockDevice = block;
+  return opened;
+}
+
+// A FAT volume, as far as its boot sector tells: the writer checks the rest.
+OpenedMedium RequireFatVolume(OpenedMedium opened) {
+  try {
+    std::vector<std::uint8_t> first(kBootSectorBytes);
+    if (opened.device->Size() < first.size())
+      return Problem(MediumProblem::noFatVolume, "too short to hold a boot sector");
+    opened.device->ReadAt(0, first);
+    LayoutOf(ParseBootSector(first));
+  } catch (const FatError& e) {
+    return Problem(MediumProblem::noFatVolume, e.what());
+  } catch (const DeviceError& e) {
+    return Problem(MediumProblem::notReady, e.what());
+  }
+  return opened;
+}
+
+}  // namespace
+
+bool IsBlockDevice(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode);
+}
+
+OpenedMedium OpenMediumForWriting(const std::string& path) {
+  OpenedMedium opened = Open(path, true);
+  return opened.device ? RequireFatVolume(std::move(opened)) : std::move(opened);
+}
+
+OpenedMedium OpenMediumForReading(const std::string& path) {
+  return Open(path, false);
+}
+
+OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
+  UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!fd) return Problem(ProblemOfOpen(errno), SystemText(errno));
+  if (ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) {
+    const int error = errno;
+    unlink(path.c_str());  // created just now, and of no use
+    return Problem(MediumProblem::failed, SystemText(error));
+  }
+  OpenedMedium opened;
+  opened.device = std::make_unique<FileDevice>(std::move(fd), bytes);
+  return opened;
+}
+
+}  // namespace vellisk::fat

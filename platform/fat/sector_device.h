@@ -1,0 +1,47 @@
+#pragma once
+// What a FAT volume is read from and written to: an image file, a floppy
+// drive or memory. Handed in to the writer, so that tests can watch every
+// write and fail any of them.
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace vellisk::fat {
+
+// The medium failed a read, a write or a flush (the reason says which and why).
+class DeviceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SectorDevice {
+ public:
+  virtual ~SectorDevice() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Both throw DeviceError; a range that is not wholly inside Size() fails.
+  virtual void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) = 0;
+  virtual void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // Returns once everything written is on the medium.
+  virtual void Flush() = 0;
+};
+
+class MemoryDevice final : public SectorDevice {
+ public:
+  explicit MemoryDevice(std::vector<std::uint8_t> bytes) : FBytes(std::move(bytes)) {}
+
+  std::uint64_t Size() const override { return FBytes.size(); }
+  void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
+  void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
+  void Flush() override {}
+
+  const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
+
+ private:
+  std::vector<std::uint8_t> FBytes;
+};
+
+// The whole medium, which for a floppy is at most a few megabytes.
+std::vector<std::uint8_t> ReadAll(SectorDevice& device);
+
+}  // namespace vellisk::fat

@@ -1,0 +1,143 @@
+// The check before a write: a volume that fsck.fat finds damaged is refused
+// with the reason, and nothing is written to it; sound volumes of every
+// floppy layout are accepted, folders and FAT16 included.
+#include "platform/fat/volume_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/fat/fat_writer.h"
+#include "tests/fat/support/fat_images.h"
+#include "tests/fat/support/recording_device.h"
+#include "tests/support/shell_quoted.h"
+#include "tests/support/temp_folder.h"
+
+namespace vellisk::test {
+namespace {
+
+constexpr std::size_t kFileBytes = 4 * 512 + 100;  // five clusters of 1.44 MB
+
+// A.000 (one cluster), B.001 (five), and a folder SUB holding one file.
+Image Sample(const std::string& mkfsArgs = "1440") {
+  const Image made =
+      MakeImage(mkfsArgs, {{"A.000", "first"}, {"B.001", std::string(kFileBytes, 'b')}});
+  const TempFolder scratch;
+  const std::string path = scratch / "disk.img";
+  SaveImage(path, made);
+  std::ofstream(scratch / "inner.txt") << "inside";
+  const ToolRun mmd = RunTool(Mtools("mmd", path) + " ::/SUB");
+  const ToolRun copy =
+      RunTool(Mtools("mcopy", path) + " " + ShellQuoted(scratch / "inner.txt") + " ::/SUB/");
+  EXPECT_EQ(mmd.status + copy.status, 0) << mmd.output << copy.output;
+  std::ifstream in(path, std::ios::binary);
+  return Image(std::istreambuf_iterator<char>(in), {});
+}
+
+void SetInBothFats(Image& image, std::uint32_t cluster, std::uint16_t value) {
+  for (const std::size_t copy : {0, 1}) SetFat12Entry(image, cluster, value, copy);
+}
+
+struct Damage {
+  const char* what;
+  std::function<void(Image&, std::size_t a, std::size_t b)> apply;  // a, b: entry offsets
+  const char* reason;
+  bool fsckAgrees = true;  // false: not damage, only what the check will not guess at
+};
+
+TEST(VolumeCheck, ADamagedVolumeIsRefusedAndNothingIsWritten) {
+  const auto first = [](const Image& image, std::size_t entry) {
+    return FirstCluster(image, entry);
+  };
+  const std::vector<Damage> cases = {
+      {"a chain that loops",
+       [&](Image& i, std::size_t, std::size_t b) {
+         SetInBothFats(i, first(i, b) + 1, first(i, b));
+       },
+       "loop"},
+      {"FATs that differ",
+       [](Image& i, std::size_t, std::size_t) { SetFat12Entry(i, 1000, 0xFFF); }, "FATs differ"},
+      {"two files sharing a cluster",
+       [&](Image& i, std::size_t a, std::size_t b) { SetFirstCluster(i, b, first(i, a)); },
+       "share"},
+      {"a chain shorter than its file",
+       [&](Image& i, std::size_t, std::size_t b) { SetInBothFats(i, first(i, b) + 2, 0xFFF); },
+       "does not match its size"},
+      {"a file shorter than its chain",
+       [](Image& i, std::size_t, std::size_t b) { SetFileSize(i, b, 100); },
+       "does not match its size"},
+      {"a chain pointing past the disk",
+       [&](Image& i, std::size_t, std::size_t b) { SetInBothFats(i, first(i, b), 3000); },
+       "outside the disk"},
+      {"a file starting past the disk",
+       [](Image& i, std::size_t, std::size_t b) { SetFirstCluster(i, b, 3000); },
+       "leaves the disk"},
+      {"a chain running into a free cluster",
+       [&](Image& i, std::size_t, std::size_t b) { SetInBothFats(i, first(i, b) + 1, 0); },
+       "free or bad"},
+      {"an empty file holding a cluster",
+       [](Image& i, std::size_t a, std::size_t) { SetFileSize(i, a, 0); }, "empty file"},
+      {"a folder whose chain loops",
+       [](Image& i, std::size_t, std::size_t) {
+         const std::size_t sub = ShortEntryOffset(i, "SUB        ");
+         SetInBothFats(i, FirstCluster(i, sub), static_cast<std::uint16_t>(FirstCluster(i, sub)));
+       },
+       "loop"},
+      {"a file in a folder sharing a cluster with one in the root",
+       [](Image& i, std::size_t a, std::size_t) {
+         const std::size_t sub = ShortEntryOffset(i, "SUB        ");
+         const std::size_t folder = LayoutOf(i).dataOffset + (FirstCluster(i, sub) - 2) * 512;
+         SetFirstCluster(i, folder + 2 * 32, static_cast<std::uint16_t>(FirstCluster(i, a)));
+       },
+       "share"},
+      {"an image shorter than its volume",
+       [](Image& i, std::size_t, std::size_t) { i.resize(1000000); }, "shorter than the volume"},
+      {"no boot sector", [](Image& i, std::size_t, std::size_t) { std::fill_n(i.begin(), 512, 0); },
+       "no FAT boot sector"},
+      {"a FAT not starting with the media byte",
+       [](Image& i, std::size_t, std::size_t) { i[512] = i[512 + 9 * 512] = 0xF9; }, "media byte",
+       false},
+  };
+  for (const Damage& damage : cases) {
+    SCOPED_TRACE(damage.what);
+    Image image = Sample();
+    damage.apply(image, ShortEntryOffset(image, "A       000"),
+                 ShortEntryOffset(image, "B       001"));
+    RecordingDevice device(image);
+
+    try {
+      fat::VolumeWriter writer(device, fat::AsciiEncoder);
+      ADD_FAILURE() << "accepted";
+    } catch (const fat::FatError& e) {
+      EXPECT_NE(std::string(e.what()).find(damage.reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(device.Writes(), 0u);
+    // The independent judge agrees that the volume is not sound.
+    const TempFolder scratch;
+    SaveImage(scratch / "disk.img", image);
+    if (damage.fsckAgrees) {
+      EXPECT_NE(RunTool("fsck.fat -n " + ShellQuoted(scratch / "disk.img")).status, 0);
+    }
+  }
+}
+
+TEST(VolumeCheck, SoundVolumesOfEveryFloppyLayoutAreAccepted) {
+  for (const char* mkfsArgs : {"1440", "-S 1024 1232", "160", "720", "-F 16 -s 1 2880"}) {
+    SCOPED_TRACE(mkfsArgs);
+    const Image image = Sample(mkfsArgs);
+    fat::MemoryDevice device(image);
+    fat::VolumeWriter writer(device, fat::AsciiEncoder);
+    writer.Create("added.000", 0);
+    writer.Write(std::span(image.data(), 3000));
+    writer.Finish();
+    const TempFolder scratch;
+    SaveImage(scratch / "disk.img", device.Bytes());
+    const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(scratch / "disk.img"));
+    EXPECT_EQ(fsck.status, 0) << fsck.output;
+  }
+}
+
+}  // namespace
+}  // namespace vellisk::test

@@ -1,0 +1,186 @@
+// Checking pieces as they stream and rebuilding the one that is lost, from
+// the recovery file the writer made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/par2/support/par2_fixture.h"
+#include "transfer/par2/set_repair.h"
+
+namespace vellisk::test {
+namespace {
+
+using par2::Damage;
+using par2::PieceState;
+using par2::RebuildKind;
+
+class SetRepairTest : public ::testing::Test {
+ protected:
+  // Reads every piece but those in `left out`, in blocks of 700 bytes.
+  void ReadAll(par2::SetRepair& repair, const std::vector<PieceBytes>& pieces,
+               const std::vector<std::size_t>& leftOut = {}) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (std::count(leftOut.begin(), leftOut.end(), i)) {
+        repair.MarkMissing(pieces[i].name);
+        continue;
+      }
+      Offer(repair, pieces[i]);
+    }
+  }
+
+  Damage Offer(par2::SetRepair& repair, const PieceBytes& piece) {
+    EXPECT_TRUE(repair.Begin(piece.name)) << piece.name;
+    const par2::ByteView bytes(piece.bytes);
+    for (std::size_t at = 0; at < bytes.size(); at += 700)
+      repair.Update(bytes.subspan(at, std::min<std::size_t>(700, bytes.size() - at)));
+    return repair.End();
+  }
+
+  par2::RecoverySet Read(bool withRecovery = true) {
+    par2::AssembledSet read =
+        withRecovery ? ReadSet({&FPar2.index, &FPar2.recovery}) : ReadSet({&FPar2.index});
+    EXPECT_TRUE(read.set) << read.detail;
+    return read.set ? std::move(*read.set) : par2::RecoverySet{};
+  }
+
+  const std::vector<PieceBytes> FPieces = MakePieces("data", 5 * 2048 + 1, 2048, 7);
+  const Par2Files FPar2 = WritePar2(FPieces);
+};
+
+TEST_F(SetRepairTest, AWholeSetIsVerifiedAndNeedsNothing) {
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  ReadAll(repair, FPieces);
+  for (const PieceBytes& piece : FPieces)
+    EXPECT_EQ(repair.StateOf(piece.name), PieceState::Verified);
+  EXPECT_EQ(repair.Rebuild().kind, RebuildKind::NothingLost);
+}
+
+// Each piece lost in turn, in the ways a disk loses it; the rebuilt bytes are
+// the piece's own, header and all for the first.
+TEST_F(SetRepairTest, RebuildsAnyOneLostPieceExactly) {
+  const struct {
+    const char* what;
+    std::size_t piece;
+    Damage damage;  // what the check says of the piece as offered
+  } kCases[] = {
+      {"the first piece missing", 0, Damage::None},
+      {"a middle piece missing", 3, Damage::None},
+      {"the one-byte last piece missing", 5, Damage::None},
+      {"a byte of the header changed", 0, Damage::WrongContent},
+      {"a byte of a middle piece changed", 2, Damage::WrongContent},
+      {"a middle piece cut short", 1, Damage::TooShort},
+      {"a middle piece with a byte too many", 4, Damage::TooLong},
+  };
+  const par2::RecoverySet set = Read();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    par2::SetRepair repair(set);
+    if (c.damage == Damage::None) {
+      ReadAll(repair, FPieces, {c.piece});
+      EXPECT_EQ(repair.StateOf(FPieces[c.piece].name), PieceState::Missing);
+    } else {
+      PieceBytes changed = FPieces[c.piece];
+      if (c.damage == Damage::WrongContent) changed.bytes[changed.bytes.size() / 3] ^= 1;
+      if (c.damage == Damage::TooShort) changed.bytes.pop_back();
+      if (c.damage == Damage::TooLong) changed.bytes.push_back(0);
+      // The damaged piece comes in the middle of the run, among good ones.
+      for (std::size_t i = 0; i < FPieces.size(); ++i)
+        EXPECT_EQ(Offer(repair, i == c.piece ? changed : FPieces[i]),
+                  i == c.piece ? c.damage : Damage::None);
+      EXPECT_EQ(repair.StateOf(FPieces[c.piece].name), PieceState::Damaged);
+    }
+    EXPECT_TRUE(repair.CanRebuild());
+    const par2::RebuildOutcome outcome = repair.Rebuild();
+    ASSERT_EQ(outcome.kind, RebuildKind::Rebuilt);
+    EXPECT_EQ(outcome.pieces, std::vector<std::string>{FPieces[c.piece].name});
+    EXPECT_EQ(outcome.bytes, FPieces[c.piece].bytes);
+    EXPECT_EQ(repair.StateOf(FPieces[c.piece].name), PieceState::Verified);
+  }
+}
+
+// Two versions of one file, split alike: every piece has its length, so only
+// the checksums tell them apart.
+TEST_F(SetRepairTest, APieceOfAnotherVersionIsCaughtAndReplaced) {
+  const std::vector<PieceBytes> other = MakePieces("data", 5 * 2048 + 1, 2048, 8);
+  ASSERT_EQ(other[2].bytes.size(), FPieces[2].bytes.size());
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  for (std::size_t i = 0; i < FPieces.size(); ++i) Offer(repair, i == 2 ? other[2] : FPieces[i]);
+  EXPECT_EQ(repair.StateOf("data.002"), PieceState::Damaged);
+  EXPECT_EQ(repair.Rebuild().bytes, FPieces[2].bytes);
+}
+
+TEST_F(SetRepairTest, PiecesMayComeInAnyOrderAndTwice) {
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  for (std::size_t i : {5, 2, 4, 2, 1, 5, 3}) Offer(repair, FPieces[i]);
+  EXPECT_EQ(repair.Lost(), std::vector<std::string>{"data.000"});
+  EXPECT_EQ(repair.Rebuild().bytes, FPieces[0].bytes);
+}
+
+// A bad copy read after a good one does not undo it, and a good copy after a
+// bad one counts.
+TEST_F(SetRepairTest, ASecondCopyOfAPieceSettlesItOnlyForTheBetter) {
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  PieceBytes bad = FPieces[1];
+  bad.bytes[0] ^= 0xff;
+  Offer(repair, FPieces[0]);
+  Offer(repair, bad);
+  EXPECT_EQ(repair.StateOf("data.001"), PieceState::Damaged);
+  Offer(repair, FPieces[1]);
+  Offer(repair, bad);
+  repair.MarkMissing("data.001");
+  EXPECT_EQ(repair.StateOf("data.001"), PieceState::Verified);
+  for (std::size_t i = 3; i < FPieces.size(); ++i) Offer(repair, FPieces[i]);
+  EXPECT_EQ(repair.Rebuild().bytes, FPieces[2].bytes);
+}
+
+TEST_F(SetRepairTest, WhatCannotBeRebuiltIsNamed) {
+  const struct {
+    const char* what;
+    bool withRecovery;
+    std::vector<std::size_t> lost;
+    RebuildKind kind;
+  } kCases[] = {
+      {"two pieces lost", true, {1, 4}, RebuildKind::TooManyLost},
+      {"the first and the last lost", true, {0, 5}, RebuildKind::TooManyLost},
+      {"an index without its recovery file", false, {3}, RebuildKind::NoRecoveryData},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const par2::RecoverySet set = Read(c.withRecovery);
+    par2::SetRepair repair(set);
+    ReadAll(repair, FPieces, c.lost);
+    EXPECT_FALSE(repair.CanRebuild());
+    const par2::RebuildOutcome outcome = repair.Rebuild();
+    EXPECT_EQ(outcome.kind, c.kind);
+    std::vector<std::string> names;
+    for (std::size_t i : c.lost) names.push_back(FPieces[i].name);
+    EXPECT_EQ(outcome.pieces, names);
+    EXPECT_TRUE(outcome.bytes.empty());
+  }
+}
+
+// A piece never offered is lost as much as one reported missing.
+TEST_F(SetRepairTest, APieceNeverReadCountsAsLost) {
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  for (std::size_t i = 1; i < FPieces.size(); ++i) Offer(repair, FPieces[i]);
+  EXPECT_EQ(repair.StateOf("data.000"), PieceState::Unread);
+  EXPECT_EQ(repair.Rebuild().bytes, FPieces[0].bytes);
+}
+
+TEST_F(SetRepairTest, AFileNotInTheSetIsNotTaken) {
+  const par2::RecoverySet set = Read();
+  par2::SetRepair repair(set);
+  EXPECT_FALSE(repair.Begin("data.006"));
+  repair.Update(FPieces[1].bytes);
+  EXPECT_NE(repair.End(), Damage::None);
+  ReadAll(repair, FPieces, {2});
+  EXPECT_EQ(repair.Rebuild().bytes, FPieces[2].bytes);
+}
+
+}  // namespace
+}  // namespace vellisk::test

@@ -1,0 +1,74 @@
+#include "transfer/par2/recovery_set.h"
+
+#include <algorithm>
+
+namespace vellisk::par2 {
+namespace {
+
+Bytes MainBody(const RecoverySet& set) {
+  Bytes body;
+  AppendLe(body, set.sliceBytes, 8);
+  AppendLe(body, set.files.size(), 4);
+  for (const FileEntry& file : set.files) AppendBytes(body, file.id);
+  return body;
+}
+
+Bytes FileDescriptionBody(const FileEntry& file) {
+  Bytes body;
+  AppendBytes(body, file.id);
+  AppendBytes(body, file.digests.md5);
+  AppendBytes(body, file.digests.md5First16k);
+  AppendLe(body, file.digests.length, 8);
+  AppendBytes(body, AsBytes(file.name));
+  return body;
+}
+
+Bytes SliceChecksumBody(const FileEntry& file) {
+  Bytes body;
+  AppendBytes(body, file.id);
+  for (const SliceCheck& slice : file.digests.slices) {
+    AppendBytes(body, slice.md5);
+    AppendLe(body, slice.crc, 4);
+  }
+  return body;
+}
+
+}  // namespace
+
+bool IdLess(const Id& a, const Id& b) {
+  return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+}
+
+const FileEntry* RecoverySet::Find(std::string_view name) const {
+  const auto found = std::find_if(files.begin(), files.end(),
+                                  [&](const FileEntry& file) { return file.name == name; });
+  return found == files.end() ? nullptr : &*found;
+}
+
+void SealSet(RecoverySet& set) {
+  std::sort(set.files.begin(), set.files.end(),
+            [](const FileEntry& a, const FileEntry& b) { return IdLess(a.id, b.id); });
+  set.setId = Md5Of(MainBody(set));
+}
+
+Bytes DescriptionPackets(const RecoverySet& set) {
+  Bytes packets = MakePacket(PacketType::Main, set.setId, MainBody(set));
+  for (const FileEntry& file : set.files) {
+    AppendBytes(packets,
+                MakePacket(PacketType::FileDescription, set.setId, FileDescriptionBody(file)));
+    AppendBytes(packets,
+                MakePacket(PacketType::SliceChecksums, set.setId, SliceChecksumBody(file)));
+  }
+  AppendBytes(packets, MakePacket(PacketType::Creator, set.setId, AsBytes(set.creator)));
+  return packets;
+}
+
+Bytes RecoverySliceStart(const RecoverySet& set, std::uint32_t exponent, ByteView slice) {
+  Bytes exponentBytes;
+  AppendLe(exponentBytes, exponent, 4);
+  Bytes start = MakePacketHeader(PacketType::RecoverySlice, set.setId, exponentBytes, slice);
+  AppendBytes(start, exponentBytes);
+  return start;
+}
+
+}  // namespace vellisk::par2
