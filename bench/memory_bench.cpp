@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // Yes to every disk, No to every other question.
 class BatchPort : public vellisk::TransferPort {
  public:
-  vellisk::TModalResult MessageDlg(const std::string&, vellisk::TMsgDlgType,
-                                   vellisk::TMsgDlgButtons, vellisk::TPrompt prompt) override {
-    const bool disk = prompt == vellisk::prFirstDisk || prompt == vellisk::prInsertDisk;
+  vellisk::TModalResult MessageDlg(const vellisk::TDialog& dialog) override {
+    const bool disk =
+        dialog.prompt == vellisk::prFirstDisk || dialog.prompt == vellisk::prInsertDisk;
     return disk ? vellisk::mrYes : vellisk::mrNo;
   }
   void ProcessMessages() override {}

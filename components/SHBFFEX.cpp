@@ -8,10 +8,10 @@
 
 #include "components/dialog_placement.h"
 #include "components/shell_api.h"
-#include "components/shell_owners.h"
 #include "platform/scope_exit.h"
 #include "platform/win32/forms/application.h"
 #include "platform/win32/forms/form.h"
+#include "platform/win32/owners.h"
 #include "platform/win32/wide_text.h"
 
 namespace vcl {
@@ -38,16 +38,16 @@ constexpr std::array<UINT, 5> kOptionFlag = {BIF_DONTGOBELOWDOMAIN, BIF_RETURNFS
 // the thread that runs its dialog, so the set needs no lock.
 class LiveComponents {
  public:
-  void Add(const TSHBrowseForFolderEx* c) { live_.insert(reinterpret_cast<std::uintptr_t>(c)); }
-  void Remove(const TSHBrowseForFolderEx* c) { live_.erase(reinterpret_cast<std::uintptr_t>(c)); }
+  void Add(const TSHBrowseForFolderEx* c) { FLive.insert(reinterpret_cast<std::uintptr_t>(c)); }
+  void Remove(const TSHBrowseForFolderEx* c) { FLive.erase(reinterpret_cast<std::uintptr_t>(c)); }
   TSHBrowseForFolderEx* Find(LPARAM value) {
     const auto key = static_cast<std::uintptr_t>(value);
-    return value != 0 && live_.contains(key) ? reinterpret_cast<TSHBrowseForFolderEx*>(key)
+    return value != 0 && FLive.contains(key) ? reinterpret_cast<TSHBrowseForFolderEx*>(key)
                                              : nullptr;
   }
 
  private:
-  std::set<std::uintptr_t> live_;
+  std::set<std::uintptr_t> FLive;
 };
 
 LiveComponents& Live() {
@@ -126,22 +126,25 @@ void SendOkButtonRequest(HWND wnd, TOKButtonState state) {
 class TSHBrowseForFolderEx::ExecutionScope {
  public:
   explicit ExecutionScope(TSHBrowseForFolderEx& c)
-      : c_(c), initialPidl_(c.FInitialPidl), showPath_(c.FShowPath), error_(c.FCallbackError) {
+      : FComponent(c),
+        FInitialPidl(c.FInitialPidl),
+        FShowPath(c.FShowPath),
+        FError(c.FCallbackError) {
     c.FCallbackError = nullptr;
   }
   ExecutionScope(const ExecutionScope&) = delete;
   ExecutionScope& operator=(const ExecutionScope&) = delete;
   ~ExecutionScope() {
-    c_.FInitialPidl = initialPidl_;
-    c_.FShowPath = showPath_;
-    c_.FCallbackError = error_;
+    FComponent.FInitialPidl = FInitialPidl;
+    FComponent.FShowPath = FShowPath;
+    FComponent.FCallbackError = FError;
   }
 
  private:
-  TSHBrowseForFolderEx& c_;
-  LPITEMIDLIST initialPidl_;
-  bool showPath_;
-  std::exception_ptr error_;
+  TSHBrowseForFolderEx& FComponent;
+  LPITEMIDLIST FInitialPidl;
+  bool FShowPath;
+  std::exception_ptr FError;
 };
 
 TSHBrowseForFolderEx::TSHBrowseForFolderEx(TComponent* owner) : TComponent(owner) {

@@ -56,14 +56,14 @@ class TSHBrowseOptions {
  public:
   constexpr TSHBrowseOptions() = default;
   constexpr TSHBrowseOptions(std::initializer_list<TSHBrowseOption> options) {
-    for (auto o : options) bits_ |= static_cast<std::uint8_t>(1u << o);
+    for (auto o : options) FBits |= static_cast<std::uint8_t>(1u << o);
   }
-  constexpr bool Contains(TSHBrowseOption o) const { return bits_ & (1u << o); }
-  constexpr std::uint8_t Bits() const { return bits_; }
+  constexpr bool Contains(TSHBrowseOption o) const { return FBits & (1u << o); }
+  constexpr std::uint8_t Bits() const { return FBits; }
   constexpr bool operator==(const TSHBrowseOptions&) const = default;
 
  private:
-  std::uint8_t bits_ = 0;
+  std::uint8_t FBits = 0;
 };
 
 // 0 leaves the OK button alone; any value other than 1 and 2 acts like 0.

@@ -18,28 +18,28 @@ template <typename H, typename Deleter, typename NullPolicy = NullIsZero>
 class UniqueHandle {
  public:
   UniqueHandle() = default;
-  explicit UniqueHandle(H handle) : handle_(handle) {}
+  explicit UniqueHandle(H handle) : FHandle(handle) {}
   ~UniqueHandle() { reset(); }
   UniqueHandle(const UniqueHandle&) = delete;
   UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+  UniqueHandle(UniqueHandle&& other) noexcept : FHandle(other.release()) {}
   UniqueHandle& operator=(UniqueHandle&& other) noexcept {
     if (this != &other) reset(other.release());
     return *this;
   }
 
-  H get() const { return handle_; }
-  explicit operator bool() const { return handle_ != Null(); }
-  H release() { return std::exchange(handle_, Null()); }
+  H get() const { return FHandle; }
+  explicit operator bool() const { return FHandle != Null(); }
+  H release() { return std::exchange(FHandle, Null()); }
   // Lets go of the handle held, if any, and holds `handle` instead.
   void reset(H handle = Null()) {
-    H old = std::exchange(handle_, handle);
+    H old = std::exchange(FHandle, handle);
     if (old != Null()) Deleter{}(old);
   }
 
  private:
   static H Null() { return NullPolicy::template Null<H>(); }
-  H handle_ = Null();
+  H FHandle = Null();
 };
 
 }  // namespace vellisk

@@ -46,9 +46,15 @@ TPieceHeader TPieceHeader::FromBytes(const HeaderBytes& bytes) {
 }
 
 std::optional<std::int32_t> PieceSizeForIndex(int index) {
-  static constexpr std::int32_t kSizes[] = {1410 * 1024, 1024 * 1024, 705 * 1024};
-  if (index < 0 || index >= 3) return std::nullopt;
-  return kSizes[index];
+  if (index < 0 || index >= static_cast<int>(kPieceSizes.size())) return std::nullopt;
+  return kPieceSizes[static_cast<std::size_t>(index)].bytes;
+}
+
+std::optional<int> PieceSizeIndexOf(const std::string& text) {
+  for (std::size_t i = 0; i < kPieceSizes.size(); ++i) {
+    if (text == kPieceSizes[i].text) return static_cast<int>(i);
+  }
+  return std::nullopt;
 }
 
 std::int64_t PieceCount(std::int64_t fileSize, std::int32_t pieceSize) {

@@ -30,8 +30,21 @@ struct TPieceHeader {
   bool operator==(const TPieceHeader&) const = default;
 };
 
-// The size list: 0 "1410KB", 1 "1024KB", 2 "705KB"; nothing for other indexes.
+// The size list, in its order: what it shows and the piece size it stands for.
+struct PieceSizeChoice {
+  const char* text;
+  std::int32_t bytes;
+};
+inline constexpr std::array<PieceSizeChoice, 3> kPieceSizes = {{
+    {"1410KB", 1410 * 1024},
+    {"1024KB", 1024 * 1024},
+    {"705KB", 705 * 1024},
+}};
+
+// The piece size at that index of the size list; nothing for other indexes.
 std::optional<std::int32_t> PieceSizeForIndex(int index);
+// The index of the size list's entry of that text, or nothing.
+std::optional<int> PieceSizeIndexOf(const std::string& text);
 
 // Pieces of a file: its size divided by the piece size, rounded up, at least 1.
 std::int64_t PieceCount(std::int64_t fileSize, std::int32_t pieceSize);

@@ -1,76 +1,50 @@
 #pragma once
-// Where the restore finds the pieces of a set. The window's source is the disk
-// in the chosen drive; another front end may offer several folders and disk
-// images at once. Places are texts that the source made and understands; the
-// restore shows them in its messages.
-#include <cstdint>
+// Where the restore and `check` find the pieces of a set: the disk in the
+// window's drive, a folder, a floppy image, several of these at once. A piece
+// is found once and then opened by what was found.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/files/files.h"
-#include "platform/files/unique_file.h"
+#include "transfer/piece_reader.h"
+#include "transfer/piece_set.h"
 
 namespace vellisk {
 
-class PieceReader {
- public:
-  virtual ~PieceReader() = default;
-  // Bytes read: `count` while data lasts, fewer at the end, 0 at the end, -1
-  // on failure.
-  virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
-  // The open file behind the piece, for copies the system can make by itself;
-  // kInvalidFile when the piece is no file of its own (a file inside an image).
-  virtual files::FileHandle File() const { return files::kInvalidFile; }
-  // True once bytes were handed out that the piece does not hold.
-  virtual bool MadeUp() const { return false; }
-};
+class PieceSource;
 
-// What the restore expects of a piece, so that a source may stand in for
-// what is missing.
-struct PieceSpan {
-  std::int32_t number = 0;
-  std::int64_t headerBytes = 0;  // the header, before the data
-  std::int64_t dataBytes = 0;    // file data the piece should hold
-  std::int64_t fileOffset = 0;   // where that data goes in the rebuilt file
-  bool operator==(const PieceSpan&) const = default;
-};
-
-struct FirstPiece {
-  std::string place;
-  std::string name;  // its bare file name, which the other pieces share
+// A piece as a source found it.
+struct FoundPiece {
+  std::string name;   // as the source spells it
+  std::string place;  // as messages show it: "A:\report.001", "a.img:report.001"
+  // The source that holds it and its own reference to it (an entry's index);
+  // nothing when a source stands in for a piece that none holds.
+  PieceSource* holder = nullptr;
+  std::size_t entry = 0;
+  bool Held() const { return holder != nullptr; }
 };
 
 class PieceSource {
  public:
   virtual ~PieceSource() = default;
-  // A set's first piece (a name ending in ".000"), or nothing.
-  virtual std::optional<FirstPiece> FindFirstPiece() = 0;
-  // The place of the piece of that bare name, or nothing.
-  virtual std::optional<std::string> FindPiece(const std::string& pieceName) = 0;
-  // Opens a place found above; nothing when it cannot be opened.
-  virtual std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) = 0;
+  // The SOURCEs searched, as the user named them (shown when a piece is in
+  // none of them).
+  virtual std::vector<std::string> Labels() const = 0;
+  // Every entry whose name ends in a piece extension, in the order the
+  // directory lists them, from one scan of it.
+  virtual std::vector<FoundPiece> ListPieces() = 0;
+  // The piece of that bare name, or nothing. Letter case is ignored, as DOS
+  // and Windows ignore it on the disks they wrote.
+  virtual std::optional<FoundPiece> FindPiece(const std::string& pieceName) = 0;
+  // Opens a piece found above; `span` says what is expected of it, so that a
+  // source may stand in for what is missing. Nothing when it cannot be opened.
+  virtual std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) = 0;
   // Whether the piece of that bare name is, or would be, the file at `path`.
-  virtual bool IsPiecePath(const std::string& path, const std::string& pieceName) = 0;
+  virtual bool HoldsAt(const std::string& path, const std::string& pieceName) = 0;
 };
 
-// A piece that is a file of its own.
-class FilePieceReader : public PieceReader {
- public:
-  explicit FilePieceReader(files::FileHandle file) : FFile(file) {}
-  // The file at `path`, opened as FileOpen does; nothing when it cannot be.
-  static std::unique_ptr<PieceReader> Open(const std::string& path) {
-    const files::FileHandle file = files::FileOpen(path);
-    if (file < 0) return nullptr;
-    return std::make_unique<FilePieceReader>(file);
-  }
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    return files::FileRead(FFile.get(), buffer, count);
-  }
-  files::FileHandle File() const override { return FFile.get(); }
-
- private:
-  files::UniqueFile FFile;
-};
+// The first pieces (".000") among what a source lists, in its order.
+std::vector<FoundPiece> FirstPieces(PieceSource& source);
 
 }  // namespace vellisk

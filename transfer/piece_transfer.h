@@ -1,20 +1,20 @@
 #pragma once
-// The split and the restore, with the transfer state they share. The window
-// owns one instance and calls the two click handlers from its buttons.
+// The split and the restore behind the two buttons. Each press builds a
+// short-lived run (split_run.h, restore_run.h) that owns its files and
+// buffer; this object holds what outlives a run: the ports, where pieces are
+// written to and read from, and the header and piece size of the last set.
 #include <cstdint>
-#include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/files/file_io.h"
 #include "platform/files/native_text.h"
-#include "platform/files/unique_file.h"
-#include "transfer/check_result.h"
+#include "transfer/folder_source.h"
 #include "transfer/piece_header.h"
-#include "transfer/piece_naming.h"
-#include "transfer/piece_source.h"
+#include "transfer/piece_target.h"
 #include "transfer/transfer_port.h"
+#include "transfer/transfer_run.h"
 
 namespace vellisk {
 
@@ -22,11 +22,12 @@ class PieceTransfer {
  public:
   // Each read and write of file data moves at most `blocksPerMove` blocks of
   // BlockSize bytes. The window keeps one block; a front end on fast disks
-  // takes more, which changes nothing but the number of calls.
-  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1);
+  // takes more, which changes nothing but the number of calls. Pieces and
+  // files are read and written through `io`.
+  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1,
+                files::FileIo& io = files::SystemIo());
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
-  ~PieceTransfer();
 
   // Each runs to its end, talking through the port, and says how it ended (a
   // click while one runs is refused); EFOpenError and EFCreateError
@@ -34,14 +35,15 @@ class PieceTransfer {
   TOutcome btnSaveClick();
   TOutcome btnRestoreClick();
 
-  // The restore reads its pieces through `source` instead of the disk in the
-  // chosen drive. The source must outlive the restores that use it.
+  // The restore reads its pieces from `source`, the split writes them to
+  // `target`, instead of the disk in the chosen drive. Each must outlive the
+  // runs that use it.
   void SetPieceSource(PieceSource& source) { FSource = &source; }
+  void SetPieceTarget(PieceTarget& target) { FTarget = &target; }
 
-  // True while either procedure runs. The procedures share one state, so a
-  // click that arrives meanwhile (the window pumps messages between pieces)
-  // is ignored.
-  bool Busy() const;
+  // True while either procedure runs. The window pumps messages between
+  // pieces, so a click can arrive meanwhile: it is ignored.
+  bool Busy() const { return FBusy; }
 
   // The code page of the header's name (POSIX; see native_text.h).
   void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
@@ -51,86 +53,25 @@ class PieceTransfer {
   std::int32_t CurrentPieceSize() const { return PieceSize; }
 
  private:
-  enum class CopyResult { Done, ReadFailed, WriteFailed };
-
-  TOutcome SaveFile(const std::string& sourcePath);
-  bool SaveDisk(const std::string& piecePath);
-  TCheckResult CheckSaveTarget(const std::string& piecePath);
-  CopyResult CopyToPiece();
-  TOutcome RefuseName(NameRefusal refusal);
-
-  bool ReadHeader(const std::string& firstPiecePath);
-  TOutcome RestoreFile(const std::string& targetPath);
-  bool RestoreDisk(const std::string& pieceName);
-  TCheckResult CheckRestoreSource(const std::optional<std::string>& piecePlace);
-  PieceSpan ExpectedSpan() const;
-  CopyResult CopyFromPiece(std::int64_t& pieceCount);
-  bool TargetIsAPiece(const std::string& targetPath) const;
-
-  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind);
-  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind);
-  // A warning that ends the procedure before anything is written.
-  TOutcome Refuse(TPrompt prompt, const std::string& text);
-  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question);
-  // Ends the disk loop, remembering how.
-  void Stop(TOutcome outcome);
-  void ReportFailure(CopyResult result);
-  // Moves blocks from FInHandle to FOutHandle until a short read, or until
-  // the piece count reaches `limit`.
-  CopyResult CopyBlocks(std::int64_t& pieceCount, std::int64_t limit);
-  // One read and write of whole blocks: as many as a move holds and `left`
-  // bytes still need.
-  CopyResult MoveBlocks(std::int64_t& pieceCount, std::int64_t left);
-  CopyResult ReadPastTheEnd();
-  // After a piece: stops on a failed copy (false), else announces the end of
-  // the file or more data than the header records.
-  bool EndOfPiece(CopyResult result, TPrompt overrun, const char* overrunText);
-  void ShowProgress(std::int64_t pieceCount);
-  void AllocateBuffer();
-  // Read into FBuffer, or move to FOutHandle, from the restore's piece while
-  // one is open, else from FInHandle.
-  std::int32_t ReadIn(std::int32_t count);
-  files::TMoveResult MoveIn(std::int32_t count);
+  RunSetting Setting();
 
   TransferPort& FPort;
   TransferInputs& FInputs;
-  std::unique_ptr<PieceSource> FDriveSource;
-  PieceSource* FSource;
+  files::FileIo& FIo;
   const std::int32_t FMoveSize;  // bytes, a whole number of blocks
+  FolderSource FDriveSource;
+  FolderTarget FDriveTarget;
+  PieceSource* FSource = &FDriveSource;
+  PieceTarget* FTarget = &FDriveTarget;
   bool FBusy = false;
 
-  // Shared by both procedures. Held per instance rather than per program so that
-  // every owner (the window, the command line, each test) has its own set.
+  // Shared by both procedures. Held per instance rather than per program so
+  // that every owner (the window, the command line, each test) has its own.
   // PieceSize starts at the size list's first entry and only ever takes
   // positive values, so that no split can divide by zero.
   TPieceHeader Header;
-  std::int32_t PieceSize = 1410 * 1024;
+  std::int32_t PieceSize = kPieceSizes[0].bytes;
   std::string FHeaderCodePage = files::kHeaderCodePage;
-
-  // Transfer state. FFileName holds the bare name of the file being split or
-  // restored. FTotal is 64-bit so that a source growing past 2 GiB while it is
-  // read cannot overflow the count.
-  std::string FFileName;
-  // The restore's first piece as found on the disk; the later pieces are
-  // named after it.
-  std::string FPieceName;
-  std::unique_ptr<std::uint8_t[]> FBuffer;  // FMoveSize bytes
-  std::int32_t FReadCount = 0;
-  // What the last read asked for; FReadCount below it means the source ended.
-  std::int32_t FReadAsked = 0;
-  files::UniqueFile FInHandle;
-  std::unique_ptr<PieceReader> FInPiece;  // the piece being read by the restore
-  // Whether the source stood in for bytes that a piece lacked: such a file is
-  // not the original, so it is neither called finished nor given its time.
-  bool FMadeUp = false;
-  files::UniqueFile FOutHandle;
-  std::int32_t FDiskCount = 0;
-  bool FStop = false;
-  TOutcome FOutcome = ocFinished;  // how the disk loop ended, once FStop is set
-  std::int64_t FTotal = 0;
-  // Paths of the two open files, for the read and write failure messages.
-  std::string FInPath;
-  std::string FOutPath;
 };
 
 }  // namespace vellisk

@@ -4,6 +4,7 @@
 // terminal, the tests with a script.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dialog_types.h"
 
@@ -49,12 +50,31 @@ using enum TPrompt;
 enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed, ocSalvaged };
 using enum TOutcome;
 
+// What a question or notice is about, so that a front end could word it
+// itself; each prompt fills in what concerns it.
+struct TPromptData {
+  std::int64_t disk = 0;              // the disk asked for or concerned: 1, 2, ...
+  std::int64_t pieces = 0;            // prDisksNeeded: how many
+  std::string path;                   // the file concerned (file-name bytes)
+  std::int64_t freeBytes = 0;         // prNoSpace
+  std::int64_t neededBytes = 0;       // prNoSpace
+  std::vector<std::string> searched;  // prPieceMissing: the SOURCEs looked in
+  std::string reason;                 // prCannotRead, prCannotWrite: why, in the system's words
+};
+
+struct TDialog {
+  TPrompt prompt;
+  TMsgDlgType kind;
+  TMsgDlgButtons buttons;
+  std::string text;  // the window's wording: UTF-8, "\r" a line break
+  TPromptData data;
+};
+
 class TransferPort {
  public:
   virtual ~TransferPort() = default;
-  // Text is UTF-8; "\r" is a line break. Notices answer mrOk.
-  virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                                  TPrompt prompt) = 0;
+  // Shows a question or notice and returns the answer; notices answer mrOk.
+  virtual TModalResult MessageDlg(const TDialog& dialog) = 0;
   // Handles the window messages waiting in the queue once, then returns.
   virtual void ProcessMessages() = 0;
   // Called after each read and write of a piece (one or more blocks, as the
@@ -63,7 +83,8 @@ class TransferPort {
 };
 
 // The window's controls, read by the procedures each time a value is needed
-// (the drive lists once per disk). Paths and drive roots are file-name
+// (the drive lists once per disk); the command line fills them from its
+// arguments. Paths and drive roots are file-name
 // bytes (the ANSI code page on Windows, UTF-8 elsewhere).
 class TransferInputs {
  public:

@@ -36,15 +36,15 @@ void RegisterKinds() {
 // The controls the procedures read, as file-name bytes.
 class TMainForm::Inputs : public vellisk::TransferInputs {
  public:
-  explicit Inputs(TMainForm& form) : form_(form) {}
-  std::string SourcePath() override { return form_.edInFileName->AnsiText(); }
-  int PieceSizeIndex() override { return form_.cbOutSize->ItemIndex(); }
-  std::string OutputDriveRoot() override { return form_.cbOutDev->AnsiText(); }
-  std::string InputDriveRoot() override { return form_.cbInDev->AnsiText(); }
-  std::string TargetFolder() override { return form_.edOutFileName->AnsiText(); }
+  explicit Inputs(TMainForm& form) : FForm(form) {}
+  std::string SourcePath() override { return FForm.edInFileName->AnsiText(); }
+  int PieceSizeIndex() override { return FForm.cbOutSize->ItemIndex(); }
+  std::string OutputDriveRoot() override { return FForm.cbOutDev->AnsiText(); }
+  std::string InputDriveRoot() override { return FForm.cbInDev->AnsiText(); }
+  std::string TargetFolder() override { return FForm.edOutFileName->AnsiText(); }
 
  private:
-  TMainForm& form_;
+  TMainForm& FForm;
 };
 
 TMainForm::TMainForm(vcl::TComponent* owner)
@@ -52,12 +52,12 @@ TMainForm::TMainForm(vcl::TComponent* owner)
                 std::make_unique<vellisk::ui::WindowTransferPort>()) {}
 
 TMainForm::TMainForm(vcl::TComponent* owner, vellisk::ui::DriveQuery drives,
-                     std::unique_ptr<vellisk::TransferPort> port)
+                     std::unique_ptr<vellisk::TransferPort> port, vellisk::files::FileIo& io)
     : TForm(owner, L"TMainForm"),
       FDriveQuery(std::move(drives)),
       FPort(std::move(port)),
       FInputs(std::make_unique<Inputs>(*this)),
-      FTransfer(*FPort, *FInputs) {
+      FTransfer(*FPort, *FInputs, 1, io) {
   RegisterKinds();
   vcl::LoadLayout(*this, vellisk::ui::MainFormLayout(), vellisk::ui::FindComponentId);
   FindComponents();

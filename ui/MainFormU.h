@@ -16,9 +16,11 @@
 class TMainForm : public vcl::TForm {
  public:
   explicit TMainForm(vcl::TComponent* owner);
-  // For tests: other drives, and a port other than the real dialogs.
+  // For tests: other drives, a port other than the real dialogs, and file
+  // reads and writes of their own.
   TMainForm(vcl::TComponent* owner, vellisk::ui::DriveQuery drives,
-            std::unique_ptr<vellisk::TransferPort> port);
+            std::unique_ptr<vellisk::TransferPort> port,
+            vellisk::files::FileIo& io = vellisk::files::SystemIo());
   ~TMainForm() override;
 
   // Published components, in declaration order.

@@ -1,5 +1,7 @@
 #include "ui/main_form_layout.h"
 
+#include "transfer/piece_header.h"
+
 namespace vellisk::ui {
 namespace {
 
@@ -23,6 +25,12 @@ Props Label(int left, int top, int width, const char* text) {
 Props DropDownList(int left, int width, int tabOrder, Texts items = {}) {
   return Bounds(left, 46, width, 20,
                 {{"Items", std::move(items)}, {"ItemHeight", 12}, {"TabOrder", tabOrder}});
+}
+// The size list shows the piece sizes the core knows, in its order.
+Texts PieceSizeTexts() {
+  Texts texts;
+  for (const PieceSizeChoice& choice : kPieceSizes) texts.push_back(choice.text);
+  return texts;
 }
 Props SpeedButton(int left) {
   return Bounds(left, 40, 20, 20, {{"Glyph", std::string("FOLDERGLYPH")}});
@@ -69,7 +77,7 @@ vcl::TFormLayout Build() {
       {"TSHBrowseForFolderEx", "SHBrowseForFolderEx1", "", {}},
       {"TComboBox", "cbOutDev", "tsSave", DropDownList(96, 55, 1)},
       {"TComboBox", "cbInDev", "tsRestore", DropDownList(96, 55, 1)},
-      {"TComboBox", "cbOutSize", "tsSave", DropDownList(224, 89, 3, {"1410KB", "1024KB", "705KB"})},
+      {"TComboBox", "cbOutSize", "tsSave", DropDownList(224, 89, 3, PieceSizeTexts())},
       {"TLabel", "Label5", "tsSave", Label(161, 50, 56, "出力ｻｲｽﾞ：")},
       {"TSpeedButton", "sbtnInFileName", "tsSave", SpeedButton(340)},
       {"TSpeedButton", "sbtnOutFileName", "tsRestore", SpeedButton(338)},

@@ -5,9 +5,8 @@
 
 namespace vellisk::ui {
 
-TModalResult WindowTransferPort::MessageDlg(const std::string& text, TMsgDlgType kind,
-                                            TMsgDlgButtons buttons, TPrompt) {
-  return vcl::MessageDlg(text, kind, buttons);
+TModalResult WindowTransferPort::MessageDlg(const TDialog& dialog) {
+  return vcl::MessageDlg(dialog.text, dialog.kind, dialog.buttons);
 }
 
 void WindowTransferPort::ProcessMessages() {

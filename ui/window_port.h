@@ -6,8 +6,8 @@ namespace vellisk::ui {
 
 class WindowTransferPort : public TransferPort {
  public:
-  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                          TPrompt prompt) override;
+  // The window words every dialog as the design does; the data is not shown.
+  TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override;
   // A piece on a floppy takes most of a minute: the window must keep
   // answering Windows meanwhile, or it is marked as not responding.

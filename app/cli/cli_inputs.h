@@ -1,5 +1,5 @@
 #pragma once
-// The window's controls, filled from the command line.
+// What the procedures read as inputs, filled from the arguments.
 #include <string>
 
 #include "transfer/transfer_port.h"

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "transfer/piece_header.h"
+
 namespace vellisk::cli {
 namespace {
 
@@ -26,13 +28,6 @@ bool OperandCountFits(const Command& command) {
       return true;
   }
   return false;
-}
-
-std::optional<int> SizeIndexOf(const std::string& text) {
-  static const std::map<std::string, int> kSizes = {{"1410KB", 0}, {"1024KB", 1}, {"705KB", 2}};
-  const auto found = kSizes.find(text);
-  if (found == kSizes.end()) return std::nullopt;
-  return found->second;
 }
 
 std::optional<Command> Refuse(std::string& error, std::string reason) {
@@ -75,7 +70,7 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (arg == "--salvage") {
       command.salvage = true;
     } else if (arg == "--size") {
-      const auto index = i + 1 < args.size() ? SizeIndexOf(args[++i]) : std::nullopt;
+      const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
     } else if (arg == "--codepage") {

@@ -4,10 +4,8 @@
 #include <ostream>
 
 #include "platform/files/dos_time.h"
-#include "platform/files/files.h"
 #include "platform/files/native_text.h"
-#include "platform/files/unique_file.h"
-#include "transfer/piece_header.h"
+#include "transfer/piece_set.h"
 
 namespace vellisk::cli {
 std::string TimeText(std::int32_t packed) {
@@ -23,7 +21,7 @@ namespace {
 
 std::string PiecesText(const TPieceHeader& header) {
   if (!header.SizesMakeSense()) return "(invalid sizes)";
-  return std::to_string(PieceCount(header.FileSize, header.PieceSize));
+  return std::to_string(PiecePlan(header, {}).Count());
 }
 
 // Printable ASCII as it is, every other byte (and "\\") as \xHH.
@@ -52,17 +50,22 @@ std::string NameText(const std::string& stored, const std::string& codePage) {
 
 bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
                     std::ostream& err) {
-  const files::UniqueFile piece(files::FileOpen(piecePath));
+  const auto piece = FilePieceReader::Open(piecePath);
   if (!piece) {
     err << "vellisk: cannot open " << piecePath << "\n";
     return false;
   }
-  HeaderBytes bytes{};
-  if (files::FileRead(piece.get(), bytes.data(), BlockSize) != BlockSize) {
+  const HeaderReading reading = ReadPieceHeader(*piece);
+  if (reading.problem == HeaderProblem::ReadFailed) {
+    err << "vellisk: " << piecePath << " cannot be read: " << reading.failure << "\n";
+    return false;
+  }
+  if (reading.problem == HeaderProblem::Short) {
     err << "vellisk: " << piecePath << " is shorter than a header\n";
     return false;
   }
-  const TPieceHeader header = TPieceHeader::FromBytes(bytes);
+  // Sizes that make no set are shown too: this is where one looks at them.
+  const TPieceHeader& header = reading.header;
   out << "name:       " << NameText(header.FileName, codePage) << "\n"
       << "size:       " << header.FileSize << "\n"
       << "time:       " << TimeText(header.FileDate) << "\n"

@@ -7,11 +7,12 @@
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
 #include "app/cli/piece_info.h"
-#include "app/cli/salvage.h"
-#include "app/cli/source_list.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
 #include "transfer/piece_transfer.h"
+#include "transfer/sources/open_source.h"
+#include "transfer/sources/salvage.h"
+#include "transfer/sources/source_list.h"
 
 namespace vellisk::cli {
 namespace {
@@ -69,24 +70,34 @@ int Split(const Command& command, Terminal& terminal) {
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
-std::optional<std::vector<std::unique_ptr<Source>>> OpenSources(
-    const std::vector<std::string>& paths, const std::string& codePage, std::ostream& err) {
-  std::vector<std::unique_ptr<Source>> sources;
-  try {
-    for (const std::string& path : paths) sources.push_back(OpenSource(path, codePage));
-  } catch (const SourceError& e) {
-    err << "vellisk: " << e.what() << "\n";
-    return std::nullopt;
+std::optional<SourceList> OpenSources(const std::vector<std::string>& paths,
+                                      const std::string& codePage, std::ostream& err) {
+  std::vector<std::unique_ptr<PieceSource>> sources;
+  for (const std::string& path : paths) {
+    SourceOpening opening = OpenSource(path, codePage);
+    if (!opening.source) {
+      err << "vellisk: " << opening.failure << "\n";
+      return std::nullopt;
+    }
+    sources.push_back(std::move(opening.source));
   }
-  return sources;
+  return SourceList(std::move(sources));
+}
+
+// "missing: offset FROM length LENGTH (PIECE)", one line per range.
+void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
+  for (const MissingRange& range : missing) {
+    out << "missing: offset " << range.offset << " length " << range.length << " (" << range.piece
+        << ")\n";
+  }
+  out << std::flush;
 }
 
 int Restore(const Command& command, Terminal& terminal) {
   const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
-  auto sources = OpenSources(paths, command.codePage, terminal.err);
-  if (!sources) return kFailed;
-  SourceList list(std::move(*sources), terminal.err);
-  SalvagingSource salvage(list);
+  auto list = OpenSources(paths, command.codePage, terminal.err);
+  if (!list) return kFailed;
+  SalvagingSource salvage(*list);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
@@ -94,16 +105,16 @@ int Restore(const Command& command, Terminal& terminal) {
   if (paths.size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : list);
+  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : *list);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
   return ExitStatus(outcome);
 }
 
 int Check(const Command& command, Terminal& terminal) {
-  auto sources = OpenSources(command.operands, command.codePage, terminal.err);
-  if (!sources) return kFailed;
-  return CheckSets(*sources, command.codePage, terminal.out) ? kFinished : kFailed;
+  auto list = OpenSources(command.operands, command.codePage, terminal.err);
+  if (!list) return kFailed;
+  return CheckSets(*list, command.codePage, terminal.out) ? kFinished : kFailed;
 }
 
 }  // namespace

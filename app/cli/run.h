@@ -1,6 +1,8 @@
 #pragma once
-// One run of `vellisk`: 0 when the split or restore finished (or the header was
-// shown), 1 for an error or an abandoned run, 2 for a usage error.
+// One run of `vellisk`: 0 when the split or restore finished, the header was
+// shown or every set checked is whole; 1 for an error, an abandoned run or a
+// set that is not whole; 2 for a usage error; 3 when a salvaging restore
+// reached the file's length with zeros for what was lost.
 #include <iosfwd>
 #include <string>
 #include <vector>

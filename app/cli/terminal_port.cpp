@@ -16,12 +16,15 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
                            bool showProgress)
     : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
 
-TModalResult TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind,
-                                      TMsgDlgButtons buttons, TPrompt prompt) {
+// A failure's reason follows the window's text, which has no room for it.
+TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
+  const TPrompt prompt = dialog.prompt;
   if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
   EndProgressLine();
-  FOut << "[" << DialogCaption(kind) << "] " << ForTerminal(text);
-  if (buttons == TMsgDlgButtons::mbOK) {
+  SayWhatIsMissing(dialog);
+  FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text);
+  if (dialog.buttons == TMsgDlgButtons::mbOK) {
+    if (!dialog.data.reason.empty()) FOut << " (" << dialog.data.reason << ")";
     FOut << std::endl;
     return mrOk;
   }
@@ -30,6 +33,15 @@ TModalResult TerminalPort::MessageDlg(const std::string& text, TMsgDlgType kind,
   const TModalResult answer = BatchAnswer(prompt);
   FOut << (answer == mrYes ? "y" : "n") << std::endl;
   return answer;
+}
+
+// Which SOURCEs were searched for a piece that none of them holds.
+void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
+  if (dialog.prompt != prPieceMissing || dialog.data.searched.empty()) return;
+  FOut << std::flush;
+  FProgress << "vellisk: " << dialog.data.path << " is in none of:";
+  for (const std::string& label : dialog.data.searched) FProgress << " " << label;
+  FProgress << std::endl;
 }
 
 bool TerminalPort::IsDiskRequest(TPrompt prompt) {

@@ -13,8 +13,7 @@ class TerminalPort : public TransferPort {
   TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
                bool showProgress);
 
-  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                          TPrompt prompt) override;
+  TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override {}
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
@@ -27,6 +26,7 @@ class TerminalPort : public TransferPort {
   static TModalResult BatchAnswer(TPrompt prompt);
   TModalResult AskTerminal();
   void EndProgressLine();
+  void SayWhatIsMissing(const TDialog& dialog);
 
   std::istream& FIn;
   std::ostream& FOut;

@@ -4,6 +4,7 @@
 
 #include "platform/fat/fat_directory.h"
 #include "platform/fat/fat_table.h"
+#include "platform/files/path_text.h"
 
 namespace vellisk::fat {
 namespace {
@@ -30,14 +31,6 @@ void Put16(std::uint8_t* at, std::uint32_t value) {
 void Put32(std::uint8_t* at, std::uint32_t value) {
   Put16(at, value & 0xFFFF);
   Put16(at + 2, value >> 16);
-}
-
-std::string AsciiLowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
 }
 
 std::vector<std::uint8_t> ShortEntry(const ShortName& name, std::uint8_t caseFlags,
@@ -95,9 +88,9 @@ std::uint64_t VolumeWriter::FreeBytes() const {
 }
 
 bool VolumeWriter::Exists(std::string_view name) const {
-  const std::string wanted = AsciiLowered(name);
+  const std::string wanted = files::AsciiLowered(std::string(name));
   for (const DirEntry& entry : ParseDirectory(FVolume.root)) {
-    if (!entry.longName.empty() && AsciiLowered(entry.longName) == wanted) return true;
+    if (!entry.longName.empty() && files::AsciiLowered(entry.longName) == wanted) return true;
   }
   const ShortNameBasis basis = BasisOf(name, FEncoder);
   if (basis.lossy) return false;

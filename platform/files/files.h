@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vellisk::files {
 
@@ -46,11 +47,20 @@ int FileSetDate(FileHandle file, std::int32_t age);
 struct TSearchRec {
   std::string Name;  // bare name of the entry
   std::int64_t Size = 0;
+  bool IsFolder = false;
 };
 // The first entry that matches a pattern whose last part may hold the
 // wildcards "*" and "?" (files and folders alike). The search is closed before
 // this returns, so there is nothing to close afterwards.
 std::optional<TSearchRec> FindFirst(const std::string& pattern);
+
+// Every entry of a folder (given with its trailing separator), files and
+// folders alike, in the order the system lists them; "." and ".." left out.
+// Empty when the folder cannot be read.
+std::vector<TSearchRec> ListFolder(const std::string& folder);
+
+// The system's text for the error of the last failed call in this thread.
+std::string LastErrorText();
 
 // Whether two paths name the same entry: the same name in the same folder,
 // however the folder is spelled (Windows: letter case aside). Only the

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -41,10 +42,13 @@ std::string EscapeForFnmatch(const std::string& pattern) {
   return escaped;
 }
 
-std::optional<TSearchRec> Entry(const std::string& folder, const std::string& name) {
+TSearchRec Entry(const std::string& folder, const std::string& name) {
   struct stat st {};
   TSearchRec rec{name, 0};
-  if (stat((folder + name).c_str(), &st) == 0) rec.Size = st.st_size;
+  if (stat((folder + name).c_str(), &st) == 0) {
+    rec.Size = st.st_size;
+    rec.IsFolder = S_ISDIR(st.st_mode);
+  }
   return rec;
 }
 
@@ -126,6 +130,21 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return std::nullopt;
 }
 
+std::vector<TSearchRec> ListFolder(const std::string& folder) {
+  std::vector<TSearchRec> entries;
+  const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return entries;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back(Entry(folder, name));
+  }
+  return entries;
+}
+
+std::string LastErrorText() {
+  return std::strerror(errno);
+}
+
 bool SamePath(const std::string& a, const std::string& b) {
   struct stat folderA {};
   struct stat folderB {};
@@ -155,7 +174,8 @@ std::int32_t Read(FileHandle file, void* buffer, std::int32_t count) {
   while (done < count) {
     const ssize_t n = read(Fd(file), bytes + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
+    // What was read before the failure is given; the next call meets it again.
+    if (n < 0) return done > 0 ? done : -1;
     if (n == 0) break;
     done += static_cast<std::int32_t>(n);
   }

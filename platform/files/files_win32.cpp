@@ -98,6 +98,34 @@ std::optional<TSearchRec> FindFirst(const std::string& pattern) {
   return TSearchRec{data.cFileName, size};
 }
 
+std::vector<TSearchRec> ListFolder(const std::string& folder) {
+  std::vector<TSearchRec> entries;
+  WIN32_FIND_DATAA data{};
+  const HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    const auto size = static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    entries.push_back({name, size, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return entries;
+}
+
+std::string LastErrorText() {
+  const DWORD error = GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return "error " + std::to_string(error);
+  std::wstring wide(text, length);
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n')) wide.pop_back();
+  return ToUtf8(wide);
+}
+
 // Case-insensitive as the file systems compare names: both upper-cased by the
 // system's table, then compared code by code (CompareStringOrdinal does this
 // in one call, but only from Windows Vista on).

@@ -1,5 +1,7 @@
 #include "platform/files/path_text.h"
 
+#include <string>
+
 namespace vellisk::files {
 namespace {
 
@@ -39,6 +41,11 @@ std::string ExtractFileName(std::string_view path) {
 
 std::string ExtractWindowsFileName(std::string_view name) {
   return AfterLastOf(name, kWindowsSeparators);
+}
+
+std::string AsciiLowered(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view extension) {

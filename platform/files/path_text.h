@@ -25,6 +25,14 @@ std::string ExtractFileName(std::string_view path);
 // appends `extension`.
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 
+// Letters A to Z as a to z, every other byte or character as it is: how FAT,
+// and the DOS and Windows that wrote the disks, compare names.
+template <typename Char>
+constexpr Char AsciiLower(Char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+std::string AsciiLowered(std::string text);
+
 // The part after the last "\", "/" or ":" on every system: a piece header
 // holds a Windows name, which loses any drive or folder part this way.
 std::string ExtractWindowsFileName(std::string_view name);

@@ -9,49 +9,49 @@ namespace vcl {
 // GetDC / ReleaseDC; a null window lends the screen's.
 class ScopedWindowDC {
  public:
-  explicit ScopedWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  explicit ScopedWindowDC(HWND window) : FWindow(window), FDc(GetDC(window)) {}
   ~ScopedWindowDC() {
-    if (dc_) ReleaseDC(window_, dc_);
+    if (FDc) ReleaseDC(FWindow, FDc);
   }
   ScopedWindowDC(const ScopedWindowDC&) = delete;
   ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
 
-  HDC get() const { return dc_; }
+  HDC get() const { return FDc; }
 
  private:
-  HWND window_;
-  HDC dc_;
+  HWND FWindow;
+  HDC FDc;
 };
 
 // BeginPaint / EndPaint, for WM_PAINT.
 class ScopedPaintDC {
  public:
-  explicit ScopedPaintDC(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-  ~ScopedPaintDC() { EndPaint(window_, &paint_); }
+  explicit ScopedPaintDC(HWND window) : FWindow(window), FDc(BeginPaint(window, &FPaint)) {}
+  ~ScopedPaintDC() { EndPaint(FWindow, &FPaint); }
   ScopedPaintDC(const ScopedPaintDC&) = delete;
   ScopedPaintDC& operator=(const ScopedPaintDC&) = delete;
 
-  HDC get() const { return dc_; }
+  HDC get() const { return FDc; }
 
  private:
-  HWND window_;
-  PAINTSTRUCT paint_{};
-  HDC dc_;
+  HWND FWindow;
+  PAINTSTRUCT FPaint{};
+  HDC FDc;
 };
 
 // SelectObject, and the object it displaced selected again at the end.
 class ScopedSelectObject {
  public:
-  ScopedSelectObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ScopedSelectObject(HDC dc, HGDIOBJ object) : FDc(dc), FOld(SelectObject(dc, object)) {}
   ~ScopedSelectObject() {
-    if (old_) SelectObject(dc_, old_);
+    if (FOld) SelectObject(FDc, FOld);
   }
   ScopedSelectObject(const ScopedSelectObject&) = delete;
   ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
 
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC FDc;
+  HGDIOBJ FOld;
 };
 
 }  // namespace vcl

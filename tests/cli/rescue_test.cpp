@@ -6,6 +6,7 @@
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
+#include "transfer/piece_header.h"
 
 namespace vellisk::test {
 namespace {
@@ -213,7 +214,9 @@ TEST_F(RescueTest, CheckNamesEveryPieceThatIsNotWhole) {
   const Result damaged = Run({"check", "a.img", "b.img", "c"});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.out.find("  資料.000  present  a.img\n"
-                             "  資料.001  unreadable  b.img  (cannot be read after 0 bytes)\n"
+                             // The chain loops back after its first cluster of 512 bytes.
+                             "  資料.001  unreadable  b.img  (cannot be read after 512 bytes: "
+                             "its cluster chain runs in a loop)\n"
                              "  資料.002  long  c  (556165 of 556160 bytes)\n"),
             std::string::npos)
       << damaged.out;
@@ -229,6 +232,113 @@ TEST_F(RescueTest, CheckNamesEveryPieceThatIsNotWhole) {
   const Result none = Run({"check", "out"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "no piece set found\n");
+}
+
+// A header made by hand, as the first piece of a set named x.
+std::string FirstPieceWith(const std::string& name, std::int32_t fileSize, std::int32_t pieceSize) {
+  TPieceHeader header;
+  header.FileName = name;
+  header.FileSize = fileSize;
+  header.Mark = kHeaderMark;
+  header.PieceSize = pieceSize;
+  const HeaderBytes bytes = header.ToBytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(CliTest, CheckSaysWhyAFirstPieceLeadsToNoSet) {
+  struct Case {
+    const char* what;
+    std::string firstPiece;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a piece shorter than a header", std::string(500, 'h'),
+       "d/x.000: no readable header (500 of 1024 bytes)\n"},
+      {"sizes that make no set", FirstPieceWith("x.lzh", 3, 0),
+       "d/x.000: no readable header (its sizes make no set)\n"},
+      {"a name no file may have", FirstPieceWith("CON", 3, 1024),
+       "d/x.000: the header names no file that can be restored\n"},
+      {"more pieces than any disk set", FirstPieceWith("x.lzh", 2147483647, 1024),
+       "  too many pieces for a disk set\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Path("d"));
+    fs::create_directory(Path("d"));
+    Spill(Path("d/x.000"), c.firstPiece);
+
+    const Result check = Run({"check", "d"});
+
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.ends_with(c.said)) << check.out;
+  }
+}
+
+// The first SOURCE that holds a piece gives it, in check as in the restore.
+TEST_F(RescueTest, ASetInTwoSourcesIsOneSetTakenFromTheFirstThatHoldsEachPiece) {
+  SaveImageOf("b.img", {PieceFile(0), PieceFile(1)});
+  SaveFolderOf("a", {PieceFile(1), PieceFile(2)});
+
+  const Result check = Run({"check", "b.img", "a"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out.find("(header in"), check.out.rfind("(header in")) << check.out;
+  EXPECT_NE(check.out.find("  資料.000  present  b.img\n"
+                           "  資料.001  present  b.img\n"
+                           "  資料.002  present  a\n"),
+            std::string::npos)
+      << check.out;
+
+  const Result restore = Run({"restore", "a", "b.img", "out"});
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/資料.lzh")) == FData);
+}
+
+TEST_F(RescueTest, TwoSetsInOneSourceAreBothChecked) {
+  MakeFile("memo.txt", 1000);
+  ASSERT_EQ(Run({"split", "memo.txt", "disk", "--batch"}).status, 0);
+  fs::remove(Path("disk/資料.001"));
+
+  const Result check = Run({"check", "disk"});
+
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("memo.txt  (header in disk/memo.000)\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("  memo.000  present  disk\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("資料.lzh  (header in disk/資料.000)\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("  資料.001  missing  (searched disk)\n"), std::string::npos)
+      << check.out;
+}
+
+TEST_F(CliTest, ASourceThatIsNeitherFolderNorFileIsRefused) {
+  for (const char* action : {"check", "restore"}) {
+    std::vector<std::string> args = {action, "/dev/null"};
+    if (std::string(action) == "restore") args.push_back("out");
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 1) << action;
+    EXPECT_EQ(result.err, "vellisk: /dev/null: neither a folder nor an image file\n") << action;
+  }
+}
+
+// The restore names the later pieces after the first; a disk written by DOS
+// may hold them in other letters, and an image is searched as DOS would.
+TEST_F(CliTest, LaterPiecesAreFoundWhateverTheirLetterCase) {
+  const std::string data = MakeFile("Report.lzh", 800000);
+  ASSERT_EQ(Run({"split", "Report.lzh", "disk", "--batch", "--size", "705KB"}).status, 0);
+  fs::rename(Path("disk/Report.001"), Path("disk/REPORT.001"));
+  SaveImage(Path("b.img").string(),
+            MakeImage("1440", {{"REPORT.001", Slurp(Path("disk/REPORT.001"))}}));
+  fs::create_directory(Path("out1"));
+  fs::create_directory(Path("out2"));
+
+  const Result fromFolder = Run({"restore", "disk", "out1", "--batch"});
+  EXPECT_EQ(fromFolder.status, 0) << fromFolder.out << fromFolder.err;
+  EXPECT_TRUE(Slurp(Path("out1/Report.lzh")) == data);
+
+  fs::remove(Path("disk/REPORT.001"));
+  const Result fromImage = Run({"restore", "disk", "b.img", "out2"});
+  EXPECT_EQ(fromImage.status, 0) << fromImage.out << fromImage.err;
+  EXPECT_TRUE(Slurp(Path("out2/Report.lzh")) == data);
 }
 
 TEST_F(RescueTest, AFileThatIsNoFloppyImageIsRefusedBeforeAnythingIsWritten) {

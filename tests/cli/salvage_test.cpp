@@ -1,51 +1,38 @@
 // --salvage's stand-in for what a piece lacks, against pieces whose reads
 // fail part-way: a fault that no real disk here produces on demand.
-#include "app/cli/salvage.h"
+#include "transfer/sources/salvage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
-namespace vellisk::cli {
+#include "tests/support/memory_piece_reader.h"
+
+namespace vellisk {
 namespace {
 
-// A piece of `bytes` whose reads fail once they would reach `failAt`.
+// A piece of `bytes` whose reads fail from `failAt` on.
 struct FakePiece {
   std::string bytes;
   std::size_t failAt = std::string::npos;
-};
-
-class FailingReader : public PieceReader {
- public:
-  explicit FailingReader(FakePiece piece) : FPiece(std::move(piece)) {}
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    if (FAt + static_cast<std::size_t>(count) > FPiece.failAt) return -1;
-    const std::size_t taken = std::min<std::size_t>(count, FPiece.bytes.size() - FAt);
-    std::memcpy(buffer, FPiece.bytes.data() + FAt, taken);
-    FAt += taken;
-    return static_cast<std::int32_t>(taken);
-  }
-
- private:
-  FakePiece FPiece;
-  std::size_t FAt = 0;
 };
 
 class FakeSource : public PieceSource {
  public:
   std::map<std::string, FakePiece> pieces;
 
-  std::optional<FirstPiece> FindFirstPiece() override { return std::nullopt; }
-  std::optional<std::string> FindPiece(const std::string& name) override {
+  std::vector<std::string> Labels() const override { return {"fake"}; }
+  std::vector<FoundPiece> ListPieces() override { return {}; }
+  std::optional<FoundPiece> FindPiece(const std::string& name) override {
     if (!pieces.contains(name)) return std::nullopt;
-    return "fake:" + name;
+    return FoundPiece{name, "fake:" + name, this};
   }
-  std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan&) override {
-    return std::make_unique<FailingReader>(pieces.at(place.substr(5)));
+  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
+    const FakePiece& fake = pieces.at(piece.name);
+    return std::make_unique<test::MemoryPieceReader>(fake.bytes, fake.failAt);
   }
-  bool IsPiecePath(const std::string&, const std::string&) override { return false; }
+  bool HoldsAt(const std::string&, const std::string&) override { return false; }
 };
 
 struct ReadBack {
@@ -54,8 +41,8 @@ struct ReadBack {
 };
 
 ReadBack ReadAll(SalvagingSource& salvage, const std::string& name, const PieceSpan& span) {
-  const auto place = salvage.FindPiece(name);
-  const auto reader = salvage.Open(*place, span);
+  const auto found = salvage.FindPiece(name);
+  const auto reader = salvage.Open(*found, span);
   ReadBack back;
   std::string buffer(3000, '\0');
   std::int32_t read = 0;
@@ -81,8 +68,8 @@ TEST(Salvage, WhatAPieceLacksBecomesZerosAndIsReportedInFileOffsets) {
       {"whole", {bytes}, {1, 0, 5000, 7000}, 5000, {}},
       {"longer than expected", {bytes}, {1, 0, 4000, 7000}, 5000, {}},
       {"short", {bytes.substr(0, 2000)}, {1, 0, 5000, 7000}, 2000, {{9000, 3000, "x.001"}}},
-      // A failing read loses its sector: the zeros start there.
-      {"failing at byte 1300", {bytes, 1300}, {1, 0, 5000, 7000}, 1024, {{8024, 3976, "x.001"}}},
+      // A reader gives what it has before it fails: the zeros start there.
+      {"failing at byte 1300", {bytes, 1300}, {1, 0, 5000, 7000}, 1300, {{8300, 3700, "x.001"}}},
       {"failing at once", {bytes, 0}, {1, 0, 5000, 7000}, 0, {{7000, 5000, "x.001"}}},
       {"missing", {"-"}, {1, 0, 5000, 7000}, 0, {{7000, 5000, "x.001"}}},
       // A first piece cut inside its header lacks all of its data.
@@ -119,7 +106,7 @@ TEST(Salvage, AHeaderReadIsLeftAsItIs) {
   inner.pieces["x.000"] = {std::string(600, 'h')};
   SalvagingSource salvage(inner);
 
-  const auto reader = salvage.Open("fake:x.000", PieceSpan{.headerBytes = 1024});
+  const auto reader = salvage.Open(*salvage.FindPiece("x.000"), PieceSpan{.headerBytes = 1024});
 
   std::string header(1024, '\0');
   EXPECT_EQ(reader->Read(header.data(), 1024), 600);
@@ -128,4 +115,4 @@ TEST(Salvage, AHeaderReadIsLeftAsItIs) {
 }
 
 }  // namespace
-}  // namespace vellisk::cli
+}  // namespace vellisk

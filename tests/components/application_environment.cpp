@@ -13,18 +13,18 @@ class ApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     CoInitialize(nullptr);
-    app_ = std::make_unique<vcl::TApplication>(GetModuleHandleW(nullptr));
-    app_->Initialize();
-    Application = app_.get();
+    FApp = std::make_unique<vcl::TApplication>(GetModuleHandleW(nullptr));
+    FApp->Initialize();
+    Application = FApp.get();
   }
   void TearDown() override {
     Application = nullptr;
-    app_.reset();
+    FApp.reset();
     CoUninitialize();
   }
 
  private:
-  std::unique_ptr<vcl::TApplication> app_;
+  std::unique_ptr<vcl::TApplication> FApp;
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);

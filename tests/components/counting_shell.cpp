@@ -33,98 +33,98 @@ class Counted : public Interface {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // the test deletes it
-  ULONG Refs() const { return refs_; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+  ULONG STDMETHODCALLTYPE Release() override { return --FRefs; }  // the test deletes it
+  ULONG Refs() const { return FRefs; }
 
  private:
-  ULONG refs_ = 1;
+  ULONG FRefs = 1;
 };
 
 class CountingMalloc final : public Counted<IMalloc> {
  public:
   CountingMalloc(IMalloc* real, Ledger& ledger, const ShellFaults& faults)
-      : real_(real), ledger_(ledger), faults_(faults) {}
-  ~CountingMalloc() { real_->Release(); }
+      : FReal(real), FLedger(ledger), FFaults(faults) {}
+  ~CountingMalloc() { FReal->Release(); }
 
   void* STDMETHODCALLTYPE Alloc(SIZE_T size) override {
-    if (faults_.noBuffer) return nullptr;
-    void* p = real_->Alloc(size);
-    ledger_.Book(p);
+    if (FFaults.noBuffer) return nullptr;
+    void* p = FReal->Alloc(size);
+    FLedger.Book(p);
     return p;
   }
   void* STDMETHODCALLTYPE Realloc(void* p, SIZE_T size) override {
-    ledger_.Strike(p);
-    void* q = real_->Realloc(p, size);
-    ledger_.Book(q);
+    FLedger.Strike(p);
+    void* q = FReal->Realloc(p, size);
+    FLedger.Book(q);
     return q;
   }
   void STDMETHODCALLTYPE Free(void* p) override {
-    ledger_.Strike(p);
-    real_->Free(p);
+    FLedger.Strike(p);
+    FReal->Free(p);
   }
-  SIZE_T STDMETHODCALLTYPE GetSize(void* p) override { return real_->GetSize(p); }
-  int STDMETHODCALLTYPE DidAlloc(void* p) override { return real_->DidAlloc(p); }
-  void STDMETHODCALLTYPE HeapMinimize() override { real_->HeapMinimize(); }
+  SIZE_T STDMETHODCALLTYPE GetSize(void* p) override { return FReal->GetSize(p); }
+  int STDMETHODCALLTYPE DidAlloc(void* p) override { return FReal->DidAlloc(p); }
+  void STDMETHODCALLTYPE HeapMinimize() override { FReal->HeapMinimize(); }
 
  private:
-  IMalloc* real_;
-  Ledger& ledger_;
-  const ShellFaults& faults_;
+  IMalloc* FReal;
+  Ledger& FLedger;
+  const ShellFaults& FFaults;
 };
 
 class CountingFolder final : public Counted<IShellFolder> {
  public:
-  CountingFolder(IShellFolder* real, Ledger& ledger) : real_(real), ledger_(ledger) {}
-  ~CountingFolder() { real_->Release(); }
+  CountingFolder(IShellFolder* real, Ledger& ledger) : FReal(real), FLedger(ledger) {}
+  ~CountingFolder() { FReal->Release(); }
 
   HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND owner, IBindCtx* bind, LPWSTR name, ULONG* eaten,
                                              PIDLIST_RELATIVE* pidl, ULONG* attributes) override {
-    HRESULT hr = real_->ParseDisplayName(owner, bind, name, eaten, pidl, attributes);
+    HRESULT hr = FReal->ParseDisplayName(owner, bind, name, eaten, pidl, attributes);
     if (pidl && *pidl) {
-      ledger_.Book(*pidl);
-      ++ledger_.parsedIdLists;
+      FLedger.Book(*pidl);
+      ++FLedger.parsedIdLists;
     }
     return hr;
   }
   HRESULT STDMETHODCALLTYPE EnumObjects(HWND owner, SHCONTF flags, IEnumIDList** out) override {
-    return real_->EnumObjects(owner, flags, out);
+    return FReal->EnumObjects(owner, flags, out);
   }
   HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE pidl, IBindCtx* bind, REFIID iid,
                                          void** out) override {
-    return real_->BindToObject(pidl, bind, iid, out);
+    return FReal->BindToObject(pidl, bind, iid, out);
   }
   HRESULT STDMETHODCALLTYPE BindToStorage(PCUIDLIST_RELATIVE pidl, IBindCtx* bind, REFIID iid,
                                           void** out) override {
-    return real_->BindToStorage(pidl, bind, iid, out);
+    return FReal->BindToStorage(pidl, bind, iid, out);
   }
   HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM how, PCUIDLIST_RELATIVE a,
                                        PCUIDLIST_RELATIVE b) override {
-    return real_->CompareIDs(how, a, b);
+    return FReal->CompareIDs(how, a, b);
   }
   HRESULT STDMETHODCALLTYPE CreateViewObject(HWND owner, REFIID iid, void** out) override {
-    return real_->CreateViewObject(owner, iid, out);
+    return FReal->CreateViewObject(owner, iid, out);
   }
   HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT count, PCUITEMID_CHILD_ARRAY items,
                                             SFGAOF* inOut) override {
-    return real_->GetAttributesOf(count, items, inOut);
+    return FReal->GetAttributesOf(count, items, inOut);
   }
   HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND owner, UINT count, PCUITEMID_CHILD_ARRAY items,
                                           REFIID iid, UINT* reserved, void** out) override {
-    return real_->GetUIObjectOf(owner, count, items, iid, reserved, out);
+    return FReal->GetUIObjectOf(owner, count, items, iid, reserved, out);
   }
   HRESULT STDMETHODCALLTYPE GetDisplayNameOf(PCUITEMID_CHILD item, SHGDNF flags,
                                              STRRET* name) override {
-    return real_->GetDisplayNameOf(item, flags, name);
+    return FReal->GetDisplayNameOf(item, flags, name);
   }
   HRESULT STDMETHODCALLTYPE SetNameOf(HWND owner, PCUITEMID_CHILD item, LPCWSTR name, SHGDNF flags,
                                       PITEMID_CHILD* out) override {
-    return real_->SetNameOf(owner, item, name, flags, out);
+    return FReal->SetNameOf(owner, item, name, flags, out);
   }
 
  private:
-  IShellFolder* real_;
-  Ledger& ledger_;
+  IShellFolder* FReal;
+  Ledger& FLedger;
 };
 
 namespace {
@@ -144,36 +144,36 @@ IShellFolder* RealDesktop() {
 }  // namespace
 
 CountingShell::CountingShell()
-    : malloc_(new CountingMalloc(RealMalloc(), ledger, faults)),
-      folder_(new CountingFolder(RealDesktop(), ledger)),
-      previous_(vcl::SetShellApi(this)) {}
+    : FMalloc(new CountingMalloc(RealMalloc(), ledger, faults)),
+      FFolder(new CountingFolder(RealDesktop(), ledger)),
+      FPrevious(vcl::SetShellApi(this)) {}
 
 CountingShell::~CountingShell() {
-  vcl::SetShellApi(previous_);
-  delete folder_;
-  delete malloc_;
+  vcl::SetShellApi(FPrevious);
+  delete FFolder;
+  delete FMalloc;
 }
 
 ULONG CountingShell::AllocatorRefsHeld() const {
-  return malloc_->Refs() - 1;
+  return FMalloc->Refs() - 1;
 }
 ULONG CountingShell::FolderRefsHeld() const {
-  return folder_->Refs() - 1;
+  return FFolder->Refs() - 1;
 }
 
 HRESULT CountingShell::GetMalloc(IMalloc** allocator) {
   *allocator = nullptr;
   if (faults.noAllocator) return E_FAIL;
-  malloc_->AddRef();
-  *allocator = malloc_;
+  FMalloc->AddRef();
+  *allocator = FMalloc;
   return S_OK;
 }
 
 HRESULT CountingShell::GetDesktopFolder(IShellFolder** folder) {
   *folder = nullptr;
   if (faults.noDesktop) return E_FAIL;
-  folder_->AddRef();
-  *folder = folder_;
+  FFolder->AddRef();
+  *folder = FFolder;
   return S_OK;
 }
 

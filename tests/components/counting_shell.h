@@ -61,9 +61,9 @@ class CountingShell final : public vcl::TShellApi {
   std::function<void(const std::string& event, HWND dialog)> trace;
 
  private:
-  CountingMalloc* malloc_;
-  CountingFolder* folder_;
-  vcl::TShellApi* previous_;
+  CountingMalloc* FMalloc;
+  CountingFolder* FFolder;
+  vcl::TShellApi* FPrevious;
 };
 
 }  // namespace vellisk_test

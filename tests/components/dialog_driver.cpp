@@ -93,42 +93,42 @@ RECT WindowRect(HWND window) {
 }
 
 DialogDriver::DialogDriver(Script script)
-    : thread_(&DialogDriver::Run, this, GetCurrentThreadId(), std::move(script)) {}
+    : FThread(&DialogDriver::Run, this, GetCurrentThreadId(), std::move(script)) {}
 
 DialogDriver::~DialogDriver() {
   Join();
 }
 
 void DialogDriver::Join() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
+  FStop = true;
+  if (FThread.joinable()) FThread.join();
 }
 
 void DialogDriver::Run(DWORD uiThread, Script script) {
-  HWND dialog = WaitForDialog(uiThread, stop_);
+  HWND dialog = WaitForDialog(uiThread, FStop);
   if (!dialog) return;
-  found_ = true;
-  appEnabled_ = IsWindowEnabled(Application->Handle()) != FALSE;
+  FFound = true;
+  FAppEnabled = IsWindowEnabled(Application->Handle()) != FALSE;
   script(dialog);
   if (WaitUntilGone(dialog)) return;
-  leftOpen_ = true;
+  FLeftOpen = true;
   Press(dialog, IDCANCEL);
 }
 
-RequestLog* RequestLog::active_ = nullptr;
+RequestLog* RequestLog::FActive = nullptr;
 
 RequestLog::RequestLog()
-    : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
-  active_ = this;
+    : FHook(SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
+  FActive = this;
 }
 
 RequestLog::~RequestLog() {
-  UnhookWindowsHookEx(hook_);
-  active_ = nullptr;
+  UnhookWindowsHookEx(FHook);
+  FActive = nullptr;
 }
 
 LRESULT CALLBACK RequestLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && active_) active_->Record(*reinterpret_cast<CWPSTRUCT*>(lParam));
+  if (code == HC_ACTION && FActive) FActive->Record(*reinterpret_cast<CWPSTRUCT*>(lParam));
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 

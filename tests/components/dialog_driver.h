@@ -35,20 +35,20 @@ class DialogDriver {
   // Stops waiting for a dialog that has not appeared, and waits for the
   // script to finish; then the results below are final.
   void Join();
-  bool FoundDialog() const { return found_; }
+  bool FoundDialog() const { return FFound; }
   // The script did not close the dialog, so the driver cancelled it.
-  bool LeftOpen() const { return leftOpen_; }
+  bool LeftOpen() const { return FLeftOpen; }
   // Whether the application window was enabled while the dialog was open.
-  bool ApplicationEnabledMeanwhile() const { return appEnabled_; }
+  bool ApplicationEnabledMeanwhile() const { return FAppEnabled; }
 
  private:
   void Run(DWORD uiThread, Script script);
 
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> found_{false};
-  std::atomic<bool> leftOpen_{false};
-  std::atomic<bool> appEnabled_{true};
-  std::thread thread_;
+  std::atomic<bool> FStop{false};
+  std::atomic<bool> FFound{false};
+  std::atomic<bool> FLeftOpen{false};
+  std::atomic<bool> FAppEnabled{true};
+  std::thread FThread;
 };
 
 // Everything the chooser asks of the dialog, as "status:<text>",
@@ -61,16 +61,16 @@ class RequestLog {
   RequestLog(const RequestLog&) = delete;
   RequestLog& operator=(const RequestLog&) = delete;
 
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  void Add(std::string line) { FLines.push_back(std::move(line)); }
+  const std::vector<std::string>& Lines() const { return FLines; }
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
   void Record(const CWPSTRUCT& call);
 
-  static RequestLog* active_;
-  HHOOK hook_;
-  std::vector<std::string> lines_;
+  static RequestLog* FActive;
+  HHOOK FHook;
+  std::vector<std::string> FLines;
 };
 
 }  // namespace vellisk_test

@@ -31,14 +31,14 @@ bool UnderWine() {
 // "My Computer", which has no file-system path.
 class DrivesIdList {
  public:
-  DrivesIdList() { SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl_); }
-  ~DrivesIdList() { CoTaskMemFree(pidl_); }
+  DrivesIdList() { SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &FPidl); }
+  ~DrivesIdList() { CoTaskMemFree(FPidl); }
   DrivesIdList(const DrivesIdList&) = delete;
   DrivesIdList& operator=(const DrivesIdList&) = delete;
-  LPCITEMIDLIST get() const { return pidl_; }
+  LPCITEMIDLIST get() const { return FPidl; }
 
  private:
-  LPITEMIDLIST pidl_ = nullptr;
+  LPITEMIDLIST FPidl = nullptr;
 };
 
 POINT TopLeft(const RECT& r) {
@@ -101,13 +101,13 @@ const Frame* LastInitialized(const std::vector<Frame>& frames) {
 class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    alpha_ = tree_.Folder("alpha");
-    beta_ = tree_.Folder("beta");
-    shell_.trace = [this](const std::string& event, HWND dialog) {
+    FAlpha = FTree.Folder("alpha");
+    FBeta = FTree.Folder("beta");
+    FShell.trace = [this](const std::string& event, HWND dialog) {
       if (event == "end") {
-        log_.Add(IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "end ok=1" : "end ok=0");
+        FLog.Add(IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "end ok=1" : "end ok=0");
       } else {
-        log_.Add(event);
+        FLog.Add(event);
       }
     };
   }
@@ -115,11 +115,11 @@ class ChooserTest : public ::testing::Test {
   // Nothing obtained from the shell may be left over, and the application
   // window must be usable again, whatever the test did.
   void TearDown() override {
-    EXPECT_TRUE(shell_.ledger.outstanding.empty())
-        << shell_.ledger.outstanding.size() << " id lists or buffers not given back";
-    EXPECT_EQ(0, shell_.ledger.strayFrees);
-    EXPECT_EQ(0u, shell_.AllocatorRefsHeld());
-    EXPECT_EQ(0u, shell_.FolderRefsHeld());
+    EXPECT_TRUE(FShell.ledger.outstanding.empty())
+        << FShell.ledger.outstanding.size() << " id lists or buffers not given back";
+    EXPECT_EQ(0, FShell.ledger.strayFrees);
+    EXPECT_EQ(0u, FShell.AllocatorRefsHeld());
+    EXPECT_EQ(0u, FShell.FolderRefsHeld());
     EXPECT_TRUE(IsWindowEnabled(Application->Handle()));
   }
 
@@ -127,18 +127,18 @@ class ChooserTest : public ::testing::Test {
     chooser.SetSelectFolder(vcl::sfManual);
     chooser.SetSelectFolderName(folder);
   }
-  void StartAt(const std::string& folder) { StartAt(chooser_, folder); }
+  void StartAt(const std::string& folder) { StartAt(FChooser, folder); }
 
   using Respond = std::function<void(const std::string& path, std::string& text, TOKButtonState&)>;
-  // Records each reported path in `selections_` and in the log; `respond`
+  // Records each reported path in `FSelections` and in the log; `respond`
   // may set the status text and the OK button state.
   void Handle(Respond respond = nullptr) {
-    chooser_.SetOnSelectionChanged([this, respond](vcl::TObject* sender, std::int32_t,
+    FChooser.SetOnSelectionChanged([this, respond](vcl::TObject* sender, std::int32_t,
                                                    std::string path, std::string& text,
                                                    TOKButtonState& ok) {
-      EXPECT_EQ(&chooser_, sender);
-      selections_.push_back(path);
-      log_.Add("sel:" + path);
+      EXPECT_EQ(&FChooser, sender);
+      FSelections.push_back(path);
+      FLog.Add("sel:" + path);
       if (respond) respond(path, text, ok);
     });
   }
@@ -149,11 +149,11 @@ class ChooserTest : public ::testing::Test {
     const bool result = chooser.Execute();
     driver.Join();
     EXPECT_FALSE(driver.LeftOpen()) << "the script did not close the dialog";
-    dialogShown_ = driver.FoundDialog();
-    applicationEnabledMeanwhile_ = driver.ApplicationEnabledMeanwhile();
+    FDialogShown = driver.FoundDialog();
+    FApplicationEnabledMeanwhile = driver.ApplicationEnabledMeanwhile();
     return result;
   }
-  bool Run(DialogDriver::Script script) { return Run(chooser_, std::move(script)); }
+  bool Run(DialogDriver::Script script) { return Run(FChooser, std::move(script)); }
 
   // Where the dialog of `chooser` appears; it is cancelled at once.
   POINT DialogOrigin(vcl::TSHBrowseForFolderEx& chooser) {
@@ -165,33 +165,33 @@ class ChooserTest : public ::testing::Test {
     return TopLeft(shown);
   }
 
-  CountingShell shell_;
-  TempTree tree_;
-  RequestLog log_;
-  vcl::TSHBrowseForFolderEx chooser_{nullptr};
-  std::string alpha_;
-  std::string beta_;
-  std::vector<std::string> selections_;
-  bool dialogShown_ = false;
-  bool applicationEnabledMeanwhile_ = true;
+  CountingShell FShell;
+  TempTree FTree;
+  RequestLog FLog;
+  vcl::TSHBrowseForFolderEx FChooser{nullptr};
+  std::string FAlpha;
+  std::string FBeta;
+  std::vector<std::string> FSelections;
+  bool FDialogShown = false;
+  bool FApplicationEnabledMeanwhile = true;
 };
 
 TEST_F(ChooserTest, OpensAtTheNamedFolderAndCancelLeavesNoResults) {
-  StartAt(alpha_);
+  StartAt(FAlpha);
   Handle();
   const bool result = Run([](HWND dialog) { Press(dialog, IDCANCEL); });
 
   EXPECT_FALSE(result);
-  ASSERT_TRUE(dialogShown_);
-  EXPECT_FALSE(applicationEnabledMeanwhile_);
-  ASSERT_FALSE(selections_.empty());
-  EXPECT_EQ(alpha_, selections_.front());
-  const auto frames = Frames(log_.Lines());
+  ASSERT_TRUE(FDialogShown);
+  EXPECT_FALSE(FApplicationEnabledMeanwhile);
+  ASSERT_FALSE(FSelections.empty());
+  EXPECT_EQ(FAlpha, FSelections.front());
+  const auto frames = Frames(FLog.Lines());
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(static_cast<UINT>(BFFM_INITIALIZED), frames.front().message);
-  EXPECT_EQ(std::vector<std::string>{"select:" + alpha_}, frames.front().Starting("select:"));
-  EXPECT_EQ("", chooser_.FolderPath());
-  EXPECT_EQ("", chooser_.DisplayName());
+  EXPECT_EQ(std::vector<std::string>{"select:" + FAlpha}, frames.front().Starting("select:"));
+  EXPECT_EQ("", FChooser.FolderPath());
+  EXPECT_EQ("", FChooser.DisplayName());
 }
 
 TEST_F(ChooserTest, FallsBackToTheDesktopForANameThatIsNotAFolder) {
@@ -202,33 +202,33 @@ TEST_F(ChooserTest, FallsBackToTheDesktopForANameThatIsNotAFolder) {
   };
   const Case cases[] = {
       {"empty name", "", 0},
-      {"missing folder", tree_.Root() + "\\missing", 0},
-      {"file", tree_.File("note.txt"), 1},
+      {"missing folder", FTree.Root() + "\\missing", 0},
+      {"file", FTree.File("note.txt"), 1},
   };
   // Wine's dialog, asked to select the desktop, reports another item, so the
   // request itself is checked.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int parsedBefore = shell_.ledger.parsedIdLists;
+    const int parsedBefore = FShell.ledger.parsedIdLists;
     StartAt(c.name);
     Run([](HWND dialog) { Press(dialog, IDCANCEL); });
-    const auto frames = Frames(log_.Lines());
+    const auto frames = Frames(FLog.Lines());
     const Frame* opened = LastInitialized(frames);
     ASSERT_NE(nullptr, opened);
     EXPECT_EQ(std::vector<std::string>{"select:<desktop>"}, opened->Starting("select:"));
-    EXPECT_EQ(c.parsedIdLists, shell_.ledger.parsedIdLists - parsedBefore);
-    EXPECT_EQ(Application->Handle(), shell_.specialFolderOwner);
-    EXPECT_TRUE(shell_.ledger.outstanding.empty()) << "the rejected id list was not given back";
+    EXPECT_EQ(c.parsedIdLists, FShell.ledger.parsedIdLists - parsedBefore);
+    EXPECT_EQ(Application->Handle(), FShell.specialFolderOwner);
+    EXPECT_TRUE(FShell.ledger.outstanding.empty()) << "the rejected id list was not given back";
   }
 }
 
 TEST_F(ChooserTest, ShowPathPutsTheSelectedPathInTheStatusLine) {
-  StartAt(alpha_);
-  chooser_.SetOptions({vcl::sboStatusTextAndShowPath});
+  StartAt(FAlpha);
+  FChooser.SetOptions({vcl::sboStatusTextAndShowPath});
   Handle([](const std::string&, std::string& text, TOKButtonState&) { text = "from the handler"; });
   std::wstring atBeta;
   std::wstring atDrives;
-  const std::string beta = beta_;
+  const std::string beta = FBeta;
   Run([&, beta](HWND dialog) {
     SelectPath(dialog, beta);
     atBeta = StatusText(dialog);
@@ -238,11 +238,11 @@ TEST_F(ChooserTest, ShowPathPutsTheSelectedPathInTheStatusLine) {
     Press(dialog, IDCANCEL);
   });
 
-  EXPECT_EQ(AnsiToWide(beta_), atBeta);
+  EXPECT_EQ(AnsiToWide(FBeta), atBeta);
   EXPECT_EQ(L"", atDrives);
   // Every callback sends exactly one status text, the path or "" (never a
   // null pointer), the start-up one included.
-  const auto frames = Frames(log_.Lines());
+  const auto frames = Frames(FLog.Lines());
   ASSERT_GE(frames.size(), 4u);
   for (const auto& f : frames) {
     SCOPED_TRACE("message " + std::to_string(f.message));
@@ -254,19 +254,19 @@ TEST_F(ChooserTest, ShowPathPutsTheSelectedPathInTheStatusLine) {
 }
 
 TEST_F(ChooserTest, StatusTextComesFromTheHandler) {
-  StartAt(alpha_);
-  chooser_.SetOptions({vcl::sboStatusText});
+  StartAt(FAlpha);
+  FChooser.SetOptions({vcl::sboStatusText});
   Handle([](const std::string& path, std::string& text, TOKButtonState&) { text = "at " + path; });
   std::wstring atBeta;
-  const std::string beta = beta_;
+  const std::string beta = FBeta;
   Run([&, beta](HWND dialog) {
     SelectPath(dialog, beta);
     atBeta = StatusText(dialog);
     Press(dialog, IDCANCEL);
   });
 
-  EXPECT_EQ(AnsiToWide("at " + beta_), atBeta);
-  const auto frames = Frames(log_.Lines());
+  EXPECT_EQ(AnsiToWide("at " + FBeta), atBeta);
+  const auto frames = Frames(FLog.Lines());
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(std::vector<std::string>{"status:"}, frames.front().Starting("status:"));
 }
@@ -274,31 +274,31 @@ TEST_F(ChooserTest, StatusTextComesFromTheHandler) {
 // Under Wine the dialog sets the OK button itself after each selection
 // callback, so the effect is read inside the callback, as it returns.
 TEST_F(ChooserTest, AsksToEnableOrDisableOkOnlyWhenTheHandlerSaysSo) {
-  const std::string gamma = tree_.Folder("gamma");
-  const std::string delta = tree_.Folder("delta");
-  StartAt(alpha_);
+  const std::string gamma = FTree.Folder("gamma");
+  const std::string delta = FTree.Folder("delta");
+  StartAt(FAlpha);
   Handle([&](const std::string& path, std::string&, TOKButtonState& ok) {
-    if (path == alpha_) ok = vcl::obsDisable;
-    if (path == beta_) ok = vcl::obsEnable;
+    if (path == FAlpha) ok = vcl::obsDisable;
+    if (path == FBeta) ok = vcl::obsEnable;
     if (path == delta) ok = 7;  // not a state: acts like obsNone
   });
   Run([&](HWND dialog) {
-    SelectPath(dialog, beta_);
-    SelectPath(dialog, alpha_);
+    SelectPath(dialog, FBeta);
+    SelectPath(dialog, FAlpha);
     SelectPath(dialog, gamma);
     SelectPath(dialog, delta);
     Press(dialog, IDCANCEL);
   });
 
-  const auto frames = Frames(log_.Lines());
+  const auto frames = Frames(FLog.Lines());
   struct Expect {
     std::string path;
     std::vector<std::string> requests;
     bool okEnabled;
   };
   const Expect expected[] = {
-      {beta_, {"enableok:1"}, true},
-      {alpha_, {"enableok:0"}, false},
+      {FBeta, {"enableok:1"}, true},
+      {FAlpha, {"enableok:0"}, false},
       {gamma, {}, true},
       {delta, {}, true},
   };
@@ -312,28 +312,28 @@ TEST_F(ChooserTest, AsksToEnableOrDisableOkOnlyWhenTheHandlerSaysSo) {
   // from whatever the dialog did since, so only alpha's effect is certain.
   const Frame* alpha = nullptr;
   for (const auto& f : frames) {
-    if (f.message == BFFM_SELCHANGED && f.Selected() == alpha_) alpha = &f;
+    if (f.message == BFFM_SELCHANGED && f.Selected() == FAlpha) alpha = &f;
   }
   ASSERT_NE(nullptr, alpha);
   EXPECT_FALSE(alpha->okEnabledAtEnd);
 }
 
 TEST_F(ChooserTest, OkGivesTheChosenFolderPathAndDisplayName) {
-  StartAt(alpha_);
+  StartAt(FAlpha);
   const bool result = Run([this](HWND dialog) {
-    SelectPath(dialog, beta_);
+    SelectPath(dialog, FBeta);
     Press(dialog, IDOK);
   });
 
   EXPECT_TRUE(result);
-  EXPECT_EQ(beta_, chooser_.FolderPath());
-  ASSERT_FALSE(chooser_.DisplayName().empty());
+  EXPECT_EQ(FBeta, FChooser.FolderPath());
+  ASSERT_FALSE(FChooser.DisplayName().empty());
   // Windows gives the folder's name, Wine its whole path.
-  EXPECT_TRUE(beta_.ends_with(chooser_.DisplayName())) << chooser_.DisplayName();
+  EXPECT_TRUE(FBeta.ends_with(FChooser.DisplayName())) << FChooser.DisplayName();
 }
 
 TEST_F(ChooserTest, OkOnAnItemWithoutAPathGivesOnlyItsDisplayName) {
-  chooser_.SetOptions({});
+  FChooser.SetOptions({});
   bool okEnabled = false;
   const bool result = Run([&](HWND dialog) {
     DrivesIdList drives;
@@ -344,24 +344,24 @@ TEST_F(ChooserTest, OkOnAnItemWithoutAPathGivesOnlyItsDisplayName) {
 
   ASSERT_TRUE(okEnabled);
   EXPECT_TRUE(result);
-  EXPECT_EQ("", chooser_.FolderPath());
+  EXPECT_EQ("", FChooser.FolderPath());
   // Wine writes the item's path as its display name, here none.
-  EXPECT_EQ(UnderWine(), chooser_.DisplayName().empty()) << chooser_.DisplayName();
+  EXPECT_EQ(UnderWine(), FChooser.DisplayName().empty()) << FChooser.DisplayName();
 }
 
 TEST_F(ChooserTest, NamesInTheAnsiCodePageReachTheShell) {
   const std::wstring wide = ToWide("復元先フォルダ");
   const std::string ansi = WideToAnsi(wide);
   if (AnsiToWide(ansi) != wide) GTEST_SKIP() << "the ANSI code page has no Japanese";
-  const std::string folder = tree_.Folder(ansi);
+  const std::string folder = FTree.Folder(ansi);
   StartAt(folder);
   Handle();
   const bool result = Run([](HWND dialog) { Press(dialog, IDOK); });
 
-  ASSERT_FALSE(selections_.empty());
-  EXPECT_EQ(folder, selections_.front());
+  ASSERT_FALSE(FSelections.empty());
+  EXPECT_EQ(folder, FSelections.front());
   EXPECT_TRUE(result);
-  EXPECT_EQ(folder, chooser_.FolderPath());
+  EXPECT_EQ(folder, FChooser.FolderPath());
 }
 
 TEST_F(ChooserTest, PlacesTheDialogOnTheOwnerFormsClientArea) {
@@ -371,7 +371,7 @@ TEST_F(ChooserTest, PlacesTheDialogOnTheOwnerFormsClientArea) {
   SetWindowPos(form.Handle(), nullptr, 130, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   auto* chooser = new vcl::TSHBrowseForFolderEx(&form);  // the form deletes it
   ASSERT_EQ(vcl::ssClient, chooser->ShowStyle());
-  StartAt(*chooser, alpha_);
+  StartAt(*chooser, FAlpha);
 
   POINT clientOrigin{0, 0};
   ClientToScreen(form.Handle(), &clientOrigin);
@@ -381,8 +381,8 @@ TEST_F(ChooserTest, PlacesTheDialogOnTheOwnerFormsClientArea) {
 }
 
 TEST_F(ChooserTest, CentresTheDialogOnTheWorkArea) {
-  StartAt(alpha_);
-  chooser_.SetShowStyle(vcl::ssCenterScreen);
+  StartAt(FAlpha);
+  FChooser.SetShowStyle(vcl::ssCenterScreen);
   RECT shown{};
   Run([&shown](HWND dialog) {
     shown = WindowRect(dialog);
@@ -401,12 +401,12 @@ TEST_F(ChooserTest, LeavesTheDialogWhereTheShellPutsItWithoutAFormWindow) {
   vcl::TComponent notAForm(nullptr);
   auto* onWindowless = new vcl::TSHBrowseForFolderEx(&windowless);
   auto* onComponent = new vcl::TSHBrowseForFolderEx(&notAForm);
-  StartAt(alpha_);
-  StartAt(*onWindowless, alpha_);
-  StartAt(*onComponent, alpha_);
-  chooser_.SetShowStyle(vcl::ssNone);
+  StartAt(FAlpha);
+  StartAt(*onWindowless, FAlpha);
+  StartAt(*onComponent, FAlpha);
+  FChooser.SetShowStyle(vcl::ssNone);
 
-  const POINT shellsChoice = DialogOrigin(chooser_);
+  const POINT shellsChoice = DialogOrigin(FChooser);
   for (auto* chooser : {onWindowless, onComponent}) {
     const POINT shown = DialogOrigin(*chooser);
     EXPECT_EQ(shellsChoice.x, shown.x);
@@ -425,37 +425,37 @@ TEST_F(ChooserTest, ShellFailuresEndQuietlyAndGiveEverythingBack) {
       {"no root id list", {.noSpecialFolder = true}},
       {"no display-name buffer", {.noBuffer = true}},
   };
-  StartAt(alpha_);  // so that the start folder is held when a later step fails
+  StartAt(FAlpha);  // so that the start folder is held when a later step fails
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    shell_.faults = c.faults;
+    FShell.faults = c.faults;
     EXPECT_FALSE(Run([](HWND dialog) { Press(dialog, IDCANCEL); }));
-    EXPECT_FALSE(dialogShown_);
-    EXPECT_TRUE(shell_.ledger.outstanding.empty());
-    EXPECT_EQ(0u, shell_.AllocatorRefsHeld());
-    EXPECT_EQ(0u, shell_.FolderRefsHeld());
+    EXPECT_FALSE(FDialogShown);
+    EXPECT_TRUE(FShell.ledger.outstanding.empty());
+    EXPECT_EQ(0u, FShell.AllocatorRefsHeld());
+    EXPECT_EQ(0u, FShell.FolderRefsHeld());
   }
 }
 
 TEST_F(ChooserTest, AnExceptionFromTheHandlerClosesTheDialogAndLeavesExecute) {
-  StartAt(alpha_);
+  StartAt(FAlpha);
   int calls = 0;
   Handle([&calls](const std::string&, std::string&, TOKButtonState&) {
     ++calls;
     throw std::runtime_error("handler failed");
   });
   DialogDriver driver([](HWND) {});
-  EXPECT_THROW(chooser_.Execute(), std::runtime_error);
+  EXPECT_THROW(FChooser.Execute(), std::runtime_error);
   driver.Join();
   EXPECT_EQ(1, calls) << "no further callbacks once the handler has failed";
-  EXPECT_EQ("", chooser_.FolderPath());
+  EXPECT_EQ("", FChooser.FolderPath());
 }
 
 // The shell's dialog enables its owner again as it closes, so a dialog call
 // that fails without one shows whether the chooser does so itself.
 TEST_F(ChooserTest, TheApplicationWindowIsEnabledAgainWhenTheDialogCallFails) {
-  shell_.faults.dialogThrows = true;
-  EXPECT_THROW(chooser_.Execute(), std::runtime_error);
+  FShell.faults.dialogThrows = true;
+  EXPECT_THROW(FChooser.Execute(), std::runtime_error);
   EXPECT_TRUE(IsWindowEnabled(Application->Handle()));
 }
 
@@ -470,10 +470,10 @@ TEST_F(ChooserTest, CallbackActsOnlyOnALiveChooser) {
        {LPARAM{0}, reinterpret_cast<LPARAM>(&notAChooser), reinterpret_cast<LPARAM>(gone)}) {
     EXPECT_EQ(0, vcl::BrowseCallbackProc(target, BFFM_INITIALIZED, 0, data));
   }
-  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_TRUE(FLog.Lines().empty());
   EXPECT_EQ(
-      0, vcl::BrowseCallbackProc(target, BFFM_INITIALIZED, 0, reinterpret_cast<LPARAM>(&chooser_)));
-  EXPECT_EQ(std::vector<std::string>{"status:"}, log_.Lines());
+      0, vcl::BrowseCallbackProc(target, BFFM_INITIALIZED, 0, reinterpret_cast<LPARAM>(&FChooser)));
+  EXPECT_EQ(std::vector<std::string>{"status:"}, FLog.Lines());
   DestroyWindow(target);
 }
 

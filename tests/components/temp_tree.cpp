@@ -37,24 +37,24 @@ std::string LongPath(const std::string& path) {
 
 }  // namespace
 
-TempTree::TempTree() : root_(LongPath(folder_.Path())) {
-  ReadWithAncestors(root_);
+TempTree::TempTree() : FRoot(LongPath(FFolder.Path())) {
+  ReadWithAncestors(FRoot);
 }
 
 std::string TempTree::Folder(const std::string& name) {
-  const std::string path = root_ + "\\" + name;
+  const std::string path = FRoot + "\\" + name;
   if (!CreateDirectoryA(path.c_str(), nullptr)) throw std::runtime_error("cannot create " + path);
   ReadOnce(path);
-  ReadOnce(root_);
+  ReadOnce(FRoot);
   return path;
 }
 
 std::string TempTree::File(const std::string& name) {
-  const std::string path = root_ + "\\" + name;
+  const std::string path = FRoot + "\\" + name;
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
   CloseHandle(file);
-  ReadOnce(root_);
+  ReadOnce(FRoot);
   return path;
 }
 

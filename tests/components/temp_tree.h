@@ -12,14 +12,14 @@ class TempTree {
  public:
   TempTree();
 
-  const std::string& Root() const { return root_; }
+  const std::string& Root() const { return FRoot; }
   // Creates a folder (or a file) under the root and returns its path.
   std::string Folder(const std::string& name);
   std::string File(const std::string& name);
 
  private:
-  vellisk::test::TempFolder folder_;
-  std::string root_;  // its long form: the dialog shows no 8.3 names
+  vellisk::test::TempFolder FFolder;
+  std::string FRoot;  // its long form: the dialog shows no 8.3 names
 };
 
 // Lists a folder once. Under Wine the shell's id list of a folder carries its

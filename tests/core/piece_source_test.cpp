@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "platform/files/files.h"
 #include "tests/core/support/piece_sets.h"
+#include "tests/support/memory_piece_reader.h"
 
 namespace vellisk::test {
 namespace {
@@ -26,42 +26,28 @@ class MemorySource : public PieceSource {
   std::vector<std::string> opened;
   std::vector<PieceSpan> spans;
 
-  std::optional<FirstPiece> FindFirstPiece() override {
-    for (const auto& [name, bytes] : pieces) {
-      if (name.ends_with(".000")) return FirstPiece{"memory:" + name, name};
-    }
-    return std::nullopt;
+  std::vector<std::string> Labels() const override { return {"memory"}; }
+  std::vector<FoundPiece> ListPieces() override {
+    std::vector<FoundPiece> found;
+    for (const auto& [name, bytes] : pieces) found.push_back(Found(name));
+    return found;
   }
-  bool IsPiecePath(const std::string&, const std::string&) override { return false; }
-  std::optional<std::string> FindPiece(const std::string& pieceName) override {
+  bool HoldsAt(const std::string&, const std::string&) override { return false; }
+  std::optional<FoundPiece> FindPiece(const std::string& pieceName) override {
     if (!standIn && !pieces.contains(pieceName)) return std::nullopt;
-    return "memory:" + pieceName;
+    return Found(pieceName);
   }
-  std::unique_ptr<PieceReader> Open(const std::string& place, const PieceSpan& span) override {
-    opened.push_back(place);
+  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
+    opened.push_back(piece.place);
     spans.push_back(span);
-    const auto found = pieces.find(place.substr(std::strlen("memory:")));
-    if (found != pieces.end()) return std::make_unique<Reader>(found->second, false);
-    return std::make_unique<Reader>(std::string(span.headerBytes + span.dataBytes, '\0'), true);
+    const auto found = pieces.find(piece.name);
+    if (found != pieces.end()) return std::make_unique<MemoryPieceReader>(found->second);
+    return std::make_unique<MemoryPieceReader>(std::string(span.Length(), '\0'), std::string::npos,
+                                               true);
   }
 
  private:
-  class Reader : public PieceReader {
-   public:
-    Reader(std::string bytes, bool madeUp) : FBytes(std::move(bytes)), FMadeUp(madeUp) {}
-    std::int32_t Read(void* buffer, std::int32_t count) override {
-      const auto taken = std::min<std::size_t>(count, FBytes.size() - FAt);
-      std::memcpy(buffer, FBytes.data() + FAt, taken);
-      FAt += taken;
-      return static_cast<std::int32_t>(taken);
-    }
-    bool MadeUp() const override { return FMadeUp; }
-
-   private:
-    std::string FBytes;
-    std::size_t FAt = 0;
-    bool FMadeUp;
-  };
+  FoundPiece Found(const std::string& name) { return {name, "memory:" + name, this}; }
 };
 
 class PieceSourceTest : public TransferTest {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "platform/files/io_faults.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "tests/core/support/piece_sets.h"
@@ -14,8 +13,7 @@
 namespace vellisk::test {
 namespace {
 
-using files::testing::InjectFault;
-using files::testing::IoOp;
+using IoOp = FaultyIo::Op;
 using Transcript = std::vector<std::string>;
 
 bool Contains(const Transcript& transcript, const std::string& line) {
@@ -136,7 +134,7 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     inputs.outputRoots = {disk.Root()};
     port.transcript.clear();
     const std::string source = MakeSource("data.lzh", 4 * MoveBytes() + 904);
-    InjectFault(fault.op, fault.callsBefore, fault.result);
+    io.InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
     EXPECT_EQ(transfer.btnSaveClick(), ocFailed) << fault.what;
@@ -148,8 +146,12 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     EXPECT_EQ(port.transcript.back(), expected) << fault.what;
     EXPECT_FALSE(Contains(port.transcript, kFinished)) << fault.what;
     std::remove(source.c_str());
-    files::testing::ClearFaults();
+    io.ClearFaults();
   }
+#ifndef _WIN32
+  // The moves before each fault took the path production takes.
+  EXPECT_GT(io.systemCopied, 0) << "the system's own copy never ran";
+#endif
 }
 
 TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
@@ -168,7 +170,7 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
     const TempFolder folder;
     inputs.targetFolder = folder.Path();
     port.transcript.clear();
-    InjectFault(fault.op, fault.callsBefore, fault.result);
+    io.InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
     EXPECT_EQ(transfer.btnRestoreClick(), ocFailed) << fault.what;
@@ -178,8 +180,11 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
     EXPECT_EQ(port.transcript.back(), "ｴﾗｰ/OK: ﾌｧｲﾙ " + files::NativeToUtf8(path) + verb)
         << fault.what;
     EXPECT_FALSE(Contains(port.transcript, kFinished)) << fault.what;
-    files::testing::ClearFaults();
+    io.ClearFaults();
   }
+#ifndef _WIN32
+  EXPECT_GT(io.systemCopied, 0) << "the system's own copy never ran";
+#endif
 }
 
 TEST_P(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {

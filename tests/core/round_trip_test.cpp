@@ -48,32 +48,39 @@ TEST_P(TransferTest, RoundTripKeepsBytesAndTime) {
 }
 
 // After every move, so that the window can stay alive in long copies: the
-// bytes of the current piece so far, whole moves and then the rest. The
-// restore's last read of a piece finds its end, so its total comes twice when
-// the piece is a whole number of moves.
-std::vector<std::int32_t> ProgressOf(const std::vector<std::int32_t>& pieces, std::int32_t move,
-                                     bool readToTheEnd) {
-  std::vector<std::int32_t> expected;
-  for (const std::int32_t piece : pieces) {
-    for (std::int32_t done = move; done < piece; done += move) expected.push_back(done);
-    if (readToTheEnd && piece % move == 0) expected.push_back(piece);
-    expected.push_back(piece);
+// bytes of the current piece so far, which never go back within a piece and
+// end at the piece's length.
+void ExpectProgressThroughPieces(const std::vector<std::int32_t>& progress,
+                                 const std::vector<std::int32_t>& pieces) {
+  std::size_t piece = 0;
+  std::int32_t last = 0;
+  for (const std::int32_t done : progress) {
+    if (done < last) {  // the next piece
+      EXPECT_EQ(last, pieces[piece]) << "piece " << piece;
+      ++piece;
+    }
+    ASSERT_LT(piece, pieces.size());
+    EXPECT_LE(done, pieces[piece]);
+    last = done;
   }
-  return expected;
+  EXPECT_EQ(piece + 1, pieces.size());
+  EXPECT_EQ(last, pieces.back());
 }
 
 TEST_P(TransferTest, ProgressIsReportedAfterEveryMove) {
   MakeSource("data.lzh", 3000000);
   const std::vector<std::int32_t> pieces = {k1410KB, k1410KB, 3000000 - 2 * k1410KB};
-  const auto move = static_cast<std::int32_t>(MoveBytes());
   port.Answer({mrYes, mrYes, mrYes});
   transfer.btnSaveClick();
-  EXPECT_EQ(port.progress, ProgressOf(pieces, move, false));
+  ExpectProgressThroughPieces(port.progress, pieces);
+  // Never less often than once per move.
+  EXPECT_GE(port.progress.size(), 3000000 / MoveBytes());
 
   port.progress.clear();
   port.Answer({mrYes, mrYes, mrYes});
   transfer.btnRestoreClick();
-  EXPECT_EQ(port.progress, ProgressOf(pieces, move, true));
+  ExpectProgressThroughPieces(port.progress, pieces);
+  EXPECT_GE(port.progress.size(), 3000000 / MoveBytes());
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
 }
 

@@ -194,6 +194,27 @@ TEST_P(SplitTest, FirstDiskNeedsRoomForTheHeaderToo) {
   EXPECT_EQ(ReadBytes(PieceFile(small.Root(), "data", 1)).size(), 100u);
 }
 
+// What a front end needs to word the dialogs itself rides beside each text.
+TEST_P(SplitTest, DialogsCarryTheirNumbersAndPaths) {
+  const SmallDisk small(1024);
+  VELLISK_REQUIRE_SMALL_DISK(small);
+  const std::string source = MakeSource("data.lzh", k1024KB + 100);
+  inputs.sizeIndex = 1;
+  inputs.outputRoots = {small.Root(), drive.Root()};
+  port.Answer({mrYes, mrNo});
+
+  transfer.btnSaveClick();
+
+  ASSERT_EQ(port.prompts, (std::vector<TPrompt>{prDisksNeeded, prInsertDisk, prNoSpace}));
+  EXPECT_EQ(port.data[0].pieces, 2);
+  EXPECT_EQ(port.data[0].path, source);
+  EXPECT_EQ(port.data[1].disk, 1);
+  EXPECT_EQ(port.data[2].disk, 1);
+  EXPECT_EQ(port.data[2].path, PieceFile(small.Root(), "data", 0));
+  EXPECT_EQ(port.data[2].freeBytes, 1048576);
+  EXPECT_EQ(port.data[2].neededBytes, k1024KB + 1024);
+}
+
 TEST_P(SplitTest, JapaneseNameGoesIntoTheHeaderAndThePieceNames) {
   const auto name = JapaneseName("ソ.lzh", "\x83\x5C.lzh");
   if (!name) GTEST_SKIP() << "Shift-JIS names need ANSI code page 932";

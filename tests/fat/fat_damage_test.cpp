@@ -92,6 +92,41 @@ TEST(FatDamage, ABrokenFileIsReadAsFarAsItIsWhole) {
   }
 }
 
+// FAT16 keeps two bytes per cluster and ends a chain at 0xFFF8 and above; a
+// value that would end a FAT12 chain is an ordinary cluster number here.
+TEST(FatDamage, ABrokenFat16ChainIsReadAsFarAsItIsWhole) {
+  struct Fat16Damage {
+    const char* what;
+    std::uint16_t next;  // the value put into the first cluster's entry
+    std::size_t readable;
+    const char* reason;
+  };
+  const Fat16Damage cases[] = {
+      {"chain loops on itself", 0, kClusterBytes, "loop"},
+      {"chain ends early", 0xFFF8, kClusterBytes, "ends before its size"},
+      // A free cluster far from the file: one more cluster is read, then the chain breaks.
+      {"FAT12's end mark is an ordinary cluster here", 0xFFF, 2 * kClusterBytes, "broken"},
+      {"chain points past the end of the disk", 0xFFF0, kClusterBytes, "past the end"},
+      {"free cluster inside the chain", 1, kClusterBytes, "broken"},
+  };
+  const std::string expected = Counting(kFileBytes);
+  for (const Fat16Damage& damage : cases) {
+    SCOPED_TRACE(damage.what);
+    Image image = MakeImage("-F 16 -s 1 2880", {{"A.000", "first"}, {"B.001", expected}});
+    const std::size_t entry = ShortEntryOffset(image, "B       001");
+    const std::uint32_t first = FirstCluster(image, entry);
+    SetFat16Entry(image, first, damage.next == 0 ? static_cast<std::uint16_t>(first) : damage.next);
+
+    const fat::Volume volume(image);
+    const fat::FileData data = volume.Read(volume.Root().at(1));
+
+    EXPECT_NE(data.damage.find(damage.reason), std::string::npos) << data.damage;
+    ASSERT_EQ(data.bytes.size(), damage.readable);
+    EXPECT_TRUE(std::string(data.bytes.begin(), data.bytes.begin() + kClusterBytes) ==
+                expected.substr(0, kClusterBytes));
+  }
+}
+
 struct Refusal {
   const char* what;
   std::function<void(Image&)> apply;

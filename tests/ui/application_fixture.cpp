@@ -59,13 +59,13 @@ void CALLBACK LookForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 void ApplicationTest::SetUp() {
-  app_ = std::make_unique<vcl::TApplication>(GetModuleHandleW(nullptr));
-  Application = app_.get();
-  app_->Initialize();
+  FApp = std::make_unique<vcl::TApplication>(GetModuleHandleW(nullptr));
+  Application = FApp.get();
+  FApp->Initialize();
 }
 
 void ApplicationTest::TearDown() {
-  app_.reset();
+  FApp.reset();
   Application = nullptr;
   TakeQuitRequest();
 }

@@ -19,7 +19,7 @@ class ApplicationTest : public ::testing::Test {
   // True when a quit request waits in the queue; it is taken out.
   static bool TakeQuitRequest();
 
-  std::unique_ptr<vcl::TApplication> app_;
+  std::unique_ptr<vcl::TApplication> FApp;
 };
 
 struct SeenDialog {

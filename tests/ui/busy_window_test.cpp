@@ -15,8 +15,7 @@ using vellisk::test::ApplicationTest;
 
 class NoDialogs : public vellisk::TransferPort {
  public:
-  vellisk::TModalResult MessageDlg(const std::string&, vellisk::TMsgDlgType,
-                                   vellisk::TMsgDlgButtons, vellisk::TPrompt) override {
+  vellisk::TModalResult MessageDlg(const vellisk::TDialog&) override {
     ADD_FAILURE() << "no dialog expected";
     return vellisk::mrOk;
   }
@@ -36,24 +35,24 @@ class BusyWindowTest : public ApplicationTest {
  protected:
   void SetUp() override {
     ApplicationTest::SetUp();
-    app_->CreateForm(form_, TwoFloppies(), std::make_unique<NoDialogs>());
-    ShowWindow(form_->Handle(), SW_SHOWNOACTIVATE);
-    UpdateWindow(form_->Handle());
+    FApp->CreateForm(FForm, TwoFloppies(), std::make_unique<NoDialogs>());
+    ShowWindow(FForm->Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(FForm->Handle());
   }
-  TMainForm* form_ = nullptr;
+  TMainForm* FForm = nullptr;
 };
 
 TEST_F(BusyWindowTest, BetweenBlocksRepaintsAndDropsInputButKeepsPostedMessages) {
-  HWND list = form_->cbOutSize->Handle();
+  HWND list = FForm->cbOutSize->Handle();
   const LPARAM centre = MAKELPARAM(10, 5);
   PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, centre);
   PostMessageW(list, WM_LBUTTONUP, 0, centre);
   PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(list, WM_CHAR, L'7', 0);
   PostMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-  PostMessageW(form_->Handle(), WM_NCLBUTTONDOWN, HTCLOSE, 0);
-  PostMessageW(form_->Handle(), WM_APP, 0, 0);
-  InvalidateRect(form_->Handle(), nullptr, TRUE);
+  PostMessageW(FForm->Handle(), WM_NCLBUTTONDOWN, HTCLOSE, 0);
+  PostMessageW(FForm->Handle(), WM_APP, 0, 0);
+  InvalidateRect(FForm->Handle(), nullptr, TRUE);
 
   vellisk::ui::WindowTransferPort port;
   port.PieceProgress(1024, 1410 * 1024);
@@ -61,18 +60,18 @@ TEST_F(BusyWindowTest, BetweenBlocksRepaintsAndDropsInputButKeepsPostedMessages)
   EXPECT_FALSE(Waiting(WM_KEYFIRST, WM_KEYLAST));
   EXPECT_FALSE(Waiting(WM_MOUSEFIRST, WM_MOUSEWHEEL));
   EXPECT_FALSE(Waiting(WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN));
-  EXPECT_FALSE(GetUpdateRect(form_->Handle(), nullptr, FALSE));
-  EXPECT_EQ(form_->cbOutSize->ItemIndex(), 0);
+  EXPECT_FALSE(GetUpdateRect(FForm->Handle(), nullptr, FALSE));
+  EXPECT_EQ(FForm->cbOutSize->ItemIndex(), 0);
   EXPECT_FALSE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
-  EXPECT_TRUE(IsWindow(form_->Handle()));
+  EXPECT_TRUE(IsWindow(FForm->Handle()));
   // Posted messages wait for the pump between pieces, as before.
   MSG posted;
-  EXPECT_TRUE(PeekMessageW(&posted, form_->Handle(), WM_APP, WM_APP, PM_REMOVE));
+  EXPECT_TRUE(PeekMessageW(&posted, FForm->Handle(), WM_APP, WM_APP, PM_REMOVE));
 }
 
 TEST_F(ApplicationTest, InitializeKeepsWindowsNoDiskBoxAwayForTheWholeProcess) {
   const UINT before = SetErrorMode(0);
-  app_->Initialize();
+  FApp->Initialize();
   const UINT mode = SetErrorMode(before);
   EXPECT_TRUE(mode & SEM_FAILCRITICALERRORS);
 }

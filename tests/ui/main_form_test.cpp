@@ -31,10 +31,9 @@ class YesToAllPort : public vellisk::TransferPort {
   std::vector<std::string> texts;
   std::function<void()> onFirstPump;
 
-  vellisk::TModalResult MessageDlg(const std::string& text, vellisk::TMsgDlgType,
-                                   vellisk::TMsgDlgButtons buttons, vellisk::TPrompt) override {
-    texts.push_back(text);
-    return buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
+  vellisk::TModalResult MessageDlg(const vellisk::TDialog& dialog) override {
+    texts.push_back(dialog.text);
+    return dialog.buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
   }
   void ProcessMessages() override {
     if (auto hook = std::exchange(onFirstPump, nullptr)) hook();
@@ -45,12 +44,12 @@ class MainFormTest : public ApplicationTest {
  protected:
   TMainForm* MakeForm(DWORD driveMask = 0b11) {
     auto port = std::make_unique<YesToAllPort>();
-    port_ = port.get();
+    FPort = port.get();
     TMainForm* form = nullptr;
-    app_->CreateForm(form, Drives(driveMask), std::move(port));
+    FApp->CreateForm(form, Drives(driveMask), std::move(port));
     return form;
   }
-  YesToAllPort* port_ = nullptr;
+  YesToAllPort* FPort = nullptr;
 };
 
 std::wstring Text(HWND wnd) {
@@ -80,7 +79,7 @@ TEST_F(MainFormTest, IsAFixedSizeWindowOf376By156) {
   const LONG style = GetWindowLongW(wnd, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
-  EXPECT_EQ(GetWindow(wnd, GW_OWNER), app_->Handle());
+  EXPECT_EQ(GetWindow(wnd, GW_OWNER), FApp->Handle());
   EXPECT_FALSE(IsWindowVisible(wnd));  // until the message loop starts
 }
 
@@ -143,7 +142,7 @@ TEST_F(MainFormTest, FillsBothDriveListsAndPreselectsTheLargestPieceSize) {
 TEST_F(MainFormTest, WithoutRemovableDrivesTellsTheUserAndEndsTheProgram) {
   const auto seen = AnswerNextDialog([&] { MakeForm(0); }, WM_COMMAND, IDOK);
   EXPECT_EQ(seen.text, ToWide("出力するデバイスがシステムに登録されていない！"));
-  EXPECT_EQ(seen.caption, ToWide(app_->Title()));
+  EXPECT_EQ(seen.caption, ToWide(FApp->Title()));
   EXPECT_TRUE(seen.hasOk);
   EXPECT_FALSE(seen.hasYes);
   EXPECT_TRUE(TakeQuitRequest());
@@ -192,9 +191,9 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   size_t dialogsBefore = 0, dialogsAfter = 0;
   bool busyDuringRun = false, quitDuringRun = true;
   LRESULT endSessionDuringRun = TRUE;
-  port_->onFirstPump = [&] {
+  FPort->onFirstPump = [&] {
     busyDuringRun = form->TransferBusy();
-    dialogsBefore = port_->texts.size();
+    dialogsBefore = FPort->texts.size();
     const WPARAM save = MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
                  restore = MAKEWPARAM(ComponentId("btnRestore"), BN_CLICKED);
     SendMessageW(form->tsSave->Handle(), WM_COMMAND, save, LPARAM(form->btnSave->Handle()));
@@ -202,7 +201,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
                  LPARAM(form->btnRestore->Handle()));
     SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
     endSessionDuringRun = SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0);
-    dialogsAfter = port_->texts.size();
+    dialogsAfter = FPort->texts.size();
     quitDuringRun = TakeQuitRequest();
   };
   SendMessageW(form->tsSave->Handle(), WM_COMMAND, MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
@@ -213,7 +212,7 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   EXPECT_EQ(dialogsAfter, dialogsBefore);
   EXPECT_FALSE(quitDuringRun);
   EXPECT_EQ(endSessionDuringRun, FALSE);
-  EXPECT_EQ(port_->texts.back(), "処理が終了しました");
+  EXPECT_EQ(FPort->texts.back(), "処理が終了しました");
   EXPECT_EQ(GetFileAttributesA((folder + "disk\\source.000").c_str()) != INVALID_FILE_ATTRIBUTES,
             true);
   // Once the procedure has ended, closing works again.

@@ -51,30 +51,30 @@ std::string TitleFromModuleName(const std::string& modulePath) {
   return FromWide(name);
 }
 
-TApplication::TApplication(HINSTANCE instance) : TComponent(nullptr), instance_(instance) {
-  title_ = TitleFromModuleName(ModulePath());
+TApplication::TApplication(HINSTANCE instance) : TComponent(nullptr), FInstance(instance) {
+  FTitle = TitleFromModuleName(ModulePath());
 }
 
 TApplication::~TApplication() {
   // The forms go first: the application window owns theirs.
   while (!Components().empty()) delete Components().back();
-  if (handle_) DestroyWindow(handle_);
+  if (FHandle) DestroyWindow(FHandle);
 }
 
 void TApplication::Initialize() {
   SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
-  if (!handle_) handle_ = CreateApplicationWindow(instance_, title_);
+  if (!FHandle) FHandle = CreateApplicationWindow(FInstance, FTitle);
 }
 
 void TApplication::Run() {
-  if (mainForm_ && !terminated_) mainForm_->Show();
+  if (FMainForm && !FTerminated) FMainForm->Show();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
-  terminated_ = true;
+  FTerminated = true;
 }
 
 void TApplication::Terminate() {
-  terminated_ = true;
+  FTerminated = true;
   PostQuitMessage(0);
 }
 
@@ -105,7 +105,7 @@ void TApplication::KeepResponsive() {
 
 // Keyboard navigation (Tab, arrows, mnemonics) as in a dialog.
 bool TApplication::HandleMessage(MSG& msg) {
-  HWND form = mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
+  HWND form = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
   if (form && (msg.hwnd == form || IsChild(form, msg.hwnd)) && IsDialogMessageW(form, &msg))
     return true;
   TranslateMessage(&msg);

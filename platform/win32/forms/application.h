@@ -25,7 +25,7 @@ class TApplication : public TComponent {
   template <typename T, typename... Args>
   void CreateForm(T*& form, Args&&... args) {
     form = new T(this, std::forward<Args>(args)...);
-    if (!mainForm_) mainForm_ = form;
+    if (!FMainForm) FMainForm = form;
   }
   void Run();
   void Terminate();
@@ -38,20 +38,20 @@ class TApplication : public TComponent {
   // messages waiting, so that nothing the user does takes effect meanwhile.
   void KeepResponsive();
 
-  HWND Handle() const { return handle_; }
-  HINSTANCE Instance() const { return instance_; }
-  const std::string& Title() const { return title_; }
-  TForm* MainForm() const { return mainForm_; }
-  bool Terminated() const { return terminated_; }
+  HWND Handle() const { return FHandle; }
+  HINSTANCE Instance() const { return FInstance; }
+  const std::string& Title() const { return FTitle; }
+  TForm* MainForm() const { return FMainForm; }
+  bool Terminated() const { return FTerminated; }
 
  private:
   bool HandleMessage(MSG& msg);
 
-  HINSTANCE instance_;
-  HWND handle_ = nullptr;
-  std::string title_;
-  TForm* mainForm_ = nullptr;
-  bool terminated_ = false;
+  HINSTANCE FInstance;
+  HWND FHandle = nullptr;
+  std::string FTitle;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
 };
 
 // The title rule: the file name after its last '\', cut before its first '.',

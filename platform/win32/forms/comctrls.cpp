@@ -28,7 +28,7 @@ std::vector<TTabSheet*> TPageControl::Pages() const {
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-  activePage_ = page;
+  FActivePage = page;
   if (!HandleAllocated()) return;
   const auto pages = Pages();
   const auto at = std::find(pages.begin(), pages.end(), page) - pages.begin();
@@ -45,7 +45,7 @@ RECT TPageControl::PageRect() const {
 
 void TPageControl::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "ActivePage")
-    activePage_ = dynamic_cast<TTabSheet*>(Owner()->FindComponent(TextProperty(value)));
+    FActivePage = dynamic_cast<TTabSheet*>(Owner()->FindComponent(TextProperty(value)));
   else
     TWinControl::SetProperty(name, value);
 }
@@ -73,22 +73,22 @@ void TPageControl::CreateWnd() {
 
 void TPageControl::ChildrenCreated() {
   const auto pages = Pages();
-  if (!activePage_ && !pages.empty()) activePage_ = pages.front();
-  SetActivePage(activePage_);
+  if (!FActivePage && !pages.empty()) FActivePage = pages.front();
+  SetActivePage(FActivePage);
 }
 
 void TPageControl::ShowActivePage() {
   const HWND focus = GetFocus();
   bool focusHidden = false;
   for (TTabSheet* page : Pages()) {
-    const bool active = page == activePage_;
+    const bool active = page == FActivePage;
     if (!active && page->HandleAllocated() && IsChild(page->Handle(), focus)) focusHidden = true;
     page->SetVisible(active);
   }
   // Focus left on a hidden page makes keyboard navigation and Alt+letter
   // search the form for ever; it moves to the shown page instead.
-  if (focusHidden && activePage_ && activePage_->HandleAllocated()) {
-    const HWND first = GetNextDlgTabItem(activePage_->Handle(), nullptr, FALSE);
+  if (focusHidden && FActivePage && FActivePage->HandleAllocated()) {
+    const HWND first = GetNextDlgTabItem(FActivePage->Handle(), nullptr, FALSE);
     SetFocus(first ? first : Handle());
   }
 }
@@ -98,7 +98,7 @@ LRESULT TPageControl::NotifyNotify(const NMHDR& header) {
     const auto index = SendMessageW(Handle(), TCM_GETCURSEL, 0, 0);
     const auto pages = Pages();
     if (index >= 0 && index < static_cast<LRESULT>(pages.size())) {
-      activePage_ = pages[static_cast<size_t>(index)];
+      FActivePage = pages[static_cast<size_t>(index)];
       ShowActivePage();
     }
   }

@@ -17,7 +17,7 @@ class TTabSheet : public TWinControl {
 class TPageControl : public TWinControl {
  public:
   using TWinControl::TWinControl;
-  TTabSheet* ActivePage() const { return activePage_; }
+  TTabSheet* ActivePage() const { return FActivePage; }
   void SetActivePage(TTabSheet* page);
   int PageCount() const { return static_cast<int>(Pages().size()); }
   // Where the pages go, in the control's client coordinates.
@@ -34,7 +34,7 @@ class TPageControl : public TWinControl {
   std::vector<TTabSheet*> Pages() const;
   void ShowActivePage();
 
-  TTabSheet* activePage_ = nullptr;
+  TTabSheet* FActivePage = nullptr;
 };
 
 }  // namespace vcl

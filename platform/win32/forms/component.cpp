@@ -6,32 +6,32 @@
 
 namespace vcl {
 
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_) owner_->owned_.push_back(this);
+TComponent::TComponent(TComponent* owner) : FOwner(owner) {
+  if (FOwner) FOwner->FOwned.push_back(this);
 }
 
 TComponent::~TComponent() {
-  while (!owned_.empty()) {
-    TComponent* child = owned_.back();
-    child->owner_ = nullptr;  // the child must not unlink itself from a vector we are emptying
-    owned_.pop_back();
+  while (!FOwned.empty()) {
+    TComponent* child = FOwned.back();
+    child->FOwner = nullptr;  // the child must not unlink itself from a vector we are emptying
+    FOwned.pop_back();
     delete child;
   }
-  if (owner_) owner_->Remove(this);
+  if (FOwner) FOwner->Remove(this);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-  for (TComponent* c : owned_)
-    if (c->name_ == name) return c;
+  for (TComponent* c : FOwned)
+    if (c->FName == name) return c;
   return nullptr;
 }
 
 void TComponent::SetProperty(std::string_view name, const TPropertyValue&) {
-  throw vellisk::Exception(name_ + ": unknown property " + std::string(name));
+  throw vellisk::Exception(FName + ": unknown property " + std::string(name));
 }
 
 void TComponent::Remove(TComponent* child) {
-  owned_.erase(std::remove(owned_.begin(), owned_.end(), child), owned_.end());
+  FOwned.erase(std::remove(FOwned.begin(), FOwned.end(), child), FOwned.end());
 }
 
 }  // namespace vcl

@@ -23,10 +23,10 @@ class TComponent : public TObject {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
-  TComponent* Owner() const { return owner_; }
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::vector<TComponent*>& Components() const { return owned_; }
+  TComponent* Owner() const { return FOwner; }
+  const std::string& Name() const { return FName; }
+  void SetName(std::string name) { FName = std::move(name); }
+  const std::vector<TComponent*>& Components() const { return FOwned; }
   TComponent* FindComponent(std::string_view name) const;
 
   // Sets a published property by its name, as a stored layout does; a name
@@ -36,9 +36,9 @@ class TComponent : public TObject {
  private:
   void Remove(TComponent* child);
 
-  TComponent* owner_;
-  std::string name_;
-  std::vector<TComponent*> owned_;
+  TComponent* FOwner;
+  std::string FName;
+  std::vector<TComponent*> FOwned;
 };
 
 }  // namespace vcl

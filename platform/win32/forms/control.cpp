@@ -37,9 +37,9 @@ std::vector<TWinControl*> InTabOrder(std::vector<TWinControl*> controls) {
 TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
 
 TWinControl::~TWinControl() {
-  if (parent_) std::erase(parent_->controls_, this);
-  for (TWinControl* child : controls_) child->parent_ = nullptr;
-  if (handle_) DestroyWindow(handle_);
+  if (FParent) std::erase(FParent->FControls, this);
+  for (TWinControl* child : FControls) child->FParent = nullptr;
+  if (FHandle) DestroyWindow(FHandle);
 }
 
 TWinControl* TWinControl::FromHandle(HWND wnd) {
@@ -47,51 +47,51 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
-  if (parent_) std::erase(parent_->controls_, this);
-  parent_ = parent;
-  if (parent_) parent_->controls_.push_back(this);
+  if (FParent) std::erase(FParent->FControls, this);
+  FParent = parent;
+  if (FParent) FParent->FControls.push_back(this);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  bounds_ = RECT{left, top, width, height};
-  if (!handle_) return;
+  FBounds = RECT{left, top, width, height};
+  if (!FHandle) return;
   const RECT r = ScreenBounds();
-  SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+  SetWindowPos(FHandle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT TWinControl::ScreenBounds() const {
-  const int left = ScaleToScreen(bounds_.left);
-  const int top = ScaleToScreen(bounds_.top);
-  return RECT{left, top, left + ScaleToScreen(bounds_.right), top + ScaleToScreen(bounds_.bottom)};
+  const int left = ScaleToScreen(FBounds.left);
+  const int top = ScaleToScreen(FBounds.top);
+  return RECT{left, top, left + ScaleToScreen(FBounds.right), top + ScaleToScreen(FBounds.bottom)};
 }
 
 std::string TWinControl::Text() const {
-  return FromWide(handle_ ? WindowText(handle_) : textCache_);
+  return FromWide(FHandle ? WindowText(FHandle) : FTextCache);
 }
 
 void TWinControl::SetText(const std::string& utf8) {
-  textCache_ = ToWide(utf8);
-  if (handle_) SetWindowTextW(handle_, textCache_.c_str());
+  FTextCache = ToWide(utf8);
+  if (FHandle) SetWindowTextW(FHandle, FTextCache.c_str());
 }
 
 std::string TWinControl::AnsiText() const {
-  return WideToAnsi(handle_ ? WindowText(handle_) : textCache_);
+  return WideToAnsi(FHandle ? WindowText(FHandle) : FTextCache);
 }
 
 void TWinControl::SetAnsiText(const std::string& ansi) {
-  textCache_ = AnsiToWide(ansi);
-  if (handle_) SetWindowTextW(handle_, textCache_.c_str());
+  FTextCache = AnsiToWide(ansi);
+  if (FHandle) SetWindowTextW(FHandle, FTextCache.c_str());
 }
 
 HFONT TWinControl::FontHandle() const {
-  if (font_) return FontFor(*font_);
-  return parent_ ? parent_->FontHandle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (FFont) return FontFor(*FFont);
+  return FParent ? FParent->FontHandle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 void TWinControl::SetVisible(bool visible) {
-  visible_ = visible;
-  if (handle_) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  FVisible = visible;
+  if (FHandle) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::SetProperty(std::string_view name, const TPropertyValue& value) {
@@ -114,12 +114,12 @@ void TWinControl::SetProperty(std::string_view name, const TPropertyValue& value
 }
 
 void TWinControl::CreateParams(TCreateParams& params) const {
-  if (visible_)
+  if (FVisible)
     params.style |= WS_VISIBLE;
   else
     params.style &= ~WS_VISIBLE;
-  if (parent_) params.parent = parent_->Handle();
-  params.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_));
+  if (FParent) params.parent = FParent->Handle();
+  params.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(FControlId));
 }
 
 void TWinControl::RegisterOwnClass(const std::wstring& name) {
@@ -137,28 +137,28 @@ void TWinControl::RegisterOwnClass(const std::wstring& name) {
 }
 
 void TWinControl::CreateHandle() {
-  if (handle_) return;
+  if (FHandle) return;
   TCreateParams params;
   CreateParams(params);
   if (params.ownClass) RegisterOwnClass(params.className);
   const RECT r = ScreenBounds();
-  HWND wnd = CreateWindowExW(params.exStyle, params.className.c_str(), textCache_.c_str(),
+  HWND wnd = CreateWindowExW(params.exStyle, params.className.c_str(), FTextCache.c_str(),
                              params.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                              params.parent, params.menu, ModuleInstance(), this);
   if (!wnd) throw vellisk::Exception("CreateWindowEx failed: " + Name());
-  if (!handle_) Attach(wnd);  // a system class: take over its window procedure
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  if (!FHandle) Attach(wnd);  // a system class: take over its window procedure
+  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   CreateWnd();
   CreateChildren();
   ChildrenCreated();
 }
 
 void TWinControl::Attach(HWND wnd) {
-  handle_ = wnd;
+  FHandle = wnd;
   SetPropW(wnd, kSelfProperty, this);
   const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC));
   if (current != StaticWndProc) {
-    baseProc_ = current;
+    FBaseProc = current;
     SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWndProc));
   }
 }
@@ -166,9 +166,9 @@ void TWinControl::Attach(HWND wnd) {
 // Windows take their tab order from their z-order, so children are made in
 // tab order and each goes to the bottom as it is made.
 void TWinControl::CreateChildren() {
-  for (TWinControl* child : InTabOrder(controls_)) {
+  for (TWinControl* child : InTabOrder(FControls)) {
     child->CreateHandle();
-    SetWindowPos(child->handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(child->FHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
@@ -176,15 +176,15 @@ void TWinControl::CreateChildren() {
 // with it; the object must then stop using the handle.
 LRESULT TWinControl::Detach(UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DefaultProc(msg, wParam, lParam);
-  RemovePropW(handle_, kSelfProperty);
-  handle_ = nullptr;
-  baseProc_ = nullptr;
+  RemovePropW(FHandle, kSelfProperty);
+  FHandle = nullptr;
+  FBaseProc = nullptr;
   return result;
 }
 
 LRESULT TWinControl::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (baseProc_) return CallWindowProcW(baseProc_, handle_, msg, wParam, lParam);
-  return DefWindowProcW(handle_, msg, wParam, lParam);
+  if (FBaseProc) return CallWindowProcW(FBaseProc, FHandle, msg, wParam, lParam);
+  return DefWindowProcW(FHandle, msg, wParam, lParam);
 }
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

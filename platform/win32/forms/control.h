@@ -20,20 +20,20 @@ class TWinControl : public TComponent {
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
 
-  HWND Handle() const { return handle_; }
-  bool HandleAllocated() const { return handle_ != nullptr; }
+  HWND Handle() const { return FHandle; }
+  bool HandleAllocated() const { return FHandle != nullptr; }
   // Makes this control's window, then its children's in tab order.
   void CreateHandle();
   static TWinControl* FromHandle(HWND wnd);
 
-  TWinControl* Parent() const { return parent_; }
+  TWinControl* Parent() const { return FParent; }
   void SetParent(TWinControl* parent);
-  const std::vector<TWinControl*>& Controls() const { return controls_; }
+  const std::vector<TWinControl*>& Controls() const { return FControls; }
 
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
-  int Width() const { return bounds_.right; }
-  int Height() const { return bounds_.bottom; }
+  int Left() const { return FBounds.left; }
+  int Top() const { return FBounds.top; }
+  int Width() const { return FBounds.right; }
+  int Height() const { return FBounds.bottom; }
   void SetBounds(int left, int top, int width, int height);
 
   // Screen text is UTF-8 here; AnsiText is for file names.
@@ -42,13 +42,13 @@ class TWinControl : public TComponent {
   std::string AnsiText() const;
   void SetAnsiText(const std::string& ansi);
 
-  int TabOrder() const { return tabOrder_; }
-  void SetTabOrder(int order) { tabOrder_ = order; }
-  int ControlId() const { return controlId_; }
-  void SetControlId(int id) { controlId_ = id; }
-  void SetFont(const TFontDesc& font) { font_ = font; }
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int order) { FTabOrder = order; }
+  int ControlId() const { return FControlId; }
+  void SetControlId(int id) { FControlId = id; }
+  void SetFont(const TFontDesc& font) { FFont = font; }
   HFONT FontHandle() const;
-  bool Visible() const { return visible_; }
+  bool Visible() const { return FVisible; }
   void SetVisible(bool visible);
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
@@ -78,7 +78,7 @@ class TWinControl : public TComponent {
   virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
   virtual HBRUSH CtlColor(HDC /*dc*/) { return nullptr; }
 
-  std::wstring textCache_;  // the text until the window exists
+  std::wstring FTextCache;  // the text until the window exists
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -88,15 +88,15 @@ class TWinControl : public TComponent {
   void CreateChildren();
   static void RegisterOwnClass(const std::wstring& name);
 
-  HWND handle_ = nullptr;
-  WNDPROC baseProc_ = nullptr;
-  TWinControl* parent_ = nullptr;
-  std::vector<TWinControl*> controls_;
-  RECT bounds_{};  // left, top, width, height at 96 DPI
-  int tabOrder_ = -1;
-  int controlId_ = 0;
-  bool visible_ = true;
-  std::optional<TFontDesc> font_;
+  HWND FHandle = nullptr;
+  WNDPROC FBaseProc = nullptr;
+  TWinControl* FParent = nullptr;
+  std::vector<TWinControl*> FControls;
+  RECT FBounds{};  // left, top, width, height at 96 DPI
+  int FTabOrder = -1;
+  int FControlId = 0;
+  bool FVisible = true;
+  std::optional<TFontDesc> FFont;
 };
 
 int IntProperty(const TPropertyValue& value);

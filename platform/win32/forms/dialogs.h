@@ -27,14 +27,14 @@ class TOpenDialog : public TComponent {
   // True when the user confirms a name; FileName is then its full path. The
   // next run starts from the path last chosen.
   bool Execute();
-  const std::string& FileName() const { return fileName_; }  // ANSI bytes
-  void SetFileName(std::string ansi) { fileName_ = std::move(ansi); }
+  const std::string& FileName() const { return FFileName; }  // ANSI bytes
+  void SetFileName(std::string ansi) { FFileName = std::move(ansi); }
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 
  private:
-  std::string filter_;  // UTF-8, "name|pattern|name|pattern"
-  int filterIndex_ = 1;
-  std::string fileName_;
+  std::string FFilter;  // UTF-8, "name|pattern|name|pattern"
+  int FFilterIndex = 1;
+  std::string FFileName;
 };
 
 }  // namespace vcl

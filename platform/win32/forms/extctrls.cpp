@@ -24,9 +24,9 @@ void DrawBevel(HDC dc, RECT& r, TPanelBevel bevel) {
 
 void TPanel::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "BevelOuter")
-    bevelOuter_ = BevelFromName(TextProperty(value));
+    FBevelOuter = BevelFromName(TextProperty(value));
   else if (name == "BevelInner")
-    bevelInner_ = BevelFromName(TextProperty(value));
+    FBevelInner = BevelFromName(TextProperty(value));
   else
     TWinControl::SetProperty(name, value);
 }
@@ -51,8 +51,8 @@ void TPanel::Paint() {
   const ScopedPaintDC dc(Handle());
   RECT r;
   GetClientRect(Handle(), &r);
-  DrawBevel(dc.get(), r, bevelOuter_);
-  DrawBevel(dc.get(), r, bevelInner_);
+  DrawBevel(dc.get(), r, FBevelOuter);
+  DrawBevel(dc.get(), r, FBevelInner);
 }
 
 }  // namespace vcl

@@ -18,8 +18,8 @@ class TPanel : public TWinControl {
  private:
   void Paint();
 
-  TPanelBevel bevelOuter_ = TPanelBevel::bvRaised;
-  TPanelBevel bevelInner_ = TPanelBevel::bvNone;
+  TPanelBevel FBevelOuter = TPanelBevel::bvRaised;
+  TPanelBevel FBevelInner = TPanelBevel::bvNone;
 };
 
 }  // namespace vcl

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/win32/gdi_scopes.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/owners.h"
 #include "platform/win32/wide_text.h"
 
 namespace vcl {

@@ -8,30 +8,30 @@
 namespace vcl {
 
 TForm::TForm(TComponent* owner, std::wstring windowClassName)
-    : TWinControl(owner), windowClassName_(std::move(windowClassName)) {
+    : TWinControl(owner), FWindowClassName(std::move(windowClassName)) {
   SetVisible(false);
 }
 
 TForm::~TForm() = default;
 
 void TForm::SetClientSize(int width, int height) {
-  clientWidth_ = width;
-  clientHeight_ = height;
+  FClientWidth = width;
+  FClientHeight = height;
 }
 
 void TForm::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "ClientWidth")
-    clientWidth_ = IntProperty(value);
+    FClientWidth = IntProperty(value);
   else if (name == "ClientHeight")
-    clientHeight_ = IntProperty(value);
+    FClientHeight = IntProperty(value);
   else if (name == "Menu")
-    menu_ = dynamic_cast<TMainMenu*>(FindComponent(TextProperty(value)));
+    FMenu = dynamic_cast<TMainMenu*>(FindComponent(TextProperty(value)));
   else if (name == "Font.Name")
-    font_.name = TextProperty(value), SetFont(font_);
+    FFont.name = TextProperty(value), SetFont(FFont);
   else if (name == "Font.Height")
-    font_.height = IntProperty(value), SetFont(font_);
+    FFont.height = IntProperty(value), SetFont(FFont);
   else if (name == "Font.Charset")
-    font_.charset = static_cast<BYTE>(IntProperty(value)), SetFont(font_);
+    FFont.charset = static_cast<BYTE>(IntProperty(value)), SetFont(FFont);
   else
     TWinControl::SetProperty(name, value);
 }
@@ -48,12 +48,12 @@ DWORD TForm::ExStyle() const {
 
 void TForm::CreateParams(TCreateParams& params) const {
   TWinControl::CreateParams(params);
-  params.className = windowClassName_;
+  params.className = FWindowClassName;
   params.ownClass = true;
   params.style = Style();
   params.exStyle = ExStyle();
   params.parent = Application ? Application->Handle() : nullptr;
-  params.menu = menu_ ? menu_->CreateMenuHandle() : nullptr;
+  params.menu = FMenu ? FMenu->CreateMenuHandle() : nullptr;
 }
 
 POINT ScreenCentredOrigin(int width, int height) {
@@ -62,8 +62,8 @@ POINT ScreenCentredOrigin(int width, int height) {
 }
 
 RECT TForm::ScreenBounds() const {
-  RECT r{0, 0, ScaleToScreen(clientWidth_), ScaleToScreen(clientHeight_)};
-  AdjustWindowRectEx(&r, Style(), menu_ != nullptr, ExStyle());
+  RECT r{0, 0, ScaleToScreen(FClientWidth), ScaleToScreen(FClientHeight)};
+  AdjustWindowRectEx(&r, Style(), FMenu != nullptr, ExStyle());
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
   const POINT origin = ScreenCentredOrigin(width, height);
@@ -74,7 +74,7 @@ RECT TForm::ScreenBounds() const {
 void TForm::CreateWnd() {
   RECT client;
   GetClientRect(Handle(), &client);
-  const int missing = ScaleToScreen(clientHeight_) - client.bottom;
+  const int missing = ScaleToScreen(FClientHeight) - client.bottom;
   if (missing <= 0) return;
   RECT window;
   GetWindowRect(Handle(), &window);
@@ -94,19 +94,19 @@ void TForm::Close() {
 }
 
 void TForm::MenuCommand(int id) {
-  if (!menu_) return;
-  if (TMenuItem* item = menu_->FindItem(id)) item->Click();
+  if (!FMenu) return;
+  if (TMenuItem* item = FMenu->FindItem(id)) item->Click();
 }
 
 // Keeps the focused control across deactivation, as dialogs do.
 void TForm::OnActivate(bool active) {
   if (!active) {
     HWND focus = GetFocus();
-    if (focus && IsChild(Handle(), focus)) focused_ = focus;
+    if (focus && IsChild(Handle(), focus)) FFocused = focus;
     return;
   }
-  if (!focused_ || !IsWindow(focused_)) focused_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
-  if (focused_) SetFocus(focused_);
+  if (!FFocused || !IsWindow(FFocused)) FFocused = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  if (FFocused) SetFocus(FFocused);
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -23,10 +23,10 @@ class TForm : public TWinControl {
   void Close();
 
   void SetClientSize(int width, int height);
-  void SetMenu(TMainMenu* menu) { menu_ = menu; }
+  void SetMenu(TMainMenu* menu) { FMenu = menu; }
   // Asked before the form closes; false keeps it open.
-  void SetOnCloseQuery(std::function<bool()> handler) { onCloseQuery_ = std::move(handler); }
-  TMainMenu* Menu() const { return menu_; }
+  void SetOnCloseQuery(std::function<bool()> handler) { FOnCloseQuery = std::move(handler); }
+  TMainMenu* Menu() const { return FMenu; }
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 
@@ -35,7 +35,7 @@ class TForm : public TWinControl {
   void CreateWnd() override;
   RECT ScreenBounds() const override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  bool CloseQuery() const { return !onCloseQuery_ || onCloseQuery_(); }
+  bool CloseQuery() const { return !FOnCloseQuery || FOnCloseQuery(); }
 
  private:
   DWORD Style() const;
@@ -43,13 +43,13 @@ class TForm : public TWinControl {
   void MenuCommand(int id);
   void OnActivate(bool active);
 
-  std::wstring windowClassName_;
-  int clientWidth_ = 0;
-  int clientHeight_ = 0;
-  TMainMenu* menu_ = nullptr;
-  TFontDesc font_;
-  HWND focused_ = nullptr;
-  std::function<bool()> onCloseQuery_;
+  std::wstring FWindowClassName;
+  int FClientWidth = 0;
+  int FClientHeight = 0;
+  TMainMenu* FMenu = nullptr;
+  TFontDesc FFont;
+  HWND FFocused = nullptr;
+  std::function<bool()> FOnCloseQuery;
 };
 
 // The top-left corner that centres a window of this outer size on the

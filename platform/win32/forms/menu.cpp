@@ -5,7 +5,7 @@
 namespace vcl {
 
 TMenuItem* TMenuItems::FindItem(int command) const {
-  for (TMenuItem* item : items_) {
+  for (TMenuItem* item : FItems) {
     if (item->Command() == command) return item;
     if (TMenuItem* found = item->FindItem(command)) return found;
   }
@@ -14,15 +14,15 @@ TMenuItem* TMenuItems::FindItem(int command) const {
 
 void TMenuItem::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "Caption")
-    caption_ = TextProperty(value);
+    FCaption = TextProperty(value);
   else
     TMenuItems::SetProperty(name, value);
 }
 
 void TMenuItem::AppendTo(HMENU menu) const {
-  const std::wstring text = ToWide(caption_);
+  const std::wstring text = ToWide(FCaption);
   if (Items().empty()) {
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(command_), text.c_str());
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(FCommand), text.c_str());
     return;
   }
   HMENU popup = CreatePopupMenu();

@@ -15,33 +15,33 @@ class TMenuItem;
 class TMenuItems : public TComponent {
  public:
   using TComponent::TComponent;
-  void Add(TMenuItem* item) { items_.push_back(item); }
-  const std::vector<TMenuItem*>& Items() const { return items_; }
+  void Add(TMenuItem* item) { FItems.push_back(item); }
+  const std::vector<TMenuItem*>& Items() const { return FItems; }
   // The item with this command id, searched through the whole tree.
   TMenuItem* FindItem(int command) const;
 
  private:
-  std::vector<TMenuItem*> items_;
+  std::vector<TMenuItem*> FItems;
 };
 
 class TMenuItem : public TMenuItems {
  public:
   using TMenuItems::TMenuItems;
-  const std::string& Caption() const { return caption_; }
-  int Command() const { return command_; }
-  void SetCommand(int command) { command_ = command; }
+  const std::string& Caption() const { return FCaption; }
+  int Command() const { return FCommand; }
+  void SetCommand(int command) { FCommand = command; }
   void Click() const {
-    if (onClick_) onClick_(const_cast<TMenuItem*>(this));
+    if (FOnClick) FOnClick(const_cast<TMenuItem*>(this));
   }
-  void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+  void SetOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
   void AppendTo(HMENU menu) const;
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 
  private:
-  std::string caption_;
-  int command_ = 0;
-  TNotifyEvent onClick_;
+  std::string FCaption;
+  int FCommand = 0;
+  TNotifyEvent FOnClick;
 };
 
 class TMainMenu : public TMenuItems {

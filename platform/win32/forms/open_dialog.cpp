@@ -26,28 +26,28 @@ std::wstring FilterList(const std::string& filter) {
 
 void TOpenDialog::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "Filter")
-    filter_ = TextProperty(value);
+    FFilter = TextProperty(value);
   else if (name == "FilterIndex")
-    filterIndex_ = IntProperty(value);
+    FFilterIndex = IntProperty(value);
   else
     TComponent::SetProperty(name, value);
 }
 
 bool TOpenDialog::Execute() {
-  std::wstring file = AnsiToWide(fileName_);
+  std::wstring file = AnsiToWide(FFileName);
   file.resize(std::max<size_t>(file.size() + 1, 32768), L'\0');
-  const std::wstring filter = FilterList(filter_);
+  const std::wstring filter = FilterList(FFilter);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   TForm* form = Application ? Application->MainForm() : nullptr;
   ofn.hwndOwner = form && form->HandleAllocated() ? form->Handle() : nullptr;
   ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = static_cast<DWORD>(filterIndex_);
+  ofn.nFilterIndex = static_cast<DWORD>(FFilterIndex);
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
   if (!GetOpenFileNameW(&ofn)) return false;
-  fileName_ = WideToAnsi(file.c_str());
+  FFileName = WideToAnsi(file.c_str());
   return true;
 }
 

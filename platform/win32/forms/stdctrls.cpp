@@ -14,7 +14,7 @@ void TLabel::CreateParams(TCreateParams& params) const {
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
-  readOnly_ = readOnly;
+  FReadOnly = readOnly;
   if (HandleAllocated()) SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
 }
 
@@ -28,32 +28,32 @@ void TEdit::SetProperty(std::string_view name, const TPropertyValue& value) {
 void TEdit::CreateParams(TCreateParams& params) const {
   TWinControl::CreateParams(params);
   params.className = L"EDIT";
-  params.style |= WS_TABSTOP | ES_AUTOHSCROLL | (readOnly_ ? ES_READONLY : 0);
+  params.style |= WS_TABSTOP | ES_AUTOHSCROLL | (FReadOnly ? ES_READONLY : 0);
   params.exStyle |= WS_EX_CLIENTEDGE;
 }
 
 // A read-only edit keeps the window colour, so it still reads as a text field.
 HBRUSH TEdit::CtlColor(HDC dc) {
-  if (!readOnly_) return nullptr;
+  if (!FReadOnly) return nullptr;
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   return GetSysColorBrush(COLOR_WINDOW);
 }
 
 void TComboBox::SetItems(std::vector<std::string> items) {
-  items_ = std::move(items);
-  itemIndex_ = -1;
+  FItems = std::move(items);
+  FItemIndex = -1;
   if (HandleAllocated()) FillList();
 }
 
 int TComboBox::ItemIndex() const {
-  if (!HandleAllocated()) return itemIndex_;
+  if (!HandleAllocated()) return FItemIndex;
   return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void TComboBox::SetItemIndex(int index) {
-  itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
-  if (HandleAllocated()) SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+  FItemIndex = index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
+  if (HandleAllocated()) SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
 }
 
 void TComboBox::SetProperty(std::string_view name, const TPropertyValue& value) {
@@ -62,7 +62,7 @@ void TComboBox::SetProperty(std::string_view name, const TPropertyValue& value) 
   else if (name == "ItemIndex")
     SetItemIndex(IntProperty(value));
   else if (name == "ItemHeight")
-    itemHeight_ = IntProperty(value);
+    FItemHeight = IntProperty(value);
   else
     TWinControl::SetProperty(name, value);
 }
@@ -76,20 +76,20 @@ void TComboBox::CreateParams(TCreateParams& params) const {
 // The window's height includes the list that drops down.
 RECT TComboBox::ScreenBounds() const {
   RECT r = TWinControl::ScreenBounds();
-  r.bottom += ScaleToScreen(itemHeight_ > 0 ? itemHeight_ : 12) * kDropDownCount + 2;
+  r.bottom += ScaleToScreen(FItemHeight > 0 ? FItemHeight : 12) * kDropDownCount + 2;
   return r;
 }
 
 void TComboBox::CreateWnd() {
-  if (itemHeight_ > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight_));
-  const int index = itemIndex_;
+  if (FItemHeight > 0) SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, ScaleToScreen(FItemHeight));
+  const int index = FItemIndex;
   FillList();
   SetItemIndex(index);
 }
 
 void TComboBox::FillList() {
   SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
-  for (const auto& item : items_)
+  for (const auto& item : FItems)
     SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
 }
 
@@ -105,7 +105,7 @@ void TButton::CommandNotify(WORD code) {
 
 void TSpeedButton::SetProperty(std::string_view name, const TPropertyValue& value) {
   if (name == "Glyph")
-    glyphResource_ = ToWide(TextProperty(value));
+    FGlyphResource = ToWide(TextProperty(value));
   else
     TButton::SetProperty(name, value);
 }
@@ -116,8 +116,8 @@ void TSpeedButton::CreateParams(TCreateParams& params) const {
 }
 
 void TSpeedButton::CreateWnd() {
-  if (glyphResource_.empty()) return;
-  glyph_.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), glyphResource_.c_str(),
+  if (FGlyphResource.empty()) return;
+  FGlyph.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), FGlyphResource.c_str(),
                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
@@ -131,9 +131,9 @@ bool TSpeedButton::DrawItem(const DRAWITEMSTRUCT& item) {
 
 // Whole multiples only, so that the picture stays sharp on any screen.
 void TSpeedButton::DrawGlyph(HDC dc, const RECT& area, bool pressed) const {
-  if (!glyph_) return;
+  if (!FGlyph) return;
   BITMAP info{};
-  GetObjectW(glyph_.get(), sizeof info, &info);
+  GetObjectW(FGlyph.get(), sizeof info, &info);
   const int zoom = std::max(1, ScreenDpi() / 96);
   const int width = info.bmWidth * zoom;
   const int height = info.bmHeight * zoom;
@@ -141,7 +141,7 @@ void TSpeedButton::DrawGlyph(HDC dc, const RECT& area, bool pressed) const {
   const int left = area.left + (area.right - area.left - width) / 2 + shift;
   const int top = area.top + (area.bottom - area.top - height) / 2 + shift;
   const UniqueMemoryDC memory(CreateCompatibleDC(dc));
-  const ScopedSelectObject glyph(memory.get(), glyph_.get());
+  const ScopedSelectObject glyph(memory.get(), FGlyph.get());
   const COLORREF transparent = GetPixel(memory.get(), 0, info.bmHeight - 1);
   TransparentBlt(dc, left, top, width, height, memory.get(), 0, 0, info.bmWidth, info.bmHeight,
                  transparent);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32/forms/control.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/owners.h"
 
 namespace vcl {
 
@@ -20,7 +20,7 @@ class TLabel : public TWinControl {
 class TEdit : public TWinControl {
  public:
   using TWinControl::TWinControl;
-  bool ReadOnly() const { return readOnly_; }
+  bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool readOnly);
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 
@@ -29,14 +29,14 @@ class TEdit : public TWinControl {
   HBRUSH CtlColor(HDC dc) override;
 
  private:
-  bool readOnly_ = false;
+  bool FReadOnly = false;
 };
 
 // A drop-down list without typing ("csDropDownList").
 class TComboBox : public TWinControl {
  public:
   using TWinControl::TWinControl;
-  const std::vector<std::string>& Items() const { return items_; }
+  const std::vector<std::string>& Items() const { return FItems; }
   void SetItems(std::vector<std::string> items);
   // -1 when nothing is selected; setting an index outside the list selects nothing.
   int ItemIndex() const;
@@ -51,18 +51,18 @@ class TComboBox : public TWinControl {
  private:
   void FillList();
 
-  std::vector<std::string> items_;
-  int itemIndex_ = -1;
-  int itemHeight_ = 0;
+  std::vector<std::string> FItems;
+  int FItemIndex = -1;
+  int FItemHeight = 0;
   static constexpr int kDropDownCount = 8;
 };
 
 class TButton : public TWinControl {
  public:
   using TWinControl::TWinControl;
-  void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+  void SetOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
   void Click() {
-    if (onClick_) onClick_(this);
+    if (FOnClick) FOnClick(this);
   }
 
  protected:
@@ -70,7 +70,7 @@ class TButton : public TWinControl {
   void CommandNotify(WORD code) override;
 
  private:
-  TNotifyEvent onClick_;
+  TNotifyEvent FOnClick;
 };
 
 // A picture button: a child window like a push button, but not a tab stop.
@@ -88,8 +88,8 @@ class TSpeedButton : public TButton {
  private:
   void DrawGlyph(HDC dc, const RECT& area, bool pressed) const;
 
-  std::wstring glyphResource_;
-  UniqueBitmap glyph_;
+  std::wstring FGlyphResource;
+  UniqueBitmap FGlyph;
 };
 
 }  // namespace vcl

@@ -48,10 +48,6 @@ TransferFixture::TransferFixture(std::int32_t blocksPerMove) : blocksPerMove(blo
   inputs.targetFolder = target.Path();
 }
 
-TransferFixture::~TransferFixture() {
-  files::testing::ClearFaults();
-}
-
 std::string TransferFixture::MakeSource(const std::string& name, std::size_t size) {
   const std::string path = sources / name;
   const std::string data = RandomBytes(size, static_cast<std::uint32_t>(size));

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/files/dos_time.h"
-#include "platform/files/io_faults.h"
 #include "tests/core/support/fake_inputs.h"
+#include "tests/core/support/faulty_io.h"
 #include "tests/core/support/scripted_port.h"
 #include "tests/core/support/test_files.h"
 #include "transfer/piece_header.h"
@@ -16,9 +16,9 @@
 
 namespace vellisk::test {
 
-constexpr std::int32_t k1410KB = 1443840;
-constexpr std::int32_t k1024KB = 1048576;
-constexpr std::int32_t k705KB = 721920;
+constexpr std::int32_t k1410KB = kPieceSizes[0].bytes;
+constexpr std::int32_t k1024KB = kPieceSizes[1].bytes;
+constexpr std::int32_t k705KB = kPieceSizes[2].bytes;
 
 // 2001-02-03 04:05:06 local time, packed.
 std::int32_t SomeDosTime();
@@ -30,12 +30,11 @@ void WritePieceSet(const std::string& driveRoot, const std::string& stem,
 std::string PieceFile(const std::string& driveRoot, const std::string& stem, int number);
 
 // A drive, a source folder and a target folder, a scripted port, the window's
-// controls pointing at them, and the engine under test, moving
-// `blocksPerMove` blocks per read and write.
+// controls pointing at them, file reads and writes that fail on demand, and
+// the engine under test, moving `blocksPerMove` blocks per read and write.
 class TransferFixture : public ::testing::Test {
  protected:
   explicit TransferFixture(std::int32_t blocksPerMove = 1);
-  ~TransferFixture() override;
 
   // A source file of `size` random bytes, with a known modification time.
   std::string MakeSource(const std::string& name, std::size_t size);
@@ -48,7 +47,8 @@ class TransferFixture : public ::testing::Test {
   TempFolder target;
   ScriptedPort port;
   FakeInputs inputs;
-  PieceTransfer transfer{port, inputs, blocksPerMove};
+  FaultyIo io;
+  PieceTransfer transfer{port, inputs, blocksPerMove, io};
 };
 
 // The procedure tests: each runs once for every number of blocks per move in

@@ -8,11 +8,13 @@ ScriptedPort::~ScriptedPort() {
   EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " scripted answers were never asked for";
 }
 
-TModalResult ScriptedPort::MessageDlg(const std::string& text, TMsgDlgType kind,
-                                      TMsgDlgButtons buttons, TPrompt prompt) {
-  const bool question = buttons == TMsgDlgButtons::mbYesNo;
-  transcript.push_back(std::string(DialogCaption(kind)) + (question ? "/YN: " : "/OK: ") + text);
-  prompts.push_back(prompt);
+TModalResult ScriptedPort::MessageDlg(const TDialog& dialog) {
+  const bool question = dialog.buttons == TMsgDlgButtons::mbYesNo;
+  const std::string& text = dialog.text;
+  transcript.push_back(std::string(DialogCaption(dialog.kind)) + (question ? "/YN: " : "/OK: ") +
+                       text);
+  prompts.push_back(dialog.prompt);
+  data.push_back(dialog.data);
   if (onDialog) onDialog(text);
   if (!question) return mrOk;
   if (FAnswers.empty()) {

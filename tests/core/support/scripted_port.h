@@ -21,13 +21,13 @@ class ScriptedPort : public TransferPort {
     FAnswers.insert(FAnswers.end(), answers);
   }
 
-  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                          TPrompt prompt) override;
+  TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override;
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
 
   std::vector<std::string> transcript;
   std::vector<TPrompt> prompts;
+  std::vector<TPromptData> data;  // what each dialog carries beside its text
   int processMessagesCalls = 0;
   std::vector<std::int32_t> progress;  // pieceDone of every report
   // Run when a dialog with this exact text comes up, before it is answered.

@@ -99,6 +99,10 @@ void SetFat12Entry(Image& image, std::uint32_t cluster, std::uint16_t value, std
          cluster % 2 == 1 ? (pair & 0x000F) | value << 4 : (pair & 0xF000) | (value & 0xFFF));
 }
 
+void SetFat16Entry(Image& image, std::uint32_t cluster, std::uint16_t value) {
+  PutU16(image, LayoutOf(image).fatOffset + std::size_t{cluster} * 2, value);
+}
+
 std::size_t DataOffset(const Image& image, std::size_t entryOffset, std::size_t offset) {
   const ImageLayout layout = LayoutOf(image);
   return layout.dataOffset + (FirstCluster(image, entryOffset) - 2) * layout.clusterBytes + offset;

@@ -39,8 +39,10 @@ std::size_t NthEntryOffset(const Image& image, std::size_t n);
 std::uint32_t FirstCluster(const Image& image, std::size_t entryOffset);
 void SetFirstCluster(Image& image, std::size_t entryOffset, std::uint16_t cluster);
 void SetFileSize(Image& image, std::size_t entryOffset, std::uint32_t size);
-// Points a FAT12 entry (in the first FAT, or in copy `copy`) elsewhere.
+// Points a FAT12 or FAT16 entry (in the first FAT, or in copy `copy`)
+// elsewhere.
 void SetFat12Entry(Image& image, std::uint32_t cluster, std::uint16_t value, std::size_t copy = 0);
+void SetFat16Entry(Image& image, std::uint32_t cluster, std::uint16_t value);
 // The file's byte at `offset` lives here in the image (no FAT walk: the
 // images these tests make are written contiguously).
 std::size_t DataOffset(const Image& image, std::size_t entryOffset, std::size_t offset);

@@ -18,12 +18,12 @@ class RemoteMemory {
   void Write(const std::wstring& text);
   // The NUL-ended wide string at the start of the block.
   std::wstring ReadText() const;
-  LPARAM address() const { return reinterpret_cast<LPARAM>(address_); }
+  LPARAM address() const { return reinterpret_cast<LPARAM>(FAddress); }
 
  private:
-  HANDLE process_ = nullptr;
-  void* address_ = nullptr;
-  size_t bytes_ = 0;
+  HANDLE FProcess = nullptr;
+  void* FAddress = nullptr;
+  size_t FBytes = 0;
 };
 
 }  // namespace robot

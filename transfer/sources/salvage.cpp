@@ -1,15 +1,10 @@
-#include "app/cli/salvage.h"
+#include "transfer/sources/salvage.h"
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 
-namespace vellisk::cli {
+namespace vellisk {
 namespace {
-
-// A missing piece's place: no source can make it, since no file name holds "/"
-// at the start and ":" after it.
-constexpr char kMissingPlace[] = "/:missing:";
 
 // Reads the piece in sector-sized steps, so that a failing read costs at most
 // one sector of real data; from the first failure or the piece's early end on,
@@ -26,10 +21,8 @@ class PatchingReader : public PieceReader {
     while (done < count && FInner) {
       const std::int32_t step = std::min(kSector, count - done);
       const std::int32_t read = FInner->Read(bytes + done, step);
-      if (read > 0) {
-        done += read;
-        FAt += read;
-      }
+      done += read;
+      FAt += read;
       if (read < step) FInner.reset();
     }
     const std::int64_t pad = std::min<std::int64_t>(count - done, Expected() - FAt);
@@ -75,29 +68,17 @@ class PatchingReader : public PieceReader {
 
 }  // namespace
 
-std::optional<std::string> SalvagingSource::FindPiece(const std::string& pieceName) {
-  const std::string place = FInner.FindPiece(pieceName).value_or(kMissingPlace + pieceName);
-  FPieceNames.insert_or_assign(place, pieceName);
-  return place;
+std::optional<FoundPiece> SalvagingSource::FindPiece(const std::string& pieceName) {
+  if (auto found = FInner.FindPiece(pieceName)) return found;
+  return FoundPiece{pieceName, pieceName};
 }
 
 // Only pieces that should hold data are stood in for: a header that cannot be
-// read still ends the restore as it would without --salvage.
-std::unique_ptr<PieceReader> SalvagingSource::Open(const std::string& place,
-                                                   const PieceSpan& span) {
-  const bool missing = place.starts_with(kMissingPlace);
-  std::unique_ptr<PieceReader> inner = missing ? nullptr : FInner.Open(place, span);
-  const auto name = FPieceNames.find(place);
-  if (span.dataBytes <= 0 || name == FPieceNames.end()) return inner;
-  return std::make_unique<PatchingReader>(std::move(inner), span, name->second, FMissing);
+// read still ends the restore as it would without salvaging.
+std::unique_ptr<PieceReader> SalvagingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+  std::unique_ptr<PieceReader> inner = piece.Held() ? FInner.Open(piece, span) : nullptr;
+  if (span.dataBytes <= 0) return inner;
+  return std::make_unique<PatchingReader>(std::move(inner), span, piece.name, FMissing);
 }
 
-void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
-  for (const MissingRange& range : missing) {
-    out << "missing: offset " << range.offset << " length " << range.length << " (" << range.piece
-        << ")\n";
-  }
-  out << std::flush;
-}
-
-}  // namespace vellisk::cli
+}  // namespace vellisk

@@ -1,13 +1,33 @@
 #pragma once
-// Owners for what the shell hands out: COM interfaces (the allocator, the
-// desktop folder) and memory that must go back to the shell's allocator
-// (item id lists, the display-name buffer). Named as the standard library's
-// owners are: get, reset, release; put for an out-parameter.
+// The owners of what Windows hands out, in one place: handles on the one
+// handle template (platform/unique_handle.h) with the deleters they need, COM
+// interfaces, and memory that goes back to the shell's allocator. Named as
+// the standard library's owners are: get, reset, release; put for an
+// out-parameter.
+// clang-format off
+#include <windows.h>
 #include <objbase.h>
+// clang-format on
 
 #include <utility>
 
+#include "platform/unique_handle.h"
+
 namespace vcl {
+
+using vellisk::UniqueHandle;
+
+struct DeleteObjectDeleter {
+  void operator()(HGDIOBJ h) const { DeleteObject(h); }
+};
+struct DeleteDCDeleter {
+  void operator()(HDC h) const { DeleteDC(h); }
+};
+
+using UniqueFont = UniqueHandle<HFONT, DeleteObjectDeleter>;
+using UniqueBitmap = UniqueHandle<HBITMAP, DeleteObjectDeleter>;
+// A device context of CreateCompatibleDC.
+using UniqueMemoryDC = UniqueHandle<HDC, DeleteDCDeleter>;
 
 // Holds one reference to a COM interface and releases it when it goes.
 template <typename T>

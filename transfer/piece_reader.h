@@ -1,0 +1,56 @@
+#pragma once
+// Reading one piece, wherever it lies: a file of its own, a file inside a disk
+// image, or bytes a source stands in with. A reader gives what it has, then
+// says why it stopped.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/files/file_io.h"
+#include "platform/files/files.h"
+#include "platform/files/unique_file.h"
+
+namespace vellisk {
+
+class PieceReader {
+ public:
+  virtual ~PieceReader() = default;
+  // Bytes read, never negative: `count` while data lasts, fewer at the end of
+  // the piece or where it cannot be read further (then Failed() is true).
+  virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
+  bool Failed() const { return !FFailure.empty(); }
+  // Why reading stopped short of the end; empty while nothing failed.
+  const std::string& Failure() const { return FFailure; }
+  // The open file behind the piece, for copies the system can make by itself;
+  // kInvalidFile when the piece is no file of its own (a file inside an image).
+  virtual files::FileHandle File() const { return files::kInvalidFile; }
+  // The reads and writes that a copy from File() goes through.
+  virtual files::FileIo& Io() const { return files::SystemIo(); }
+  // True once bytes were handed out that the piece does not hold.
+  virtual bool MadeUp() const { return false; }
+
+ protected:
+  void Fail(std::string why) { FFailure = std::move(why); }
+
+ private:
+  std::string FFailure;
+};
+
+// A piece that is a file of its own, read through `io`.
+class FilePieceReader : public PieceReader {
+ public:
+  FilePieceReader(files::UniqueFile file, files::FileIo& io) : FFile(std::move(file)), FIo(io) {}
+  // The file at `path`, opened as FileOpen does; nothing when it cannot be.
+  static std::unique_ptr<FilePieceReader> Open(const std::string& path,
+                                               files::FileIo& io = files::SystemIo());
+
+  std::int32_t Read(void* buffer, std::int32_t count) override;
+  files::FileHandle File() const override { return FFile.get(); }
+  files::FileIo& Io() const override { return FIo; }
+
+ private:
+  files::UniqueFile FFile;
+  files::FileIo& FIo;
+};
+
+}  // namespace vellisk

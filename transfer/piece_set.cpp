@@ -1,0 +1,35 @@
+#include "transfer/piece_set.h"
+
+#include <algorithm>
+
+#include "transfer/piece_naming.h"
+
+namespace vellisk {
+
+HeaderReading ReadPieceHeader(PieceReader& reader) {
+  HeaderReading reading;
+  HeaderBytes bytes{};
+  reading.bytesRead = reader.Read(bytes.data(), BlockSize);
+  reading.header = TPieceHeader::FromBytes(bytes);
+  if (reader.Failed()) {
+    reading.problem = HeaderProblem::ReadFailed;
+    reading.failure = reader.Failure();
+  } else if (reading.bytesRead < BlockSize) {
+    reading.problem = HeaderProblem::Short;
+  } else if (!reading.header.SizesMakeSense()) {
+    reading.problem = HeaderProblem::BadSizes;
+  }
+  return reading;
+}
+
+PlannedPiece PiecePlan::Piece(std::int32_t number) const {
+  const std::int64_t offset = std::int64_t{number} * FHeader.PieceSize;
+  const std::int64_t left = std::max<std::int64_t>(0, FHeader.FileSize - offset);
+  return {PiecePath("", FBaseName, number),
+          {.number = number,
+           .headerBytes = number == 0 ? BlockSize : 0,
+           .dataBytes = std::min<std::int64_t>(FHeader.PieceSize, left),
+           .fileOffset = std::min<std::int64_t>(offset, FHeader.FileSize)}};
+}
+
+}  // namespace vellisk

@@ -1,0 +1,47 @@
+#include "transfer/piece_target.h"
+
+namespace vellisk {
+
+std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path, files::FileIo& io) {
+  files::UniqueFile file(files::FileCreate(path));
+  if (!file) return nullptr;
+  return std::make_unique<FileWriter>(std::move(file), io);
+}
+
+// A write the system reports short is a failure too: the disk is full.
+bool FileWriter::Write(const void* buffer, std::int32_t count) {
+  const std::int32_t written = FIo.Write(FFile.get(), buffer, count);
+  if (written == count) return true;
+  Fail(written < 0 ? files::LastErrorText() : "the disk is full");
+  return false;
+}
+
+bool FileWriter::Flush() {
+  if (FIo.Flush(FFile.get())) return true;
+  Fail(files::LastErrorText());
+  return false;
+}
+
+TargetPiece FolderTarget::Locate(const PlannedPiece& piece) {
+  return {piece, FRoot() + piece.name};
+}
+
+std::optional<std::int64_t> FolderTarget::FreeSpace(const TargetPiece& piece) {
+  const std::int64_t free = files::DiskFree(piece.place);
+  if (free < 0) return std::nullopt;
+  return free;
+}
+
+bool FolderTarget::PieceExists(const TargetPiece& piece) {
+  return files::FileExists(piece.place);
+}
+
+std::unique_ptr<PieceWriter> FolderTarget::Create(const TargetPiece& piece) {
+  return FileWriter::Create(piece.place, FIo);
+}
+
+std::unique_ptr<PieceReader> FolderTarget::ReadBack(const TargetPiece& piece) {
+  return FilePieceReader::Open(piece.place, FIo);
+}
+
+}  // namespace vellisk

@@ -1,0 +1,98 @@
+#pragma once
+// Where the split writes pieces: the disk in the window's drive, a folder of
+// the command line, and whatever else holds a piece set (an image, a device).
+// The split calls only this port.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files/file_io.h"
+#include "platform/files/unique_file.h"
+#include "transfer/piece_reader.h"
+#include "transfer/piece_set.h"
+
+namespace vellisk {
+
+class PieceWriter {
+ public:
+  virtual ~PieceWriter() = default;
+  // Writes every byte, or fails (false) and says why in Failure().
+  virtual bool Write(const void* buffer, std::int32_t count) = 0;
+  // Pushes what was written to the disk; false (with a reason) when that fails.
+  virtual bool Flush() = 0;
+  // The open file behind the piece, for copies the system can make by itself,
+  // and the reads and writes such a copy goes through.
+  virtual files::FileHandle File() const { return files::kInvalidFile; }
+  virtual files::FileIo& Io() const { return files::SystemIo(); }
+  const std::string& Failure() const { return FFailure; }
+
+ protected:
+  void Fail(std::string why) { FFailure = std::move(why); }
+
+ private:
+  std::string FFailure;
+};
+
+// A file of its own, written through `io`: a piece in a folder, or the file
+// that a restore rebuilds.
+class FileWriter : public PieceWriter {
+ public:
+  FileWriter(files::UniqueFile file, files::FileIo& io) : FFile(std::move(file)), FIo(io) {}
+  // A new file at `path` (FileCreate); nothing when it cannot be created.
+  static std::unique_ptr<FileWriter> Create(const std::string& path, files::FileIo& io);
+
+  bool Write(const void* buffer, std::int32_t count) override;
+  bool Flush() override;
+  files::FileHandle File() const override { return FFile.get(); }
+  files::FileIo& Io() const override { return FIo; }
+
+ private:
+  files::UniqueFile FFile;
+  files::FileIo& FIo;
+};
+
+// One piece of the plan at the place it goes to, found once per disk.
+struct TargetPiece {
+  PlannedPiece piece;
+  std::string place;  // as messages show it: "A:\report.001"
+};
+
+class PieceTarget {
+ public:
+  virtual ~PieceTarget() = default;
+  // Where the piece goes on the disk now at hand.
+  virtual TargetPiece Locate(const PlannedPiece& piece) = 0;
+  // Free bytes there, or nothing when the disk cannot be queried.
+  virtual std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) = 0;
+  // Whether something of the piece's name is there already.
+  virtual bool PieceExists(const TargetPiece& piece) = 0;
+  // A new, empty piece; nothing when it cannot be created. Never replaces
+  // anything.
+  virtual std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) = 0;
+  // The piece as written, read back from the disk; nothing when it cannot
+  // be opened.
+  virtual std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) = 0;
+};
+
+// Pieces as files at the top level of a folder. `root` gives the folder with
+// its trailing separator; the window's drive list is read again for every
+// disk, since the user may change it between disks.
+class FolderTarget : public PieceTarget {
+ public:
+  FolderTarget(std::function<std::string()> root, files::FileIo& io = files::SystemIo())
+      : FRoot(std::move(root)), FIo(io) {}
+
+  TargetPiece Locate(const PlannedPiece& piece) override;
+  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override;
+  bool PieceExists(const TargetPiece& piece) override;
+  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override;
+
+ private:
+  std::function<std::string()> FRoot;
+  files::FileIo& FIo;
+};
+
+}  // namespace vellisk

@@ -1,0 +1,43 @@
+#pragma once
+// One restore: a piece set read back from a source, disk by disk, into one
+// file in the chosen folder.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "transfer/piece_set.h"
+#include "transfer/piece_source.h"
+#include "transfer/piece_target.h"
+#include "transfer/transfer_run.h"
+
+namespace vellisk {
+
+class RestoreRun : private TransferRun {
+ public:
+  RestoreRun(const RunSetting& setting, PieceSource& source)
+      : TransferRun(setting), FSource(source) {}
+
+  TOutcome btnRestoreClick();
+
+ private:
+  bool ReadHeader(const FoundPiece& firstPiece);
+  TOutcome RestoreFile(const std::string& targetPath);
+  bool RestoreDisk(const PlannedPiece& piece);
+  TCheckResult CheckRestoreSource(const std::optional<FoundPiece>& found,
+                                  const PlannedPiece& piece);
+  CopyResult CopyFromPiece(PieceReader& in);
+  bool TargetIsAPiece(const std::string& targetPath) const;
+  bool ReadsTheTarget(const PieceReader& in);
+  void CloseTarget();
+
+  PieceSource& FSource;
+  std::string FFileName;           // the bare name restored
+  std::optional<PiecePlan> FPlan;  // named after the first piece found
+  std::string FOutPath;
+  std::unique_ptr<FileWriter> FOutHandle;  // the file rebuilt
+  // Whether the source stood in for bytes that a piece lacked: such a file is
+  // not the original, so it is neither called finished nor given its time.
+  bool FMadeUp = false;
+};
+
+}  // namespace vellisk

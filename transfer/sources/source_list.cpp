@@ -1,0 +1,40 @@
+#include "transfer/sources/source_list.h"
+
+#include <algorithm>
+
+namespace vellisk {
+
+std::vector<std::string> SourceList::Labels() const {
+  std::vector<std::string> labels;
+  for (const auto& source : FSources) {
+    for (std::string& label : source->Labels()) labels.push_back(std::move(label));
+  }
+  return labels;
+}
+
+std::vector<FoundPiece> SourceList::ListPieces() {
+  std::vector<FoundPiece> pieces;
+  for (const auto& source : FSources) {
+    for (FoundPiece& piece : source->ListPieces()) pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+std::optional<FoundPiece> SourceList::FindPiece(const std::string& pieceName) {
+  for (const auto& source : FSources) {
+    if (auto found = source->FindPiece(pieceName)) return found;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<PieceReader> SourceList::Open(const FoundPiece& piece, const PieceSpan& span) {
+  if (!piece.Held()) return nullptr;
+  return piece.holder->Open(piece, span);
+}
+
+bool SourceList::HoldsAt(const std::string& path, const std::string& pieceName) {
+  return std::any_of(FSources.begin(), FSources.end(),
+                     [&](const auto& source) { return source->HoldsAt(path, pieceName); });
+}
+
+}  // namespace vellisk

@@ -1,0 +1,92 @@
+#include "transfer/transfer_run.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "transfer/messages.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+
+TransferRun::TransferRun(const RunSetting& setting)
+    : FPort(setting.port),
+      FInputs(setting.inputs),
+      FIo(setting.io),
+      Header(setting.Header),
+      PieceSize(setting.PieceSize),
+      FHeaderCodePage(setting.headerCodePage),
+      FCopier(setting.moveBytes) {}
+
+TModalResult TransferRun::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
+                              TPromptData data) {
+  return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+}
+
+void TransferRun::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind,
+                         TPromptData data) {
+  FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+}
+
+TOutcome TransferRun::Refuse(TPrompt prompt, const std::string& text, TPromptData data) {
+  Notice(prompt, text, TMsgDlgType::mtWarning, std::move(data));
+  return ocRefused;
+}
+
+TCheckResult TransferRun::RetryOrAbort(TPrompt prompt, const std::string& question,
+                                       TPromptData data) {
+  return Ask(prompt, question, TMsgDlgType::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
+}
+
+TModalResult TransferRun::AskForDisk() {
+  return Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk), TMsgDlgType::mtConfirmation,
+             {.disk = FDiskCount + 1});
+}
+
+void TransferRun::Stop(TOutcome outcome) {
+  FStop = true;
+  FOutcome = outcome;
+}
+
+void TransferRun::ReportFailure(const CopyResult& result, const std::string& readPlace,
+                                const std::string& writePlace) {
+  const bool reading = result.status == CopyStatus::ReadFailed;
+  const std::string& place = reading ? readPlace : writePlace;
+  Notice(reading ? prCannotRead : prCannotWrite,
+         WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, place), TMsgDlgType::mtError,
+         {.disk = FDiskCount + 1, .path = place, .reason = result.failure});
+}
+
+bool TransferRun::EndOfPiece(const CopyResult& result, TPrompt overrun, const char* overrunText,
+                             const std::string& readPlace, const std::string& writePlace) {
+  if (!result.Done()) {
+    Stop(ocFailed);
+    ReportFailure(result, readPlace, writePlace);
+    return false;
+  }
+  if (FTotal == Header.FileSize) {
+    Stop(ocFinished);
+    Notice(prFinished, msg::kFinished, TMsgDlgType::mtConfirmation);
+  }
+  if (FTotal > Header.FileSize) {
+    Stop(ocFailed);
+    Notice(overrun, overrunText, TMsgDlgType::mtError, {.disk = FDiskCount + 1});
+  }
+  return true;
+}
+
+CopyResult TransferRun::CopyData(PieceReader& in, PieceWriter& out, std::int64_t limit) {
+  const CopyResult result = FCopier.Copy(in, out, limit, [this](std::int64_t done) {
+    const auto shown = std::min<std::int64_t>(done, std::numeric_limits<std::int32_t>::max());
+    FPort.PieceProgress(static_cast<std::int32_t>(shown), PieceSize);
+  });
+  FTotal += result.bytes;
+  return result;
+}
+
+CopyResult TransferRun::ReadPastTheEnd(PieceReader& in) {
+  const CopyResult result = FCopier.Skip(in, BlockSize);
+  FTotal += result.bytes;
+  return result;
+}
+
+}  // namespace vellisk
