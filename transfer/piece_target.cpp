@@ -41,7 +41,7 @@ std::unique_ptr<PieceWriter> FolderTarget::Create(const TargetPiece& piece) {
 }
 
 std::unique_ptr<PieceReader> FolderTarget::ReadBack(const TargetPiece& piece) {
-  return FilePieceReader::Open(piece.place, FIo);
+  return std::make_unique<MediumPieceReader>(piece.place, files::TMedium::FileInFolder);
 }
 
 }  // namespace vellisk

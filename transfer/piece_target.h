@@ -71,8 +71,9 @@ class PieceTarget {
   // A new, empty piece; nothing when it cannot be created. Never replaces
   // anything.
   virtual std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) = 0;
-  // The piece as written, read back from the disk; nothing when it cannot
-  // be opened.
+  // The piece as written and flushed, read back from the disk itself, not
+  // from the system's cache. A piece that cannot be opened gives a reader
+  // that has failed and says why.
   virtual std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "app/cli/command_line.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "transfer/piece_header.h"
 
@@ -35,6 +37,34 @@ std::optional<Command> Refuse(std::string& error, std::string reason) {
   return std::nullopt;
 }
 
+// "3" or "2,5": disk numbers from 1, in any order; kept ascending, once each.
+std::optional<std::vector<std::int32_t>> DiskList(const std::string& text) {
+  std::set<std::int32_t> disks;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string number = text.substr(start, comma - start);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    const auto disk = static_cast<std::int32_t>(std::stol(number));
+    if (disk < 1) return std::nullopt;
+    disks.insert(disk);
+    start = comma + 1;
+  }
+  return std::vector<std::int32_t>(disks.begin(), disks.end());
+}
+
+// Options that belong to one command only.
+std::optional<std::string> MisplacedOption(const Command& command) {
+  if (command.salvage && command.action != Action::Restore) return "--salvage is for restore";
+  if (command.verify && command.action != Action::Split) return "--verify is for split";
+  if (!command.only.empty() && command.action != Action::Split) return "--only is for split";
+  if (!command.against.empty() && command.action != Action::Check) return "--against is for check";
+  return std::nullopt;
+}
+
 Command Only(Action action) {
   Command command;
   command.action = action;
@@ -44,18 +74,22 @@ Command Only(Action action) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--batch] [--codepage NAME]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST]\n"
+    "                     [--batch] [--codepage NAME]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
-    "       vellisk check SOURCE... [--codepage NAME]\n"
+    "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
     "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
     "read from, its top level. A SOURCE is such a folder or a floppy image file\n"
     "(FAT12/FAT16); with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
-    "to every other question. --salvage writes zeros for what a piece lacks and\n"
-    "lists those ranges (exit status 3). --codepage names the code page of the\n"
-    "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
+    "to every other question. --verify reads each piece back from the disk and\n"
+    "compares it with what was written. --only 2,5 writes just those disks of the\n"
+    "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
+    "(exit status 3). --against compares every piece with what a split of FILE\n"
+    "writes. --codepage names the code page of the file name in the header and\n"
+    "of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -69,10 +103,22 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.batch = true;
     } else if (arg == "--salvage") {
       command.salvage = true;
+    } else if (arg == "--verify") {
+      command.verify = true;
+    } else if (arg == "--only") {
+      const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
+      if (!disks) return Refuse(error, "--only takes disk numbers from 1, such as 3 or 2,5");
+      command.only = *disks;
+    } else if (arg == "--against") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        return Refuse(error, "--against takes the file the pieces were split from");
+      }
+      command.against = args[++i];
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
+      command.sizeGiven = true;
     } else if (arg == "--codepage") {
       if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
       command.codePage = args[++i];
@@ -95,9 +141,7 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   for (const std::string& operand : command.operands) {
     if (operand.empty()) return Refuse(error, "empty argument");
   }
-  if (command.salvage && command.action != Action::Restore) {
-    return Refuse(error, "--salvage is for restore");
-  }
+  if (const auto misplaced = MisplacedOption(command)) return Refuse(error, *misplaced);
   return command;
 }
 

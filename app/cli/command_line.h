@@ -1,5 +1,6 @@
 #pragma once
 // The arguments of `vellisk`.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct Command {
   int sizeIndex = 0;  // "1410KB"
   bool batch = false;
   bool salvage = false;
+  bool sizeGiven = false;  // --size was given, not taken by default
+  bool verify = false;
+  std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
+  std::string against;             // check: the file the pieces should come from
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/cli/check.h"
+#include "app/cli/check_against.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
 #include "app/cli/piece_info.h"
@@ -66,6 +67,7 @@ int Split(const Command& command, Terminal& terminal) {
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
+  transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
   return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
@@ -114,6 +116,12 @@ int Restore(const Command& command, Terminal& terminal) {
 int Check(const Command& command, Terminal& terminal) {
   auto list = OpenSources(command.operands, command.codePage, terminal.err);
   if (!list) return kFailed;
+  if (!command.against.empty()) {
+    const auto sizeIndex = command.sizeGiven ? std::optional<int>(command.sizeIndex) : std::nullopt;
+    const bool whole = CheckAgainst(*list, command.against, sizeIndex, command.codePage,
+                                    terminal.out, terminal.err);
+    return whole ? kFinished : kFailed;
+  }
   return CheckSets(*list, command.codePage, terminal.out) ? kFinished : kFailed;
 }
 

@@ -34,6 +34,9 @@ struct TMoveResult {
 TMoveResult FileMove(FileHandle from, FileHandle to, void* buffer, std::int32_t count);
 // Pushes written data to the disk; false when that fails.
 bool FileFlush(FileHandle file);
+// Moves the position of the next read or write to `offset` bytes from the
+// start; false when that fails.
+bool FileSeek(FileHandle file, std::int64_t offset);
 void FileClose(FileHandle file);
 
 // True only for an existing file; false for a missing path and for a folder.
