@@ -74,8 +74,8 @@ Command Only(Action action) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST]\n"
-    "                     [--batch] [--codepage NAME]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
+    "[--batch] [--codepage NAME]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
