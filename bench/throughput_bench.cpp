@@ -1,6 +1,7 @@
 // Wall time of `vellisk split --batch` plus `vellisk restore --batch` against
 // coreutils `split -b 1443840 -d -a 3` plus `cat` on the same file, in turn,
 // several times; prints both medians, their ratio and vellisk's peak RSS.
+// Then `vellisk split --verify` against `vellisk split` the same way.
 // Runs on a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_throughput_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +37,7 @@ struct Options {
 struct Child {
   bool ok = false;
   long maxRssKiB = 0;
+  double cpuSeconds = 0;  // user and system time
 };
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -68,7 +71,9 @@ Child Run(const std::vector<std::string>& args, const std::string& out = "") {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss, cpu};
 }
 
 // Runs `work` in a child process and returns whether it succeeded.
@@ -134,6 +139,7 @@ double Seconds(Clock::time_point start) {
 struct Pair {
   double seconds = 0;
   long maxRssKiB = 0;
+  double cpuSeconds = 0;
 };
 
 Pair Vellisk(const Options& options, const fs::path& scratch) {
@@ -149,6 +155,20 @@ Pair Vellisk(const Options& options, const fs::path& scratch) {
   Clear(disk);
   Clear(out);
   return pair;
+}
+
+// One split alone, with or without reading each piece back: its wall time
+// and its processor time.
+Pair Split(const Options& options, const fs::path& scratch, bool verify) {
+  const fs::path source = scratch / "source.bin", disk = scratch / "disk";
+  std::vector<std::string> args{options.vellisk, "split", source, disk, "--batch"};
+  if (verify) args.push_back("--verify");
+  const auto start = Clock::now();
+  const Child split = Run(args);
+  const Pair timed{Seconds(start), 0, split.cpuSeconds};
+  if (!split.ok) Fail(verify ? "vellisk split --verify did not finish" : "vellisk split failed");
+  Clear(disk);
+  return timed;
 }
 
 Pair Coreutils(const fs::path& scratch) {
@@ -236,6 +256,21 @@ int main(int argc, char** argv) {
     peakKiB = std::max(peakKiB, v.maxRssKiB);
     std::printf("run %d: vellisk %.3f s, split + cat %.3f s\n", run + 1, v.seconds, c.seconds);
   }
+  // Reading each piece back costs one more read of the piece and one of the
+  // source; alternated as above.
+  std::vector<double> plain, verified, plainCpu, verifiedCpu;
+  for (int run = 0; run < options.runs; ++run) {
+    const bool verifyFirst = run % 2 == 1;
+    Pair first = Split(options, scratch, verifyFirst);
+    Pair second = Split(options, scratch, !verifyFirst);
+    if (verifyFirst) std::swap(first, second);
+    plain.push_back(first.seconds);
+    verified.push_back(second.seconds);
+    plainCpu.push_back(first.cpuSeconds);
+    verifiedCpu.push_back(second.cpuSeconds);
+    std::printf("run %d: split %.3f s (cpu %.3f s), split --verify %.3f s (cpu %.3f s)\n", run + 1,
+                first.seconds, first.cpuSeconds, second.seconds, second.cpuSeconds);
+  }
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
   const double v = Median(vellisk), c = Median(coreutils);
@@ -244,6 +279,11 @@ int main(int argc, char** argv) {
   std::printf("ratio vellisk / coreutils:      %.2f\n", v / c);
   std::printf("vellisk peak RSS:               %ld KiB (this launcher's own: %ld KiB)\n", peakKiB,
               self.ru_maxrss);
+  const double p = Median(plain), r = Median(verified);
+  const double pc = Median(plainCpu), rc = Median(verifiedCpu);
+  std::printf("median vellisk split:           %.3f s (cpu %.3f s)\n", p, pc);
+  std::printf("median vellisk split --verify:  %.3f s (cpu %.3f s)\n", r, rc);
+  std::printf("ratio split --verify / split:   %.2f (cpu %.2f)\n", r / p, rc / pc);
 
   fs::remove_all(scratch / "disk");
   fs::remove_all(scratch / "out");

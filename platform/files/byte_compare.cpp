@@ -1,12 +1,13 @@
 #include "platform/files/byte_compare.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vellisk::files {
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = 256 * 1024;
 
 // Fills `chunk` as far as the stream goes: its length, or -1 on failure.
 std::int64_t Fill(const TByteReader& reader, std::vector<char>& chunk) {
@@ -31,8 +32,10 @@ TComparison CompareStreams(const TByteReader& expected, const TByteReader& actua
     const std::int64_t had = Fill(actual, have);
     if (had < 0) return {TCompareResult::ActualUnreadable, offset};
     const std::int64_t common = std::min(wanted, had);
-    const auto differ = std::mismatch(want.begin(), want.begin() + common, have.begin());
-    if (differ.first != want.begin() + common) {
+    // memcmp compares whole words at a time; the byte is looked for only
+    // once it says that there is one.
+    if (std::memcmp(want.data(), have.data(), static_cast<std::size_t>(common)) != 0) {
+      const auto differ = std::mismatch(want.begin(), want.begin() + common, have.begin());
       return {TCompareResult::Differs, offset + (differ.first - want.begin())};
     }
     if (had < wanted) return {TCompareResult::Short, offset + had};

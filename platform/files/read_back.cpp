@@ -14,7 +14,7 @@ MediumReader::MediumReader(const std::string& path, TMedium medium, std::int64_t
   FFile = std::move(opened.File);
   FUnbuffered = opened.Unbuffered;
   FFailure = std::move(opened.Failure);
-  if (!FFailure) {
+  if (FUnbuffered) {
     FBlock.reset(
         static_cast<std::byte*>(::operator new (kBlockBytes, std::align_val_t{kAlignment})));
   }
@@ -22,6 +22,7 @@ MediumReader::MediumReader(const std::string& path, TMedium medium, std::int64_t
 
 std::int64_t MediumReader::Read(void* buffer, std::size_t count) {
   if (FFailure) return -1;
+  if (!FUnbuffered) return ReadStraight(buffer, count);
   const bool inBlock = FPosition >= FBlockStart && FPosition < FBlockStart + FBlockLength;
   if (!inBlock && !FillBlockAt(FPosition)) return FFailure ? -1 : 0;
   std::int64_t available = FBlockStart + FBlockLength - FPosition;
@@ -30,6 +31,18 @@ std::int64_t MediumReader::Read(void* buffer, std::size_t count) {
   std::memcpy(buffer, FBlock.get() + (FPosition - FBlockStart), take);
   FPosition += static_cast<std::int64_t>(take);
   return static_cast<std::int64_t>(take);
+}
+
+// Without the system's unbuffered reads nothing needs aligning: the bytes go
+// straight to the caller, with no copy through the block.
+std::int64_t MediumReader::ReadStraight(void* buffer, std::size_t count) {
+  std::int64_t wanted = static_cast<std::int64_t>(count);
+  if (FEnd != kToTheEnd) wanted = std::max<std::int64_t>(0, std::min(wanted, FEnd - FPosition));
+  if (wanted == 0) return 0;
+  const std::int64_t read =
+      native::ReadAt(FFile.get(), buffer, static_cast<std::size_t>(wanted), FPosition, FFailure);
+  if (read > 0) FPosition += read;
+  return read;
 }
 
 // Unbuffered reads start on a boundary and move whole blocks; the block that

@@ -59,6 +59,7 @@ class MediumReader {
     }
   };
 
+  std::int64_t ReadStraight(void* buffer, std::size_t count);
   bool FillBlockAt(std::int64_t position);
 
   UniqueFile FFile;

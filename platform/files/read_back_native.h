@@ -19,9 +19,9 @@ struct TReadBackOpen {
 };
 TReadBackOpen OpenForReadBack(const std::string& path, TMedium medium);
 
-// One read of up to `count` bytes at `offset` (both aligned to
-// MediumReader::kAlignment, as unbuffered reads need): fewer at the end of the
-// file, or -1 with `failure` filled in.
+// One read of up to `count` bytes at `offset` (for an unbuffered file both
+// aligned to MediumReader::kAlignment, and the buffer too): fewer at the end
+// of the file, or -1 with `failure` filled in.
 std::int64_t ReadAt(FileHandle file, void* buffer, std::size_t count, std::int64_t offset,
                     std::optional<TReadBackError>& failure);
 
