@@ -47,7 +47,21 @@ class ExpectedPiece {
   FilePieceReader& FFile;
 };
 
+PieceComparison Compared(const files::TComparison& compared, PieceReader& piece) {
+  PieceComparison result{compared.Result, compared.Offset, {}};
+  if (compared.Result == TCompareResult::ActualUnreadable) result.failure = piece.Failure();
+  return result;
+}
+
+files::TByteReader StreamOf(PieceReader& piece) {
+  return [&piece](void* buffer, std::size_t count) { return ReadFrom(piece, buffer, count); };
+}
+
 }  // namespace
+
+PieceComparison ComparePiece(PieceReader& piece, std::span<const std::uint8_t> written) {
+  return Compared(files::CompareWithBytes(written, StreamOf(piece)), piece);
+}
 
 PieceComparison ComparePiece(PieceReader& piece, const PieceSpan& span, const TPieceHeader& header,
                              FilePieceReader& file) {
@@ -55,9 +69,8 @@ PieceComparison ComparePiece(PieceReader& piece, const PieceSpan& span, const TP
   ExpectedPiece expected(span, header, file);
   const files::TComparison compared = files::CompareStreams(
       [&expected](void* buffer, std::size_t count) { return expected.Read(buffer, count); },
-      [&piece](void* buffer, std::size_t count) { return ReadFrom(piece, buffer, count); });
-  PieceComparison result{compared.Result, compared.Offset, {}};
-  if (compared.Result == TCompareResult::ActualUnreadable) result.failure = piece.Failure();
+      StreamOf(piece));
+  PieceComparison result = Compared(compared, piece);
   if (compared.Result == TCompareResult::ExpectedUnreadable) result.failure = file.Failure();
   return result;
 }

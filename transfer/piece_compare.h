@@ -1,8 +1,10 @@
 #pragma once
 // One piece compared byte for byte with what a split writes for it: the
 // header (on the first piece) and then the piece's stretch of the file. The
-// split checks each disk it wrote this way; `check --against` a whole set.
+// split checks each disk it wrote against the bytes it wrote; `check
+// --against` a whole set against the file.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/files/byte_compare.h"
@@ -24,5 +26,7 @@ struct PieceComparison {
 // `span` places in the piece; `file` is positioned here.
 PieceComparison ComparePiece(PieceReader& piece, const PieceSpan& span, const TPieceHeader& header,
                              FilePieceReader& file);
+// `piece` from its start against the bytes that were written to it.
+PieceComparison ComparePiece(PieceReader& piece, std::span<const std::uint8_t> written);
 
 }  // namespace vellisk

@@ -1,5 +1,7 @@
 #include "transfer/piece_target.h"
 
+#include <cstring>
+
 namespace vellisk {
 
 std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path, files::FileIo& io) {
@@ -20,6 +22,38 @@ bool FileWriter::Flush() {
   if (FIo.Flush(FFile.get())) return true;
   Fail(files::LastErrorText());
   return false;
+}
+
+std::uint8_t* PieceRecord::Tail(std::size_t count) {
+  return count <= FCapacity - FSize ? FBytes.get() + FSize : nullptr;
+}
+
+bool PieceRecord::Append(const void* bytes, std::size_t count) {
+  std::uint8_t* tail = Tail(count);
+  if (!tail) return false;
+  if (bytes != tail) std::memcpy(tail, bytes, count);
+  FSize += count;
+  return true;
+}
+
+bool RecordingWriter::Write(const void* buffer, std::int32_t count) {
+  if (!FRecord.Append(buffer, static_cast<std::size_t>(count))) {
+    Fail("the piece is longer than planned");
+    return false;
+  }
+  if (FInner->Write(buffer, count)) return true;
+  Fail(FInner->Failure());
+  return false;
+}
+
+bool RecordingWriter::Flush() {
+  if (FInner->Flush()) return true;
+  Fail(FInner->Failure());
+  return false;
+}
+
+std::uint8_t* RecordingWriter::Room(std::int32_t count) {
+  return FRecord.Tail(static_cast<std::size_t>(count));
 }
 
 TargetPiece FolderTarget::Locate(const PlannedPiece& piece) {

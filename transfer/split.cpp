@@ -89,6 +89,7 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   FPort.ProcessMessages();
   std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
   if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
+  if (FChoices.verify) out = Recorded(std::move(out));
   CopyResult result = CopyToPiece(*out, piece.piece.span);
   // The data must be on this disk before the next one is asked for.
   if (result.Done() && !out->Flush()) {
@@ -128,13 +129,9 @@ CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
 }
 
 bool SplitRun::Verified(const TargetPiece& piece) {
-  const PieceComparison compared = CompareWithDisk(piece);
+  const std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
+  const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
   if (compared.result == TCompareResult::Same) return true;
-  if (compared.result == TCompareResult::ExpectedUnreadable) {
-    Stop(ocFailed);
-    ReportFailure({CopyStatus::ReadFailed, 0, true, compared.failure}, FSourcePath, piece.place);
-    return false;
-  }
   ReportMismatch(piece, compared);
   if (Ask(prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
           {.disk = FDiskCount + 1, .path = piece.place}) == mrYes) {
@@ -146,11 +143,13 @@ bool SplitRun::Verified(const TargetPiece& piece) {
   return false;
 }
 
-PieceComparison SplitRun::CompareWithDisk(const TargetPiece& piece) {
-  if (!FExpected) FExpected = FilePieceReader::Open(FSourcePath, FIo);
-  if (!FExpected) return {TCompareResult::ExpectedUnreadable, 0, files::LastErrorText()};
-  const std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
-  return ComparePiece(*back, piece.piece.span, Header, *FExpected);
+// The piece's bytes are kept as they are written, so that the disk is read
+// once more and the source not at all; a piece is at most one header and
+// the largest piece size.
+std::unique_ptr<PieceWriter> SplitRun::Recorded(std::unique_ptr<PieceWriter> out) {
+  if (!FWritten) FWritten.emplace(static_cast<std::size_t>(BlockSize) + PieceSize);
+  FWritten->Clear();
+  return std::make_unique<RecordingWriter>(std::move(out), *FWritten);
 }
 
 void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& compared) {

@@ -35,7 +35,7 @@ class SplitRun : private TransferRun {
   // user hears which disk and what failed, and may put in another disk for
   // the same piece (false, with the disk at hand) or end the run.
   bool Verified(const TargetPiece& piece);
-  PieceComparison CompareWithDisk(const TargetPiece& piece);
+  std::unique_ptr<PieceWriter> Recorded(std::unique_ptr<PieceWriter> out);
   void ReportMismatch(const TargetPiece& piece, const PieceComparison& compared);
 
   PieceTarget& FTarget;
@@ -43,8 +43,8 @@ class SplitRun : private TransferRun {
   std::string FFileName;  // the bare name of the file being split
   std::string FSourcePath;
   std::unique_ptr<FilePieceReader> FInHandle;  // the source, open from SaveFile on
-  // The source once more, for comparing pieces read back with it.
-  std::unique_ptr<FilePieceReader> FExpected;
+  // What was written to the piece at hand, when it is to be read back.
+  std::optional<PieceRecord> FWritten;
   std::optional<PiecePlan> FPlan;
   std::size_t FOnlyDone = 0;  // disks of FChoices.only written so far
   // The user has put in another disk for the same piece: it is not asked for.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace vellisk::files {
 
@@ -27,5 +28,7 @@ struct TComparison {
 };
 
 TComparison CompareStreams(const TByteReader& expected, const TByteReader& actual);
+// The same against bytes at hand, with no copy of them.
+TComparison CompareWithBytes(std::span<const std::uint8_t> expected, const TByteReader& actual);
 
 }  // namespace vellisk::files
