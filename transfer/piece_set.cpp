@@ -32,4 +32,10 @@ PlannedPiece PiecePlan::Piece(std::int32_t number) const {
            .fileOffset = std::min<std::int64_t>(offset, FHeader.FileSize)}};
 }
 
+PieceRun PiecePlan::Run(std::int32_t first, std::int32_t last) const {
+  const PieceSpan from = Piece(first).span;
+  const PieceSpan to = Piece(last).span;
+  return {first, last, from.fileOffset, to.fileOffset + to.dataBytes - from.fileOffset};
+}
+
 }  // namespace vellisk

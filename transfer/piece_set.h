@@ -45,6 +45,16 @@ struct PlannedPiece {
   PieceSpan span;
 };
 
+// Pieces `first` to `last` of a set, and the part of the file their data
+// fills.
+struct PieceRun {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::int64_t fileOffset = 0;
+  std::int64_t dataBytes = 0;
+  bool operator==(const PieceRun&) const = default;
+};
+
 // The pieces of a set whose header is `header`, named after `baseName` (the
 // file split, or the first piece found) with its extension replaced.
 class PiecePlan {
@@ -56,6 +66,10 @@ class PiecePlan {
   std::int64_t Count() const { return PieceCount(FHeader.FileSize, FHeader.PieceSize); }
   // Piece `number`, also one past the last (then it should hold no data).
   PlannedPiece Piece(std::int32_t number) const;
+  // Pieces `first` to `last`, as one stretch of the file.
+  PieceRun Run(std::int32_t first, std::int32_t last) const;
+  // The name its pieces are named after.
+  const std::string& BaseName() const { return FBaseName; }
 
  private:
   TPieceHeader FHeader;

@@ -2,11 +2,13 @@
 // Where the restore and `check` find the pieces of a set: the disk in the
 // window's drive, a folder, a floppy image, several of these at once. A piece
 // is found once and then opened by what was found.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fat/boot_sector.h"
 #include "transfer/piece_reader.h"
 #include "transfer/piece_set.h"
 
@@ -42,6 +44,19 @@ class PieceSource {
   virtual std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) = 0;
   // Whether the piece of that bare name is, or would be, the file at `path`.
   virtual bool HoldsAt(const std::string& path, const std::string& pieceName) = 0;
+
+  // The most pieces of one set that it can hold, when every disk is at hand;
+  // nothing when a disk may still change between pieces, as in a drive.
+  virtual std::optional<std::int64_t> MostPieces() { return std::nullopt; }
+  // The entries its root directory has room for, were it a disk: an image
+  // knows; a folder may be any floppy's root.
+  virtual std::int64_t RootSlots() const { return fat::kMaxRootEntries; }
+  // Pieces from `number` on that no SOURCE holds and that the source stands
+  // in for all at once, without a question per piece; nothing when piece
+  // `number` is to be looked for as usual.
+  virtual std::optional<PieceRun> StandInRun(const PiecePlan& /*plan*/, std::int32_t /*number*/) {
+    return std::nullopt;
+  }
 };
 
 // The first pieces (".000") among what a source lists, in its order.

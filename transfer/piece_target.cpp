@@ -1,5 +1,6 @@
 #include "transfer/piece_target.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vellisk {
@@ -15,6 +16,22 @@ bool FileWriter::Write(const void* buffer, std::int32_t count) {
   const std::int32_t written = FIo.Write(FFile.get(), buffer, count);
   if (written == count) return true;
   Fail(written < 0 ? files::LastErrorText() : "the disk is full");
+  return false;
+}
+
+bool PieceWriter::WriteZeros(std::int64_t count) {
+  static const std::uint8_t kZeros[BlockSize] = {};
+  for (std::int64_t left = count; left > 0; left -= BlockSize) {
+    if (!Write(kZeros, static_cast<std::int32_t>(std::min<std::int64_t>(left, BlockSize)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FileWriter::WriteZeros(std::int64_t count) {
+  if (files::FileExtend(FFile.get(), count)) return true;
+  Fail(files::LastErrorText());
   return false;
 }
 

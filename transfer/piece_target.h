@@ -23,6 +23,9 @@ class PieceWriter {
   virtual bool Write(const void* buffer, std::int32_t count) = 0;
   // Pushes what was written to the disk; false (with a reason) when that fails.
   virtual bool Flush() = 0;
+  // `count` zero bytes, or fails (false) and says why. Those that write
+  // files of their own may do it in one step.
+  virtual bool WriteZeros(std::int64_t count);
   // The open file behind the piece, for copies the system can make by itself,
   // and the reads and writes such a copy goes through.
   virtual files::FileHandle File() const { return files::kInvalidFile; }
@@ -49,6 +52,8 @@ class FileWriter : public PieceWriter {
 
   bool Write(const void* buffer, std::int32_t count) override;
   bool Flush() override;
+  // In one step, leaving a hole where the file system can.
+  bool WriteZeros(std::int64_t count) override;
   files::FileHandle File() const override { return FFile.get(); }
   files::FileIo& Io() const override { return FIo; }
 

@@ -4,6 +4,7 @@
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
 #include "transfer/messages.h"
+#include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/restore_run.h"
@@ -38,6 +39,9 @@ TOutcome RestoreRun::btnRestoreClick() {
   // the header's name leads to the same pieces when the set was written whole,
   // and to none when another program cut it.
   FPlan.emplace(Header, first.front().name);
+  if (std::string why = NotASetOnTheseDisks(*FPlan, FSource); !why.empty()) {
+    return Refuse(prBadHeader, msg::kBadHeader, {.path = first.front().place, .reason = why});
+  }
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
   if (files::FileExists(targetPath)) {
     return Refuse(prTargetExists, msg::kTargetExists, {.path = targetPath});
@@ -86,6 +90,10 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
   FStop = false;
   const ScopeExit closeTarget([this] { CloseTarget(); });
   while (!FStop) {
+    if (const auto run = FSource.StandInRun(*FPlan, FDiskCount)) {
+      StandInFor(*run);
+      continue;
+    }
     if (FDiskCount != 0 && AskForDisk() != mrYes) {
       Stop(ocDeclined);
       Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
@@ -94,6 +102,26 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
   }
   return FOutcome;
+}
+
+// Pieces that no SOURCE holds, as zeros in one step: no disk is asked for,
+// and nothing is done once per piece.
+void RestoreRun::StandInFor(const PieceRun& run) {
+  FMadeUp = true;
+  if (!FOutHandle->WriteZeros(run.dataBytes)) {
+    Stop(ocFailed);
+    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+    return;
+  }
+  FTotal += run.dataBytes;
+  FDiskCount = run.last + 1;
+  if (FTotal < Header.FileSize) return;
+  if (FOutHandle->Flush()) {
+    Stop(ocSalvaged);
+  } else {
+    Stop(ocFailed);
+    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+  }
 }
 
 // On every path once the target exists: its time, unless bytes were made up.

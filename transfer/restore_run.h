@@ -26,6 +26,7 @@ class RestoreRun : private TransferRun {
   TCheckResult CheckRestoreSource(const std::optional<FoundPiece>& found,
                                   const PlannedPiece& piece);
   CopyResult CopyFromPiece(PieceReader& in);
+  void StandInFor(const PieceRun& run);
   bool TargetIsAPiece(const std::string& targetPath) const;
   bool ReadsTheTarget(const PieceReader& in);
   void CloseTarget();

@@ -1,51 +1,60 @@
 #include "app/cli/check.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <set>
 
 #include "app/cli/piece_info.h"
+#include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
+#include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_set.h"
 
 namespace vellisk::cli {
 namespace {
 
-// A header this large in piece count cannot come from a real disk set;
-// listing it would only flood the terminal.
-constexpr std::int64_t kMostPiecesListed = 100000;
+using files::DisplayText;
+
 constexpr std::int32_t kReadBytes = 64 * 1024;
 
 struct PieceState {
-  const char* word = "missing";
-  std::optional<FoundPiece> found;
+  const char* word = "present";
   std::int64_t length = 0;
   std::string failure;  // why it cannot be read further
 };
 
-// Every first piece, each name once: the first SOURCE that holds it wins, as
-// in the restore. Within a SOURCE, by name.
-std::vector<FoundPiece> AllFirstPieces(SourceList& sources) {
+// Every first piece of the listing, each name once: the first SOURCE that
+// holds it wins, as in the restore. Within a SOURCE, by name. The listing
+// holds each SOURCE's pieces together, in the order given.
+std::vector<FoundPiece> AllFirstPieces(const std::vector<FoundPiece>& listed) {
   std::vector<FoundPiece> found;
   std::set<std::string> seen;
-  for (const auto& source : sources.Sources()) {
-    std::vector<FoundPiece> first = FirstPieces(*source);
+  for (auto begin = listed.begin(); begin != listed.end();) {
+    const auto end = std::find_if(begin, listed.end(),
+                                  [&](const FoundPiece& p) { return p.holder != begin->holder; });
+    std::vector<FoundPiece> first;
+    std::copy_if(begin, end, std::back_inserter(first),
+                 [](const FoundPiece& p) { return PieceNumberOf(p.name) == 0; });
     std::sort(first.begin(), first.end(),
               [](const FoundPiece& a, const FoundPiece& b) { return a.name < b.name; });
     for (FoundPiece& piece : first) {
       if (seen.insert(files::AsciiLowered(piece.name)).second) found.push_back(std::move(piece));
     }
+    begin = end;
   }
   return found;
 }
 
 // Reads the whole piece; the length is what came before any failure.
-void Measure(SourceList& sources, const PlannedPiece& planned, PieceState& state) {
-  const auto reader = sources.Open(*state.found, planned.span);
+PieceState Inspect(SourceList& sources, const FoundPiece& found, const PlannedPiece& planned) {
+  PieceState state;
+  const auto reader = sources.Open(found, planned.span);
   if (!reader) {
+    state.word = "unreadable";
     state.failure = "it cannot be opened";
-    return;
+    return state;
   }
   std::vector<std::uint8_t> buffer(kReadBytes);
   std::int32_t read = 0;
@@ -54,13 +63,6 @@ void Measure(SourceList& sources, const PlannedPiece& planned, PieceState& state
     state.length += read;
   } while (read == kReadBytes);
   state.failure = reader->Failure();
-}
-
-PieceState Inspect(SourceList& sources, const PlannedPiece& planned) {
-  PieceState state;
-  state.found = sources.FindPiece(planned.name);
-  if (!state.found) return state;
-  Measure(sources, planned, state);
   const std::int64_t expected = planned.span.Length();
   state.word = !state.failure.empty()    ? "unreadable"
                : state.length < expected ? "short"
@@ -69,29 +71,35 @@ PieceState Inspect(SourceList& sources, const PlannedPiece& planned) {
   return state;
 }
 
-void PrintPiece(const PlannedPiece& planned, const PieceState& state, const SourceList& sources,
+void PrintPiece(const PlannedPiece& planned, const FoundPiece& found, const PieceState& state,
                 std::ostream& out) {
-  out << "  " << planned.name << "  " << state.word;
-  if (!state.found) {
-    out << "  (searched";
-    for (const std::string& label : sources.Labels()) out << " " << label;
-    out << ")\n";
-    return;
-  }
-  out << "  " << state.found->holder->Labels().front();
+  out << "  " << DisplayText(planned.name) << "  " << state.word << "  "
+      << DisplayText(found.holder->Labels().front());
   const std::int64_t expected = planned.span.Length();
   if (!state.failure.empty()) {
-    out << "  (cannot be read after " << state.length << " bytes: " << state.failure << ")";
+    out << "  (cannot be read after " << state.length << " bytes: " << DisplayText(state.failure)
+        << ")";
   } else if (state.length != expected) {
     out << "  (" << state.length << " of " << expected << " bytes)";
   }
   out << "\n";
 }
 
+// One line for a run of missing pieces, however long: its first and last
+// piece and the part of the file their data would fill.
+void PrintMissing(const PiecePlan& plan, const PieceRun& run, const SourceList& sources,
+                  std::ostream& out) {
+  out << "  " << DisplayText(plan.Piece(run.first).name);
+  if (run.last != run.first) out << " to " << DisplayText(plan.Piece(run.last).name);
+  out << "  missing  offset " << run.fileOffset << " length " << run.dataBytes << "  (searched";
+  for (const std::string& label : sources.Labels()) out << " " << DisplayText(label);
+  out << ")\n";
+}
+
 std::string HeaderProblemText(const HeaderReading& reading) {
   switch (reading.problem) {
     case HeaderProblem::ReadFailed:
-      return "no readable header (" + reading.failure + ")";
+      return "no readable header (" + DisplayText(reading.failure) + ")";
     case HeaderProblem::Short:
       return "no readable header (" + std::to_string(reading.bytesRead) + " of " +
              std::to_string(BlockSize) + " bytes)";
@@ -105,56 +113,70 @@ std::optional<TPieceHeader> HeaderOf(SourceList& sources, const FoundPiece& firs
                                      std::ostream& out) {
   const auto reader = sources.Open(first, PieceSpan{.headerBytes = BlockSize});
   if (!reader) {
-    out << first.place << ": no readable header (it cannot be opened)\n";
+    out << DisplayText(first.place) << ": no readable header (it cannot be opened)\n";
     return std::nullopt;
   }
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (!reading.Usable()) {
-    out << first.place << ": " << HeaderProblemText(reading) << "\n";
+    out << DisplayText(first.place) << ": " << HeaderProblemText(reading) << "\n";
     return std::nullopt;
   }
   return reading.header;
 }
 
-bool CheckSet(const FoundPiece& first, SourceList& sources, const std::string& codePage,
-              std::ostream& out) {
-  const auto header = HeaderOf(sources, first, out);
-  if (!header) return false;
-  const auto name = RestoredName(header->FileName, codePage);
-  if (!name) {
-    out << first.place << ": the header names no file that can be restored\n";
-    return false;
-  }
-  // As the restore looks for them: named after the first piece.
-  const PiecePlan plan(*header, first.name);
-  out << *name << "  (header in " << first.place << ")\n"
-      << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
-      << header->PieceSize << ", " << plan.Count() << " pieces\n";
-  if (plan.Count() > kMostPiecesListed) {
-    out << "  too many pieces for a disk set\n";
-    return false;
-  }
+// Lines follow the pieces that are there and the runs of those that are not,
+// never the number of pieces the header promises.
+bool CheckPieces(const PiecePlan& plan, const PieceCensus& census, SourceList& sources,
+                 std::ostream& out) {
   bool complete = true;
-  for (std::int32_t k = 0; k < plan.Count(); ++k) {
-    const PlannedPiece planned = plan.Piece(k);
-    const PieceState state = Inspect(sources, planned);
-    PrintPiece(planned, state, sources, out);
+  for (const SetStretch& stretch : census.Survey(plan)) {
+    if (!stretch.found) {
+      PrintMissing(plan, stretch.pieces, sources, out);
+      complete = false;
+      continue;
+    }
+    const PlannedPiece planned = plan.Piece(stretch.pieces.first);
+    const PieceState state = Inspect(sources, *stretch.found, planned);
+    PrintPiece(planned, *stretch.found, state, out);
     complete = complete && std::string_view(state.word) == "present";
   }
   return complete;
 }
 
+bool CheckSet(const FoundPiece& first, SourceList& sources, const PieceCensus& census,
+              const std::string& codePage, std::ostream& out) {
+  const auto header = HeaderOf(sources, first, out);
+  if (!header) return false;
+  const auto name = RestoredName(header->FileName, codePage);
+  if (!name) {
+    out << DisplayText(first.place) << ": the header names no file that can be restored\n";
+    return false;
+  }
+  // As the restore looks for them: named after the first piece.
+  const PiecePlan plan(*header, first.name);
+  out << DisplayText(*name) << "  (header in " << DisplayText(first.place) << ")\n"
+      << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
+      << header->PieceSize << ", " << plan.Count() << " pieces\n";
+  if (const std::string why = NotASetOnTheseDisks(plan, sources); !why.empty()) {
+    out << "  " << why << "\n";
+    return false;
+  }
+  return CheckPieces(plan, census, sources, out);
+}
+
 }  // namespace
 
 bool CheckSets(SourceList& sources, const std::string& codePage, std::ostream& out) {
-  const std::vector<FoundPiece> firstPieces = AllFirstPieces(sources);
+  const std::vector<FoundPiece> listed = sources.ListPieces();
+  const std::vector<FoundPiece> firstPieces = AllFirstPieces(listed);
   if (firstPieces.empty()) {
     out << "no piece set found\n";
     return false;
   }
+  const PieceCensus census(listed);
   bool complete = true;
   for (const FoundPiece& first : firstPieces) {
-    complete = CheckSet(first, sources, codePage, out) && complete;
+    complete = CheckSet(first, sources, census, codePage, out) && complete;
   }
   return complete;
 }

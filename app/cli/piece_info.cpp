@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/files/display_text.h"
 #include "platform/files/dos_time.h"
 #include "platform/files/native_text.h"
 #include "transfer/piece_set.h"
@@ -24,26 +25,10 @@ std::string PiecesText(const TPieceHeader& header) {
   return std::to_string(PiecePlan(header, {}).Count());
 }
 
-// Printable ASCII as it is, every other byte (and "\\") as \xHH.
-std::string EscapedBytes(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-      text += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      text += escaped;
-    }
-  }
-  return text;
-}
-
 std::string NameText(const std::string& stored, const std::string& codePage) {
-  const auto name = files::NativeFromHeaderName(stored, codePage);
-  if (name) return *name;
-  return EscapedBytes(stored) + " (not valid " + codePage + "; shown as bytes)";
+  const std::string shown = files::DisplayCodePageText(stored, codePage);
+  if (files::NativeFromHeaderName(stored, codePage)) return shown;
+  return shown + " (not valid " + codePage + "; shown as bytes)";
 }
 
 }  // namespace
@@ -52,16 +37,17 @@ bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, s
                     std::ostream& err) {
   const auto piece = FilePieceReader::Open(piecePath);
   if (!piece) {
-    err << "vellisk: cannot open " << piecePath << "\n";
+    err << "vellisk: cannot open " << files::DisplayText(piecePath) << "\n";
     return false;
   }
   const HeaderReading reading = ReadPieceHeader(*piece);
   if (reading.problem == HeaderProblem::ReadFailed) {
-    err << "vellisk: " << piecePath << " cannot be read: " << reading.failure << "\n";
+    err << "vellisk: " << files::DisplayText(piecePath)
+        << " cannot be read: " << files::DisplayText(reading.failure) << "\n";
     return false;
   }
   if (reading.problem == HeaderProblem::Short) {
-    err << "vellisk: " << piecePath << " is shorter than a header\n";
+    err << "vellisk: " << files::DisplayText(piecePath) << " is shorter than a header\n";
     return false;
   }
   // Sizes that make no set are shown too: this is where one looks at them.

@@ -10,8 +10,8 @@ namespace vellisk::cli {
 std::string TimeText(std::int32_t packed);
 
 // False (with a reason on `err`) when the file holds no whole header. The
-// name is read in `codePage`; a name that is not valid there is shown as its
-// bytes, escaped.
+// name is read in `codePage`; control characters, and bytes that are not
+// valid there, are shown escaped.
 bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
                     std::ostream& err);
 

@@ -10,6 +10,7 @@
 #include "app/cli/piece_info.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
+#include "platform/files/display_text.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -73,31 +74,36 @@ int Split(const Command& command, Terminal& terminal) {
 
 // Nothing (after saying why) when a SOURCE cannot be read.
 std::optional<SourceList> OpenSources(const std::vector<std::string>& paths,
-                                      const std::string& codePage, std::ostream& err) {
+                                      const std::string& codePage, bool atHand, std::ostream& err) {
   std::vector<std::unique_ptr<PieceSource>> sources;
   for (const std::string& path : paths) {
     SourceOpening opening = OpenSource(path, codePage);
     if (!opening.source) {
-      err << "vellisk: " << opening.failure << "\n";
+      err << "vellisk: " << files::DisplayText(opening.failure) << "\n";
       return std::nullopt;
     }
     sources.push_back(std::move(opening.source));
   }
-  return SourceList(std::move(sources));
+  return SourceList(std::move(sources), atHand);
 }
 
-// "missing: offset FROM length LENGTH (PIECE)", one line per range.
+// "missing: offset FROM length LENGTH (PIECE)" or "(FIRST to LAST)", one
+// line per range: a run of missing pieces is one range.
 void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
   for (const MissingRange& range : missing) {
-    out << "missing: offset " << range.offset << " length " << range.length << " (" << range.piece
-        << ")\n";
+    out << "missing: offset " << range.offset << " length " << range.length << " ("
+        << files::DisplayText(range.piece);
+    if (!range.lastPiece.empty()) out << " to " << files::DisplayText(range.lastPiece);
+    out << ")\n";
   }
   out << std::flush;
 }
 
 int Restore(const Command& command, Terminal& terminal) {
   const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
-  auto list = OpenSources(paths, command.codePage, terminal.err);
+  // Several SOURCEs, or a batch run, have every disk at hand: what they list
+  // is all there is.
+  auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
   if (!list) return kFailed;
   SalvagingSource salvage(*list);
   CliInputs inputs;
@@ -114,7 +120,7 @@ int Restore(const Command& command, Terminal& terminal) {
 }
 
 int Check(const Command& command, Terminal& terminal) {
-  auto list = OpenSources(command.operands, command.codePage, terminal.err);
+  auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
   if (!list) return kFailed;
   if (!command.against.empty()) {
     const auto sizeIndex = command.sizeGiven ? std::optional<int>(command.sizeIndex) : std::nullopt;
@@ -131,7 +137,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
   std::string error;
   const auto command = ParseCommandLine(args, error);
   if (!command) {
-    terminal.err << "vellisk: " << error << "\n" << kUsage;
+    terminal.err << "vellisk: " << files::DisplayText(error) << "\n" << kUsage;
     return kUsageError;
   }
   switch (command->action) {

@@ -1,15 +1,31 @@
 #include "app/cli/terminal_port.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
+#include "platform/files/display_text.h"
+
 namespace vellisk::cli {
 
-std::string ForTerminal(std::string text) {
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
+std::string ForTerminal(std::string_view text) {
+  std::string shown;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = std::min(text.find('\r', from), text.size());
+    shown += files::DisplayText(text.substr(from, end - from));
+    if (end == text.size()) return shown;
+    shown += '\n';
+    from = end + 1;
   }
-  return text;
+}
+
+// The name a text is about is escaped as a whole, so that no byte of it is
+// taken for a line break.
+std::string ForTerminal(std::string_view text, const std::string& path) {
+  const std::size_t at = path.empty() ? std::string_view::npos : text.find(path);
+  if (at == std::string_view::npos) return ForTerminal(text);
+  return ForTerminal(text.substr(0, at)) + files::DisplayText(path) +
+         ForTerminal(text.substr(at + path.size()));
 }
 
 TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
@@ -22,9 +38,9 @@ TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
   if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
   EndProgressLine();
   SayWhatIsMissing(dialog);
-  FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text);
+  FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text, dialog.data.path);
   if (dialog.buttons == TMsgDlgButtons::mbOK) {
-    if (!dialog.data.reason.empty()) FOut << " (" << dialog.data.reason << ")";
+    if (!dialog.data.reason.empty()) FOut << " (" << files::DisplayText(dialog.data.reason) << ")";
     FOut << std::endl;
     return mrOk;
   }
@@ -39,8 +55,9 @@ TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
 void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
   if (dialog.prompt != prPieceMissing || dialog.data.searched.empty()) return;
   FOut << std::flush;
-  FProgress << "vellisk: " << dialog.data.path << " is in none of:";
-  for (const std::string& label : dialog.data.searched) FProgress << " " << label;
+  FProgress << "vellisk: " << files::DisplayText(dialog.data.path) << " is in none of:";
+  for (const std::string& label : dialog.data.searched)
+    FProgress << " " << files::DisplayText(label);
   FProgress << std::endl;
 }
 

@@ -3,6 +3,7 @@
 // read as y/n (or answered by the batch rule), and a progress line.
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "transfer/transfer_port.h"
 
@@ -37,7 +38,11 @@ class TerminalPort : public TransferPort {
   int FLastPercent = -1;
 };
 
-// "\r" in the procedures' texts is a line break.
-std::string ForTerminal(std::string text);
+// "\r" in the procedures' texts is a line break; any other control character,
+// or byte that is no text, is escaped (files::DisplayText), so that a name
+// inside the text cannot drive the terminal.
+std::string ForTerminal(std::string_view text);
+// The same, with `path` (a name inside the text) escaped as a whole.
+std::string ForTerminal(std::string_view text, const std::string& path);
 
 }  // namespace vellisk::cli

@@ -1,6 +1,7 @@
 #include "platform/fat/boot_sector.h"
 
 #include <bit>
+#include <string>
 
 #include "platform/fat/fat_directory.h"
 
@@ -45,6 +46,11 @@ BootSector ParseBootSector(std::span<const std::uint8_t> first) {
               boot.fatSectors >= 1,
           "no FAT boot sector (layout fields)");
   Require(IsMediaByte(boot.media), "no FAT boot sector (media byte)");
+  if (boot.rootEntries > kMaxRootEntries) {
+    throw FatError("its boot sector declares " + std::to_string(boot.rootEntries) +
+                   " root directory entries; no floppy has more than " +
+                   std::to_string(kMaxRootEntries));
+  }
   Require(std::uint64_t{boot.totalSectors} * boot.sectorBytes <= kMaxImageBytes,
           "its boot sector describes a disk larger than any floppy");
   return boot;

@@ -1,7 +1,9 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_table.h"
 
 namespace vellisk::fat {
@@ -34,6 +36,31 @@ Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
   FLayout = LayoutOf(boot);
   CheckAgainstImage(FLayout, boot, FImage);
   FRoot = ParseDirectory(std::span(FImage).subspan(FLayout.rootOffset, FLayout.rootBytes));
+  ClaimClusters();
+}
+
+// Each chain is followed until it reaches a cluster claimed already, so the
+// whole walk costs one step per cluster and one per entry, however the
+// chains cross.
+void Volume::ClaimClusters() {
+  FOwners.assign(FLayout.clusterCount + kFirstDataCluster, 0);
+  for (std::size_t i = 0; i < FRoot.size(); ++i) {
+    const auto owner = static_cast<std::uint16_t>(i + 1);
+    std::uint32_t cluster = FRoot[i].firstCluster;
+    // A folder's size is 0: its chain runs to its end.
+    std::uint64_t left =
+        FRoot[i].IsDirectory() ? std::numeric_limits<std::uint64_t>::max() : FRoot[i].size;
+    while (left > 0 && FLayout.IsDataCluster(cluster) && FOwners[cluster] == 0) {
+      FOwners[cluster] = owner;
+      left -= std::min<std::uint64_t>(left, FLayout.clusterBytes);
+      cluster = NextCluster(cluster);
+    }
+  }
+}
+
+std::uint16_t Volume::OwnerId(const DirEntry& entry) const {
+  if (FRoot.empty() || &entry < FRoot.data() || &entry >= FRoot.data() + FRoot.size()) return 0;
+  return static_cast<std::uint16_t>(&entry - FRoot.data() + 1);
 }
 
 // The FAT's size was checked against the cluster count, so the entry of any
@@ -43,45 +70,13 @@ std::uint32_t Volume::NextCluster(std::uint32_t cluster) const {
                   cluster);
 }
 
+// Never more than the image holds: a chain visits each cluster once.
 FileData Volume::Read(const DirEntry& entry) const {
+  FileReader reader(*this, entry);
   FileData data;
-  std::size_t remaining = entry.size;
-  data.bytes.reserve(std::min(remaining, FImage.size()));
-  std::vector<bool> visited(FLayout.clusterCount + kFirstDataCluster);
-  std::uint32_t cluster = entry.firstCluster;
-  while (remaining > 0) {
-    if (!FLayout.IsDataCluster(cluster)) {
-      data.damage = cluster >= kFirstDataCluster
-                        ? "its cluster chain points past the end of the disk"
-                        : "its cluster chain is broken";
-      break;
-    }
-    if (visited[cluster]) {
-      data.damage = "its cluster chain runs in a loop";
-      break;
-    }
-    visited[cluster] = true;
-    const std::size_t offset = FLayout.ClusterOffset(cluster);
-    const std::size_t wanted = std::min<std::size_t>(remaining, FLayout.clusterBytes);
-    const std::size_t present =
-        offset < FImage.size() ? std::min(wanted, FImage.size() - offset) : 0;
-    if (present > 0) {
-      const auto from = FImage.begin() + static_cast<std::ptrdiff_t>(offset);
-      data.bytes.insert(data.bytes.end(), from, from + static_cast<std::ptrdiff_t>(present));
-    }
-    if (present < wanted) {
-      data.damage = "the image ends inside it";
-      break;
-    }
-    remaining -= wanted;
-    if (remaining == 0) break;
-    const std::uint32_t next = NextCluster(cluster);
-    if (EndsChain(FLayout.fat12, next)) {
-      data.damage = "its cluster chain ends before its size";
-      break;
-    }
-    cluster = next;
-  }
+  data.bytes.resize(std::min<std::size_t>(entry.size, FImage.size()));
+  data.bytes.resize(reader.Read(data.bytes));
+  data.damage = reader.Damage();
   return data;
 }
 

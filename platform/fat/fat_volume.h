@@ -25,14 +25,26 @@ class Volume {
   explicit Volume(std::vector<std::uint8_t> image);
 
   const std::vector<DirEntry>& Root() const { return FRoot; }
+  // The entries its root directory has room for, used or not.
+  std::size_t RootSlots() const { return FLayout.rootBytes / kEntryBytes; }
+  // Reads an entry of Root(). Where chains cross-link, a cluster belongs to
+  // the first entry that reaches it, in directory order; any other entry's
+  // chain breaks there. So no cluster is read for two files, and all the
+  // files together never give more than the image holds.
   FileData Read(const DirEntry& entry) const;
 
  private:
+  friend class FileReader;
+
   std::uint32_t NextCluster(std::uint32_t cluster) const;
+  void ClaimClusters();
+  // 1 + the index in Root() of `entry`; 0 when it is no entry of Root().
+  std::uint16_t OwnerId(const DirEntry& entry) const;
 
   std::vector<std::uint8_t> FImage;
   VolumeLayout FLayout;
   std::vector<DirEntry> FRoot;
+  std::vector<std::uint16_t> FOwners;  // per cluster: OwnerId of its file, 0 for none
 };
 
 }  // namespace vellisk::fat

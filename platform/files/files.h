@@ -37,6 +37,10 @@ bool FileFlush(FileHandle file);
 // Moves the position of the next read or write to `offset` bytes from the
 // start; false when that fails.
 bool FileSeek(FileHandle file, std::int64_t offset);
+// At the end of a file being written: `count` zero bytes in one step, where
+// the next write will follow. The file system may keep them as a hole
+// (Linux: a sparse file) instead of writing them. False when that fails.
+bool FileExtend(FileHandle file, std::int64_t count);
 void FileClose(FileHandle file);
 
 // True only for an existing file; false for a missing path and for a folder.

@@ -164,6 +164,13 @@ bool SameFile(FileHandle a, FileHandle b) {
          fileA.st_ino == fileB.st_ino;
 }
 
+bool FileExtend(FileHandle file, std::int64_t count) {
+  const off_t at = lseek(Fd(file), 0, SEEK_CUR);
+  if (at < 0) return false;
+  const off_t end = at + static_cast<off_t>(count);
+  return ftruncate(Fd(file), end) == 0 && lseek(Fd(file), end, SEEK_SET) == end;
+}
+
 std::int64_t DiskFree(const std::string& path) {
   struct statvfs fs {};
   if (statvfs(FolderOf(path).c_str(), &fs) != 0) return -1;

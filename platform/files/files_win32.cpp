@@ -149,6 +149,13 @@ bool SameFile(FileHandle a, FileHandle b) {
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
+bool FileExtend(FileHandle file, std::int64_t count) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = count;
+  return SetFilePointerEx(Handle(file), distance, nullptr, FILE_CURRENT) &&
+         SetEndOfFile(Handle(file));
+}
+
 // Windows' own "no disk" box is turned off once for the whole process, at
 // start-up, so no call here needs to turn it off.
 std::int64_t DiskFree(const std::string& path) {

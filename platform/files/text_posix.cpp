@@ -6,42 +6,10 @@
 
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
+#include "platform/files/utf8_text.h"
 
 namespace vellisk::files {
 namespace {
-
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
-// Length and value of the UTF-8 sequence at `at`; length 0 when it is invalid
-// (stray continuation, truncated, overlong, surrogate or beyond U+10FFFF).
-struct Decoded {
-  std::size_t length = 0;
-  char32_t value = 0;
-};
-
-Decoded DecodeUtf8At(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {1, lead};
-  const std::size_t length = (lead & 0xE0) == 0xC0   ? 2
-                             : (lead & 0xF0) == 0xE0 ? 3
-                             : (lead & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-  if (length == 0) return {};
-  char32_t value = lead & (0x7F >> length);
-  if (at + length > text.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(text[at + i]);
-    if (!IsContinuation(c)) return {};
-    value = value << 6 | (c & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return {};
-  }
-  return {length, value};
-}
 
 struct IconvCloser {
   void operator()(iconv_t cd) const { iconv_close(cd); }
@@ -103,7 +71,7 @@ std::optional<std::string> NativeFromHeaderName(std::string_view stored,
 std::optional<std::u32string> DecodeNativeName(std::string_view native) {
   std::u32string chars;
   for (std::size_t at = 0; at < native.size();) {
-    const Decoded d = DecodeUtf8At(native, at);
+    const Utf8Char d = DecodeUtf8At(native, at);
     if (d.length == 0) return std::nullopt;
     chars += d.value;
     at += d.length;

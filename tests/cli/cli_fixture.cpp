@@ -36,7 +36,9 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 
 Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
   Spill(FDir / ".in", input);
-  std::string command = "cd " + ShellQuoted(FDir.string()) + " && " + ShellQuoted(VELLISK_EXE);
+  std::string command = "cd " + ShellQuoted(FDir.string()) + " && ";
+  if (FTimeLimit > 0) command += "timeout -s KILL " + std::to_string(FTimeLimit) + " ";
+  command += ShellQuoted(VELLISK_EXE);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());

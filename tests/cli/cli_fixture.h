@@ -31,6 +31,9 @@ class CliTest : public ::testing::Test {
 
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "");
+  // From now on a run that outlives `seconds` is killed (its status then is
+  // 137), so that a run that would go on for hours fails the test instead.
+  void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
   fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
   // A file of random bytes with kSomeTime as its modification time.
   std::string MakeFile(const std::string& name, std::size_t size);
@@ -38,6 +41,7 @@ class CliTest : public ::testing::Test {
  private:
   TempFolder FScratch;
   fs::path FDir;
+  int FTimeLimit = 0;
 };
 
 }  // namespace vellisk::test

@@ -224,9 +224,10 @@ TEST_F(RescueTest, CheckNamesEveryPieceThatIsNotWhole) {
   SaveFolderOf("c", {PieceFile(2, 1)});
   const Result incomplete = Run({"check", "a.img", "c"});
   EXPECT_EQ(incomplete.status, 1);
-  EXPECT_NE(incomplete.out.find("  資料.001  missing  (searched a.img c)\n"
-                                "  資料.002  short  c  (556159 of 556160 bytes)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      incomplete.out.find("  資料.001  missing  offset 721920 length 721920  (searched a.img c)\n"
+                          "  資料.002  short  c  (556159 of 556160 bytes)\n"),
+      std::string::npos)
       << incomplete.out;
 
   const Result none = Run({"check", "out"});
@@ -259,7 +260,8 @@ TEST_F(CliTest, CheckSaysWhyAFirstPieceLeadsToNoSet) {
       {"a name no file may have", FirstPieceWith("CON", 3, 1024),
        "d/x.000: the header names no file that can be restored\n"},
       {"more pieces than any disk set", FirstPieceWith("x.lzh", 2147483647, 1024),
-       "  too many pieces for a disk set\n"},
+       "  not a set: its header promises 2097152 pieces, and the SOURCEs given could hold at "
+       "most 512\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,7 +308,8 @@ TEST_F(RescueTest, TwoSetsInOneSourceAreBothChecked) {
   EXPECT_NE(check.out.find("  memo.000  present  disk\n"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("資料.lzh  (header in disk/資料.000)\n"), std::string::npos)
       << check.out;
-  EXPECT_NE(check.out.find("  資料.001  missing  (searched disk)\n"), std::string::npos)
+  EXPECT_NE(check.out.find("  資料.001  missing  offset 721920 length 721920  (searched disk)\n"),
+            std::string::npos)
       << check.out;
 }
 

@@ -61,6 +61,34 @@ TEST(TerminalPort, SaysWhyAndWhereBesideTheWindowsText) {
             "[ｴﾗｰ] ﾌｧｲﾙ a.img:x.002 を読み込めません (its cluster chain is broken)\n");
 }
 
+// A name inside a text is escaped as a whole, so that even its carriage
+// return is no line break; the window's own "\r" still is one.
+TEST(TerminalPort, NamesInsideTextsReachTheTerminalEscaped) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  cli::TerminalPort port(in, out, err, true, false);
+
+  port.MessageDlg({prCannotRead,
+                   TMsgDlgType::mtError,
+                   TMsgDlgButtons::mbOK,
+                   "ﾌｧｲﾙ a.img:\x1b[7m\r.001 を読み込めません",
+                   {.path = "a.img:\x1b[7m\r.001", .reason = "odd\x07"}});
+  port.MessageDlg({prPieceSizeError, TMsgDlgType::mtError, TMsgDlgButtons::mbOK,
+                   "復元サイズにエラーがありました。\r強制終了します。"});
+  port.MessageDlg({prPieceMissing,
+                   TMsgDlgType::mtWarning,
+                   TMsgDlgButtons::mbYesNo,
+                   "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
+                   {.path = "\x1b]0;x\x07.001", .searched = {"\x9b.img"}}});
+
+  EXPECT_EQ(out.str(),
+            "[ｴﾗｰ] ﾌｧｲﾙ a.img:\\x1B[7m\\x0D.001 を読み込めません (odd\\x07)\n"
+            "[ｴﾗｰ] 復元サイズにエラーがありました。\n強制終了します。\n"
+            "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n");
+  EXPECT_EQ(err.str(), "vellisk: \\x1B]0;x\\x07.001 is in none of: \\x9B.img\n");
+}
+
 TEST(OpenSource, AnImageThatCannotBeReadSaysWhy) {
   const TempFolder folder;
   const std::string missing = folder / "gone.img";

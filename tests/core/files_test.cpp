@@ -189,6 +189,20 @@ TEST(FileMove, MovesFromWhereEachFileStandsAndStopsShortAtTheEnd) {
   }
 }
 
+// Zeros in one step between two writes, and at the very end of the file.
+TEST(FileExtend, AddsZerosWhereTheNextWriteFollows) {
+  const TempFolder folder;
+  UniqueFile file(FileCreate(folder / "holey"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(FileWrite(file.get(), "head", 4), 4);
+  EXPECT_TRUE(FileExtend(file.get(), 100000));
+  EXPECT_EQ(FileWrite(file.get(), "mid", 3), 3);
+  EXPECT_TRUE(FileExtend(file.get(), 5));
+  file.reset();
+  EXPECT_TRUE(ReadBytes(folder / "holey") ==
+              "head" + std::string(100000, '\0') + "mid" + std::string(5, '\0'));
+}
+
 // Both files on one small disk, so that the system's own copy meets the full disk.
 TEST(FileMove, FullDiskIsAFailedWrite) {
   const test::SmallDisk disk(64);

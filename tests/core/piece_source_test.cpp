@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "tests/core/support/piece_sets.h"
 #include "tests/support/memory_piece_reader.h"
+#include "transfer/piece_census.h"
 
 namespace vellisk::test {
 namespace {
@@ -18,13 +19,24 @@ namespace {
 using Transcript = std::vector<std::string>;
 
 // Pieces held in memory. With `standIn`, a missing piece is served as zeros
-// of the length the restore expects.
+// of the length the restore expects; with `mostPieces` too, every disk is at
+// hand and a run of missing pieces is stood in for at once.
 class MemorySource : public PieceSource {
  public:
   std::map<std::string, std::string> pieces;
   bool standIn = false;
+  std::optional<std::int64_t> mostPieces;
   std::vector<std::string> opened;
   std::vector<PieceSpan> spans;
+  std::vector<PieceRun> runs;
+
+  std::optional<std::int64_t> MostPieces() override { return mostPieces; }
+  std::optional<PieceRun> StandInRun(const PiecePlan& plan, std::int32_t number) override {
+    if (!standIn || !mostPieces) return std::nullopt;
+    auto run = PieceCensus(ListPieces()).MissingFrom(plan, number);
+    if (run) runs.push_back(*run);
+    return run;
+  }
 
   std::vector<std::string> Labels() const override { return {"memory"}; }
   std::vector<FoundPiece> ListPieces() override {
@@ -118,6 +130,40 @@ TEST_P(PieceSourceTest, AStandInEndsTheRestoreWithoutFinishedOrTheRecordedTime) 
   std::fill_n(expected.begin() + k705KB, k705KB, '\0');
   EXPECT_EQ(ReadBytes(Target()), expected);
   EXPECT_NE(files::FileAge(Target()), SomeDosTime());
+}
+
+// With every disk at hand, pieces that are not there are one stretch of
+// zeros each run, asked for by no question.
+TEST_P(PieceSourceTest, ARunOfMissingPiecesIsStoodInForAtOnce) {
+  source.pieces.erase("report.001");
+  source.pieces.erase("report.002");
+  source.standIn = true;
+  source.mostPieces = 512;
+  port.Answer({mrYes});
+
+  EXPECT_EQ(transfer.btnRestoreClick(), ocSalvaged);
+
+  EXPECT_EQ(port.transcript, (Transcript{"確認/YN: 1枚目のフロッピーをセットして下さい"}));
+  EXPECT_EQ(source.runs, (std::vector<PieceRun>{{1, 2, k705KB, k705KB + 56160}}));
+  EXPECT_EQ(source.opened, (Transcript{"memory:report.000", "memory:report.000"}));
+  std::string expected = data;
+  std::fill(expected.begin() + k705KB, expected.end(), '\0');
+  EXPECT_EQ(ReadBytes(Target()), expected);
+  EXPECT_NE(files::FileAge(Target()), SomeDosTime());
+}
+
+// More pieces than the disks at hand could list: no set, and nothing made.
+TEST_P(PieceSourceTest, AHeaderPromisingMorePiecesThanTheDisksCouldListIsNoSet) {
+  source.mostPieces = 2;
+  port.Answer({mrYes});
+
+  EXPECT_EQ(transfer.btnRestoreClick(), ocRefused);
+
+  EXPECT_EQ(port.transcript, (Transcript{"確認/YN: 1枚目のフロッピーをセットして下さい",
+                                         "警告/OK: 復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない"}));
+  EXPECT_EQ(port.data.back().reason,
+            "not a set: its header promises 3 pieces, and the SOURCEs given could hold at most 2");
+  EXPECT_FALSE(files::FileExists(Target()));
 }
 
 VELLISK_FOR_EACH_MOVE(PieceSourceTest);

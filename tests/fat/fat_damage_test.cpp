@@ -1,10 +1,12 @@
 // The image reader on damaged and foreign input: it refuses what it cannot
-// read, reads a broken file as far as it is whole, and never leaves the image.
+// read, reads a broken file as far as it is whole, whatever the size of the
+// reads, and never leaves the image.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 
+#include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
 #include "tests/fat/fuzz_one_image.h"
 #include "tests/fat/support/fat_images.h"
@@ -89,6 +91,14 @@ TEST(FatDamage, ABrokenFileIsReadAsFarAsItIsWhole) {
     const std::string read(data.bytes.begin(), data.bytes.end());
     EXPECT_TRUE(read.substr(0, kFileBytes) == expected.substr(0, read.size()));
     EXPECT_TRUE(volume.Read(volume.Root().at(0)).Whole());
+    for (const std::size_t step : {1, 100, 512, 4096}) {
+      fat::FileReader reader(volume, volume.Root().at(1));
+      std::vector<std::uint8_t> buffer(step);
+      std::size_t total = 0;
+      for (std::size_t got = step; got == step; total += got) got = reader.Read(buffer);
+      EXPECT_EQ(total, damage.readable) << "in steps of " << step;
+      EXPECT_EQ(reader.Damage(), data.damage) << "in steps of " << step;
+    }
   }
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/fat/disk_images.h"
+#include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
 #include "platform/fat/fat_writer.h"
+#include "platform/files/display_text.h"
 
 namespace vellisk::test {
 namespace {
@@ -19,13 +21,52 @@ void Require(bool promise) {
   if (!promise) std::abort();
 }
 
+// Read in steps of an odd size chosen by the input: the same bytes and the
+// same reason as one read of the whole file.
+void ReadInSteps(const fat::Volume& volume, const fat::DirEntry& entry, const fat::FileData& whole,
+                 std::size_t step) {
+  fat::FileReader reader(volume, entry);
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> buffer(step);
+  std::size_t read = 0;
+  do {
+    read = reader.Read(buffer);
+    bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
+  } while (read == step);
+  Require(bytes == whole.bytes && reader.Damage() == whole.damage);
+  Require(reader.Position() == bytes.size());
+}
+
+// What a terminal would act on: C0 controls, DEL, and C1 controls in UTF-8.
+bool HoldsAControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+      return true;
+  }
+  return false;
+}
+
+// Whatever bytes a directory holds, its names are shown without a control.
+void ShowNames(const fat::DirEntry& entry) {
+  Require(!HoldsAControl(files::DisplayText(entry.longName)));
+  Require(
+      !HoldsAControl(files::DisplayCodePageText(entry.shortBase + "." + entry.shortExt, "CP932")));
+}
+
 void ReadEveryFile(const std::vector<std::uint8_t>& sectors) {
   try {
     const fat::Volume volume(sectors);
+    std::size_t total = 0;  // no cluster is read for two files
     for (const fat::DirEntry& entry : volume.Root()) {
       const fat::FileData read = volume.Read(entry);
-      Require(read.bytes.size() <= entry.size && read.bytes.size() <= sectors.size());
+      total += read.bytes.size();
+      Require(read.bytes.size() <= entry.size && total <= sectors.size());
       Require(read.Whole() == (read.bytes.size() == entry.size));
+      ReadInSteps(volume, entry, read, 1 + sectors.size() % 1000);
+      ShowNames(entry);
     }
   } catch (const fat::FatError&) {
   }

@@ -2,6 +2,7 @@
 // image in memory; the image file itself is only read.
 #include <algorithm>
 
+#include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
@@ -12,25 +13,23 @@
 namespace vellisk {
 namespace {
 
-// A file out of the image: what its cluster chain gives, then, where the
-// chain breaks, a failure that says why.
+// A file out of the image, read as it is asked for: what its cluster chain
+// gives, then, where the chain breaks, a failure that says why. Reading a
+// header costs a header, whatever size the directory entry claims.
 class ImagePieceReader : public PieceReader {
  public:
-  explicit ImagePieceReader(fat::FileData data) : FData(std::move(data)) {}
+  ImagePieceReader(const fat::Volume& volume, const fat::DirEntry& entry)
+      : FReader(volume, entry) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
-    const std::size_t left = FData.bytes.size() - FAt;
-    const std::size_t taken = std::min(left, static_cast<std::size_t>(count));
-    std::copy_n(FData.bytes.begin() + static_cast<std::ptrdiff_t>(FAt), taken,
-                static_cast<std::uint8_t*>(buffer));
-    FAt += taken;
-    if (taken < static_cast<std::size_t>(count) && !FData.Whole()) Fail(FData.damage);
+    const std::size_t taken = FReader.Read(
+        std::span(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(count)));
+    if (!FReader.Damage().empty()) Fail(FReader.Damage());
     return static_cast<std::int32_t>(taken);
   }
 
  private:
-  fat::FileData FData;
-  std::size_t FAt = 0;
+  fat::FileReader FReader;
 };
 
 // The 8.3 name in UTF-8, lower-cased where Windows NT marked it so. Bytes
@@ -52,7 +51,7 @@ class ImageSource : public PieceSource {
     for (const fat::DirEntry& entry : FVolume.Root()) {
       if (entry.IsDirectory()) continue;
       FFiles.push_back(
-          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, entry});
+          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, &entry});
     }
   }
 
@@ -77,8 +76,10 @@ class ImageSource : public PieceSource {
 
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
     if (piece.holder != this || piece.entry >= FFiles.size()) return nullptr;
-    return std::make_unique<ImagePieceReader>(FVolume.Read(FFiles[piece.entry].entry));
+    return std::make_unique<ImagePieceReader>(FVolume, *FFiles[piece.entry].entry);
   }
+
+  std::int64_t RootSlots() const override { return static_cast<std::int64_t>(FVolume.RootSlots()); }
 
   // Its files live inside the image, never at a path of their own.
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
@@ -86,7 +87,7 @@ class ImageSource : public PieceSource {
  private:
   struct NamedEntry {
     std::string name;
-    fat::DirEntry entry;
+    const fat::DirEntry* entry;  // in FVolume.Root(), which never changes
   };
 
   FoundPiece Found(std::size_t index) {

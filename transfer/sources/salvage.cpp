@@ -81,4 +81,14 @@ std::unique_ptr<PieceReader> SalvagingSource::Open(const FoundPiece& piece, cons
   return std::make_unique<PatchingReader>(std::move(inner), span, piece.name, FMissing);
 }
 
+std::optional<PieceRun> SalvagingSource::StandInRun(const PiecePlan& plan, std::int32_t number) {
+  if (!FInner.MostPieces()) return std::nullopt;
+  if (!FCensus) FCensus.emplace(FInner.ListPieces());
+  const auto run = FCensus->MissingFrom(plan, number);
+  if (!run || run->dataBytes <= 0) return std::nullopt;
+  FMissing.push_back({run->fileOffset, run->dataBytes, plan.Piece(run->first).name,
+                      run->last == run->first ? std::string() : plan.Piece(run->last).name});
+  return run;
+}
+
 }  // namespace vellisk

@@ -1,11 +1,14 @@
 #pragma once
 // Salvaging: a piece that is missing, short or unreadable part-way yields
 // zeros for what it lacks, so that the restore goes on; every range of the
-// rebuilt file that holds such zeros is remembered for the report.
+// rebuilt file that holds such zeros is remembered for the report. With every
+// disk at hand, a run of missing pieces is stood in for all at once.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "transfer/piece_census.h"
 #include "transfer/piece_source.h"
 
 namespace vellisk {
@@ -13,7 +16,8 @@ namespace vellisk {
 struct MissingRange {
   std::int64_t offset = 0;  // in the rebuilt file
   std::int64_t length = 0;
-  std::string piece;  // the piece's file name
+  std::string piece;      // the piece's file name; the first of a run
+  std::string lastPiece;  // the last of a run of missing pieces; empty for one piece
   bool operator==(const MissingRange&) const = default;
 };
 
@@ -29,11 +33,17 @@ class SalvagingSource : public PieceSource {
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
     return FInner.HoldsAt(path, pieceName);
   }
+  std::optional<std::int64_t> MostPieces() override { return FInner.MostPieces(); }
+  std::int64_t RootSlots() const override { return FInner.RootSlots(); }
+  // Only with every disk at hand: then what the inner source lists is all
+  // there is, and a run of pieces missing from it is known at once.
+  std::optional<PieceRun> StandInRun(const PiecePlan& plan, std::int32_t number) override;
 
   const std::vector<MissingRange>& Missing() const { return FMissing; }
 
  private:
   PieceSource& FInner;
+  std::optional<PieceCensus> FCensus;  // listed once, when first needed
   std::vector<MissingRange> FMissing;
 };
 

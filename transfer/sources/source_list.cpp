@@ -12,12 +12,35 @@ std::vector<std::string> SourceList::Labels() const {
   return labels;
 }
 
+// While a disk may change, every listing reads the disk again.
 std::vector<FoundPiece> SourceList::ListPieces() {
   std::vector<FoundPiece> pieces;
+  if (FAtHand) {
+    for (const auto& listing : Listings())
+      pieces.insert(pieces.end(), listing.begin(), listing.end());
+    return pieces;
+  }
   for (const auto& source : FSources) {
     for (FoundPiece& piece : source->ListPieces()) pieces.push_back(std::move(piece));
   }
   return pieces;
+}
+
+const std::vector<std::vector<FoundPiece>>& SourceList::Listings() {
+  if (FListings.empty()) {
+    for (const auto& source : FSources) FListings.push_back(source->ListPieces());
+  }
+  return FListings;
+}
+
+std::optional<std::int64_t> SourceList::MostPieces() {
+  if (!FAtHand) return std::nullopt;
+  std::int64_t most = 0;
+  for (std::size_t i = 0; i < FSources.size(); ++i) {
+    most += std::max<std::int64_t>(FSources[i]->RootSlots(),
+                                   static_cast<std::int64_t>(Listings()[i].size()));
+  }
+  return most;
 }
 
 std::optional<FoundPiece> SourceList::FindPiece(const std::string& pieceName) {
