@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/cli/piece_info.h"
+#include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_compare.h"
 #include "transfer/piece_naming.h"
@@ -11,6 +12,7 @@
 namespace vellisk::cli {
 namespace {
 
+using files::DisplayText;
 using files::TCompareResult;
 
 std::string RefusalText(SplitRefusal refusal) {
@@ -54,8 +56,8 @@ std::string Verdict(const PieceComparison& compared, const PieceSpan& span) {
     case TCompareResult::Long:
       return "long (more than " + expected + " bytes)";
     default:
-      return "unreadable after byte " + std::to_string(compared.offset) + " (" + compared.failure +
-             ")";
+      return "unreadable after byte " + std::to_string(compared.offset) + " (" +
+             DisplayText(compared.failure) + ")";
   }
 }
 
@@ -64,7 +66,7 @@ std::string Verdict(const PieceComparison& compared, const PieceSpan& span) {
 std::optional<bool> CheckPiece(SourceList& sources, const PlannedPiece& planned,
                                const TPieceHeader& header, FilePieceReader& file,
                                std::ostream& out) {
-  out << "  " << planned.name << "  ";
+  out << "  " << DisplayText(planned.name) << "  ";
   const auto found = sources.FindPiece(planned.name);
   if (!found) {
     out << "missing\n";
@@ -72,7 +74,7 @@ std::optional<bool> CheckPiece(SourceList& sources, const PlannedPiece& planned,
   }
   const auto reader = sources.Open(*found, planned.span);
   if (!reader) {
-    out << "unreadable (it cannot be opened)  " << found->place << "\n";
+    out << "unreadable (it cannot be opened)  " << DisplayText(found->place) << "\n";
     return false;
   }
   const PieceComparison compared = ComparePiece(*reader, planned.span, header, file);
@@ -80,7 +82,7 @@ std::optional<bool> CheckPiece(SourceList& sources, const PlannedPiece& planned,
     out << "\n" << std::flush;
     return std::nullopt;
   }
-  out << Verdict(compared, planned.span) << "  " << found->place << "\n";
+  out << Verdict(compared, planned.span) << "  " << DisplayText(found->place) << "\n";
   return compared.result == TCompareResult::Same;
 }
 
@@ -92,24 +94,24 @@ bool CheckAgainst(SourceList& sources, const std::string& file, std::optional<in
   const std::int32_t pieceSize = PieceSizeFor(sources, bareName, sizeIndex);
   const SplitHeader made = HeaderForSplit(file, pieceSize, codePage);
   if (made.refusal != SplitRefusal::None) {
-    err << "vellisk: " << file << ": " << RefusalText(made.refusal) << "\n";
+    err << "vellisk: " << DisplayText(file) << ": " << RefusalText(made.refusal) << "\n";
     return false;
   }
   const auto reader = FilePieceReader::Open(file);
   if (!reader) {
-    err << "vellisk: " << file << ": " << files::LastErrorText() << "\n";
+    err << "vellisk: " << DisplayText(file) << ": " << files::LastErrorText() << "\n";
     return false;
   }
   const TPieceHeader& header = made.header;
   const PiecePlan plan(header, bareName);
-  out << file << " against its pieces\n"
+  out << DisplayText(file) << " against its pieces\n"
       << "  size " << header.FileSize << ", time " << TimeText(header.FileDate) << ", piece size "
       << header.PieceSize << ", " << plan.Count() << " pieces\n";
   bool whole = true;
   for (std::int32_t k = 0; k < plan.Count(); ++k) {
     const auto matches = CheckPiece(sources, plan.Piece(k), header, *reader, out);
     if (!matches) {
-      err << "vellisk: cannot read " << file << ": " << reader->Failure() << "\n";
+      err << "vellisk: cannot read " << DisplayText(file) << ": " << reader->Failure() << "\n";
       return false;
     }
     whole = *matches && whole;
