@@ -109,6 +109,9 @@ struct TargetPiece {
 class PieceTarget {
  public:
   virtual ~PieceTarget() = default;
+  // The split's plan, once, before the first piece is asked for: a target
+  // that adds something of its own to the set learns every piece's length.
+  virtual void PlanMade(const PiecePlan& /*plan*/) {}
   // Where the piece goes on the disk now at hand.
   virtual TargetPiece Locate(const PlannedPiece& piece) = 0;
   // Free bytes there, or nothing when the disk cannot be queried.

@@ -43,6 +43,7 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   FPlan.emplace(Header, FFileName);
   if (!OnlyFitsTheSet()) return ocRefused;
   FDiskCount = FChoices.only.empty() ? 0 : FChoices.only.front() - 1;
+  FTarget.PlanMade(*FPlan);
   Notice(prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
          {.pieces = FPlan->Count(), .path = sourcePath});
 

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <set>
 
+#include "app/cli/check_parity.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
+#include "transfer/parity/checking_source.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_set.h"
@@ -154,21 +156,32 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const PieceCensus& c
   }
   // As the restore looks for them: named after the first piece.
   const PiecePlan plan(*header, first.name);
-  out << DisplayText(*name) << "  (header in " << DisplayText(first.place) << ")\n"
+  const bool rebuilt = !sources.FindPiece(first.name);
+  out << DisplayText(*name) << "  (header "
+      << (rebuilt ? "rebuilt from PAR2 data" : "in " + DisplayText(first.place)) << ")\n"
       << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
       << header->PieceSize << ", " << plan.Count() << " pieces\n";
   if (const std::string why = NotASetOnTheseDisks(plan, sources); !why.empty()) {
     out << "  " << why << "\n";
     return false;
   }
-  return CheckPieces(plan, census, sources, out);
+  const bool whole = CheckPieces(plan, census, sources, out);
+  return CheckParity(sources, plan, out) && whole;
 }
 
 }  // namespace
 
 bool CheckSets(SourceList& sources, const std::string& codePage, std::ostream& out) {
   const std::vector<FoundPiece> listed = sources.ListPieces();
-  const std::vector<FoundPiece> firstPieces = AllFirstPieces(listed);
+  std::vector<FoundPiece> firstPieces = AllFirstPieces(listed);
+  // Then the first pieces that no SOURCE holds and PAR2 data can rebuild.
+  CheckingSource rebuilt(sources, [](const std::string&) {});
+  for (FoundPiece& piece : FirstPieces(rebuilt)) {
+    const bool known = std::any_of(firstPieces.begin(), firstPieces.end(), [&](const auto& p) {
+      return files::AsciiLowered(p.name) == files::AsciiLowered(piece.name);
+    });
+    if (!known) firstPieces.push_back(std::move(piece));
+  }
   if (firstPieces.empty()) {
     out << "no piece set found\n";
     return false;

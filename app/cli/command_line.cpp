@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/fat/disk_format.h"
 #include "transfer/piece_header.h"
 
 namespace vellisk::cli {
@@ -18,7 +19,7 @@ bool OperandCountFits(const Command& command) {
   const std::size_t count = command.operands.size();
   switch (command.action) {
     case Action::Split:
-      return count == 2;
+      return count == (command.imageFolder ? 1u : 2u);
     case Action::Restore:
       return count >= 2;
     case Action::Info:
@@ -75,19 +76,26 @@ Command Only(Action action) {
 
 const char kUsage[] =
     "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
-    "[--batch] [--codepage NAME]\n"
+    "[--parity] [--batch] [--codepage NAME]\n"
+    "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
+    "                     [--verify] [--only LIST] [--parity]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
-    "DRIVE is the folder where the disk is mounted; every piece goes to, or is\n"
-    "read from, its top level. A SOURCE is such a folder or a floppy image file\n"
-    "(FAT12/FAT16); with several SOURCEs each piece is taken from whichever holds\n"
+    "DRIVE is the folder where the disk is mounted, a FAT12/FAT16 floppy image\n"
+    "file or a floppy drive's device (/dev/sdX, /dev/fdN); every piece goes to,\n"
+    "or is read from, its top level. --images makes one new image per piece in\n"
+    "FOLDER (photo.000.img, ...). A SOURCE is a DRIVE, or an FDI, DIM or D88\n"
+    "file; with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
     "to every other question. --verify reads each piece back from the disk and\n"
     "compares it with what was written. --only 2,5 writes just those disks of the\n"
     "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
-    "(exit status 3). --against compares every piece with what a split of FILE\n"
+    "(exit status 3). --parity writes PAR2 recovery data (NAME.par2,\n"
+    "NAME.vol0+1.par2) on one more disk after the last piece; restore and check\n"
+    "use such data wherever a SOURCE holds it, to check every piece and rebuild\n"
+    "one that is lost. --against compares every piece with what a split of FILE\n"
     "writes. --codepage names the code page of the file name in the header and\n"
     "of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
@@ -95,6 +103,7 @@ const char kUsage[] =
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
   bool named = false;
+  bool diskGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return Only(Action::Help);
@@ -114,11 +123,23 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
         return Refuse(error, "--against takes the file the pieces were split from");
       }
       command.against = args[++i];
+    } else if (arg == "--parity") {
+      command.parity = true;
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
       command.sizeIndex = *index;
-      command.sizeGiven = true;
+      command.sizeChosen = true;
+    } else if (arg == "--images") {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return Refuse(error, "--images takes a folder");
+      command.imageFolder = args[++i];
+    } else if (arg == "--disk") {
+      if (i + 1 >= args.size() || !fat::DiskKindNamed(args[i + 1])) {
+        return Refuse(error, "--disk takes 1.44M, 720K, 1.25M or 2.88M");
+      }
+      command.disk = args[++i];
+      diskGiven = true;
     } else if (arg == "--codepage") {
       if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
       command.codePage = args[++i];
@@ -142,6 +163,15 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
     if (operand.empty()) return Refuse(error, "empty argument");
   }
   if (const auto misplaced = MisplacedOption(command)) return Refuse(error, *misplaced);
+  if (command.imageFolder && command.action != Action::Split) {
+    return Refuse(error, "--images is for split");
+  }
+  if (diskGiven && !command.imageFolder) {
+    return Refuse(error, "--disk is for split --images");
+  }
+  if (command.parity && command.action != Action::Split) {
+    return Refuse(error, "--parity is for split");
+  }
   return command;
 }
 

@@ -15,13 +15,17 @@ struct Command {
   Action action = Action::Help;
   // FILE DRIVE, SOURCE... FOLDER, PIECE or SOURCE...
   std::vector<std::string> operands;
-  int sizeIndex = 0;  // "1410KB"
+  int sizeIndex = 0;        // "1410KB"
+  bool sizeChosen = false;  // --size was given
+  // --images FOLDER: new blank images of `disk` there instead of a DRIVE.
+  std::optional<std::string> imageFolder;
+  std::string disk = "1.44M";
   bool batch = false;
   bool salvage = false;
-  bool sizeGiven = false;  // --size was given, not taken by default
   bool verify = false;
   std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
   std::string against;             // check: the file the pieces should come from
+  bool parity = false;             // split: PAR2 recovery data on one more disk
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

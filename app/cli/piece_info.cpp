@@ -40,14 +40,19 @@ bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, s
     err << "vellisk: cannot open " << files::DisplayText(piecePath) << "\n";
     return false;
   }
-  const HeaderReading reading = ReadPieceHeader(*piece);
+  return PrintHeaderInfo(*piece, piecePath, codePage, out, err);
+}
+
+bool PrintHeaderInfo(PieceReader& piece, const std::string& place, const std::string& codePage,
+                     std::ostream& out, std::ostream& err) {
+  const HeaderReading reading = ReadPieceHeader(piece);
   if (reading.problem == HeaderProblem::ReadFailed) {
-    err << "vellisk: " << files::DisplayText(piecePath)
+    err << "vellisk: " << files::DisplayText(place)
         << " cannot be read: " << files::DisplayText(reading.failure) << "\n";
     return false;
   }
   if (reading.problem == HeaderProblem::Short) {
-    err << "vellisk: " << files::DisplayText(piecePath) << " is shorter than a header\n";
+    err << "vellisk: " << files::DisplayText(place) << " is shorter than a header\n";
     return false;
   }
   // Sizes that make no set are shown too: this is where one looks at them.

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "transfer/piece_reader.h"
+
 namespace vellisk::cli {
 
 // A header's packed time as "YYYY/MM/DD hh:mm:ss", or "(none)".
@@ -14,5 +16,8 @@ std::string TimeText(std::int32_t packed);
 // valid there, are shown escaped.
 bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, std::ostream& out,
                     std::ostream& err);
+// The same for a piece already open; `place` names it in messages.
+bool PrintHeaderInfo(PieceReader& piece, const std::string& place, const std::string& codePage,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace vellisk::cli

@@ -7,10 +7,15 @@
 #include "app/cli/check_against.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
+#include "app/cli/medium_info.h"
 #include "app/cli/piece_info.h"
+#include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
+#include "platform/files/files.h"
+#include "transfer/parity/checking_source.h"
+#include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -61,15 +66,29 @@ TOutcome Guarded(Terminal& terminal, Procedure procedure) {
 }
 
 int Split(const Command& command, Terminal& terminal) {
+  const SplitTarget target = ChooseSplitTarget(command, terminal.err);
+  if (target.refusal != 0) return target.refusal;
   CliInputs inputs;
-  inputs.sizeIndex = command.sizeIndex;
+  inputs.sizeIndex = target.sizeIndex;
   inputs.source = command.operands[0];
-  inputs.driveRoot = AsDriveRoot(command.operands[1]);
+  inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  if (target.disksAtHand) port.TakeDisksAsInserted();
+  if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
+  FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
+  ParitySplit parity(port, target.target ? *target.target : drive, command.imageFolder.has_value());
+  PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
-  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
+  if (command.parity) {
+    transfer.SetPieceTarget(parity.Target());
+  } else if (target.target) {
+    transfer.SetPieceTarget(*target.target);
+  }
+  return ExitStatus(Guarded(terminal, [&] {
+    const TOutcome split = transfer.btnSaveClick();
+    return command.parity ? parity.Finish(split) : split;
+  }));
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
@@ -105,25 +124,39 @@ int Restore(const Command& command, Terminal& terminal) {
   // is all there is.
   auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
   if (!list) return kFailed;
-  SalvagingSource salvage(*list);
+  // Salvaging stands in only for what the PAR2 data could not rebuild.
+  CheckingSource checking(*list, [&terminal](const std::string& note) {
+    terminal.out << std::flush;
+    terminal.err << "vellisk: " << files::DisplayText(note) << std::endl;
+  });
+  SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
-  if (paths.size() > 1) port.TakeDisksAsInserted();
+  // Several SOURCEs, or a file of several disks, hold every disk at once.
+  if (list->Labels().size() > 1) port.TakeDisksAsInserted();
   PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : *list);
+  transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);
   return ExitStatus(outcome);
+}
+
+// A floppy image or drive shows the header of each first piece on it.
+int Info(const Command& command, Terminal& terminal) {
+  const std::string& path = command.operands[0];
+  std::optional<bool> shown = PrintMediumInfo(path, command.codePage, terminal.out, terminal.err);
+  if (!shown) shown = PrintPieceInfo(path, command.codePage, terminal.out, terminal.err);
+  return *shown ? kFinished : kFailed;
 }
 
 int Check(const Command& command, Terminal& terminal) {
   auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
   if (!list) return kFailed;
   if (!command.against.empty()) {
-    const auto sizeIndex = command.sizeGiven ? std::optional<int>(command.sizeIndex) : std::nullopt;
+    const auto sizeIndex = command.sizeChosen ? std::optional<int>(command.sizeIndex) : std::nullopt;
     const bool whole = CheckAgainst(*list, command.against, sizeIndex, command.codePage,
                                     terminal.out, terminal.err);
     return whole ? kFinished : kFailed;
@@ -148,9 +181,7 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
       terminal.out << "vellisk " << VELLISK_VERSION << "\n";
       return kFinished;
     case Action::Info:
-      return PrintPieceInfo(command->operands[0], command->codePage, terminal.out, terminal.err)
-                 ? kFinished
-                 : kFailed;
+      return Info(*command, terminal);
     case Action::Split:
       return Split(*command, terminal);
     case Action::Restore:

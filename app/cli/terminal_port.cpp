@@ -30,13 +30,32 @@ std::string ForTerminal(std::string_view text, const std::string& path) {
 
 TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
                            bool showProgress)
-    : FIn(in), FOut(out), FProgress(progress), FBatch(batch), FShowProgress(showProgress) {}
+    : FIn(in),
+      FOut(out),
+      FProgress(progress),
+      FBatch(batch),
+      FShowProgress(showProgress),
+      FLine(progress) {}
+
+// The progress line makes way for the dialog, and its clock stops while
+// the user answers.
+TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
+  FLine.Clear();
+  FollowDisks(dialog);
+  const TModalResult answer = Show(dialog);
+  FLine.Resume();
+  return answer;
+}
+
+void TerminalPort::FollowDisks(const TDialog& dialog) {
+  if (dialog.prompt == prDisksNeeded) FLine.ExpectDisks(dialog.data.pieces);
+  if (IsDiskRequest(dialog.prompt)) FLine.StartDisk(dialog.data.disk);
+}
 
 // A failure's reason follows the window's text, which has no room for it.
-TModalResult TerminalPort::MessageDlg(const TDialog& dialog) {
+TModalResult TerminalPort::Show(const TDialog& dialog) {
   const TPrompt prompt = dialog.prompt;
   if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
-  EndProgressLine();
   SayWhatIsMissing(dialog);
   FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text, dialog.data.path);
   if (dialog.buttons == TMsgDlgButtons::mbOK) {
@@ -83,19 +102,8 @@ TModalResult TerminalPort::AskTerminal() {
   return mrNo;
 }
 
-void TerminalPort::PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) {
-  if (!FShowProgress || pieceSize <= 0) return;
-  const int percent = static_cast<int>(std::int64_t{pieceDone} * 100 / pieceSize);
-  if (percent == FLastPercent) return;
-  FLastPercent = percent;
-  FProgress << "\r  " << percent << "% (" << pieceDone << "/" << pieceSize << " Byte)"
-            << std::flush;
-}
-
-void TerminalPort::EndProgressLine() {
-  if (FLastPercent < 0) return;
-  FProgress << "\r\033[K" << std::flush;
-  FLastPercent = -1;
+void TerminalPort::PieceProgress(std::int32_t pieceDone, std::int32_t /*pieceSize*/) {
+  if (FShowProgress) FLine.Moved(pieceDone);
 }
 
 }  // namespace vellisk::cli

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli/progress_line.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk::cli {
@@ -21,12 +22,17 @@ class TerminalPort : public TransferPort {
   // Every disk is already at hand (several SOURCEs): requests for a disk are
   // answered Yes without being shown.
   void TakeDisksAsInserted() { FDisksAtHand = true; }
+  // The progress line: the bytes the whole run moves, when known, and the
+  // clock it measures the rate by (tests).
+  void ExpectBytes(std::int64_t bytes) { FLine.ExpectBytes(bytes); }
+  void UseClock(ProgressLine::Clock clock) { FLine.UseClock(std::move(clock)); }
 
  private:
   static bool IsDiskRequest(TPrompt prompt);
   static TModalResult BatchAnswer(TPrompt prompt);
+  TModalResult Show(const TDialog& dialog);
   TModalResult AskTerminal();
-  void EndProgressLine();
+  void FollowDisks(const TDialog& dialog);
   void SayWhatIsMissing(const TDialog& dialog);
 
   std::istream& FIn;
@@ -35,7 +41,7 @@ class TerminalPort : public TransferPort {
   bool FBatch;
   bool FShowProgress;
   bool FDisksAtHand = false;
-  int FLastPercent = -1;
+  ProgressLine FLine;
 };
 
 // "\r" in the procedures' texts is a line break; any other control character,

@@ -6,16 +6,16 @@
 
 # The options of each command, as its usage line lists them.
 declare -gA _vellisk_command_options=(
-  [split]="--size --verify --only --batch --codepage"
+  [split]="--size --verify --only --parity --batch --codepage --images --disk"
   [restore]="--batch --salvage --codepage"
   [check]="--against --size --codepage"
   [info]="--codepage"
 )
 
-# What each operand of a command names: "path" a file, an image or a folder,
-# "folder" a folder only. A kind ending in "..." repeats.
+# What each operand of a command names: "path" a file, an image, a drive or a
+# folder, "folder" a folder only. A kind ending in "..." repeats.
 declare -gA _vellisk_command_operands=(
-  [split]="path folder"
+  [split]="path path"
   [restore]="path..."
   [check]="path..."
   [info]="path"
@@ -30,6 +30,7 @@ declare -gA _vellisk_option_values=(
   [--disk]="1.44M 720K 1.25M 2.88M"
   [--against]="@path"
   [--only]=""
+  [--images]="@folder"
 )
 
 # The options that stand alone, before any command.

@@ -165,6 +165,10 @@ void VolumeWriter::Write(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > UINT32_MAX - FFile.size) throw FatError("the file is too large for FAT");
   const std::size_t clusterBytes = FVolume.layout.clusterBytes;
   while (!bytes.empty()) {
+    if (FCluster.empty() && bytes.size() >= clusterBytes) {
+      WriteWholeClusters(bytes);
+      continue;
+    }
     const std::size_t taken = std::min(bytes.size(), clusterBytes - FCluster.size());
     FCluster.insert(FCluster.end(), bytes.begin(),
                     bytes.begin() + static_cast<std::ptrdiff_t>(taken));
@@ -210,6 +214,36 @@ void VolumeWriter::AddCluster(std::span<const std::uint8_t> bytes) {
   FRun.insert(FRun.end(), bytes.begin(), bytes.end());
   ++FRunClusters;
   if (FRun.size() >= kRunBytes) WriteRun();
+}
+
+// Whole clusters go from the caller's bytes to the medium, one write per run
+// of consecutive clusters, without a copy: the split's data takes this way.
+void VolumeWriter::WriteWholeClusters(std::span<const std::uint8_t>& bytes) {
+  WriteRun();
+  const std::size_t clusterBytes = FVolume.layout.clusterBytes;
+  const std::size_t whole = bytes.size() / clusterBytes * clusterBytes;
+  std::uint32_t runFirst = 0;
+  std::uint32_t runClusters = 0;
+  std::size_t runAt = 0;
+  const auto writeRun = [&] {
+    if (runClusters == 0) return;
+    FDevice.WriteAt(FVolume.layout.ClusterOffset(runFirst),
+                    bytes.subspan(runAt, std::size_t{runClusters} * clusterBytes));
+    runClusters = 0;
+  };
+  for (std::size_t at = 0; at < whole; at += clusterBytes) {
+    const std::uint32_t cluster = Allocate();
+    if (runClusters > 0 && cluster != runFirst + runClusters) writeRun();
+    if (runClusters == 0) {
+      runFirst = cluster;
+      runAt = at;
+    }
+    ++runClusters;
+    if (std::size_t{runClusters} * clusterBytes >= kRunBytes) writeRun();
+  }
+  writeRun();
+  FFile.size += static_cast<std::uint32_t>(whole);
+  bytes = bytes.subspan(whole);
 }
 
 void VolumeWriter::WriteRun() {

@@ -54,6 +54,7 @@ class VolumeWriter {
   void Abandon();
   void AddCluster(std::span<const std::uint8_t> bytes);
   void WriteRun();
+  void WriteWholeClusters(std::span<const std::uint8_t>& bytes);
   void WriteChangedSectors(std::size_t offset, const std::vector<std::uint8_t>& now,
                            const std::vector<std::uint8_t>& before);
   void PlaceEntries();

@@ -15,25 +15,71 @@ TDialog Notice(const std::string& text, TPromptData data = {}) {
   return {prFinished, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, text, std::move(data)};
 }
 
-// One line that each step of a piece rewrites, shown only when the percentage
-// changes, and cleared before the next dialog.
+TDialog DiskRequest(TPrompt prompt, std::int64_t disk) {
+  return {prompt, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo, "disk", {.disk = disk}};
+}
+
+// Answers from `text`, the user taking `seconds` of `clock` before the first.
+class SlowAnswers : public std::streambuf {
+ public:
+  SlowAnswers(std::string text, double& clock, double seconds)
+      : FText(std::move(text)), FClock(clock), FSeconds(seconds) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() != nullptr) return traits_type::eof();
+    FClock += FSeconds;
+    setg(FText.data(), FText.data(), FText.data() + FText.size());
+    return traits_type::to_int_type(FText.front());
+  }
+
+ private:
+  std::string FText;
+  double& FClock;
+  double FSeconds;
+};
+
+// One line that the moves rewrite, cleared before the next dialog: disks of
+// the total, bytes of the total, the rate over the time spent moving (not
+// the time the user took to answer) and the time left.
 TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
-  std::istringstream in;
+  double now = 100;
+  SlowAnswers answers("y\n", now, 60);  // a minute to insert the next disk
+  std::istream in(&answers);
   std::ostringstream out;
   std::ostringstream progress;
-  cli::TerminalPort port(in, out, progress, true, true);
+  cli::TerminalPort port(in, out, progress, false, true);
+  port.TakeDisksAsInserted();
+  port.UseClock([&] { return now; });
+  port.ExpectBytes(4 * 1048576);
+  port.MessageDlg(
+      {prDisksNeeded, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, "2", {.pieces = 2}});
 
-  port.PieceProgress(0, 1000);
-  port.PieceProgress(4, 1000);
-  port.PieceProgress(500, 1000);
+  port.MessageDlg(DiskRequest(prFirstDisk, 1));
+  now += 0.25;
+  port.PieceProgress(1048576, 2097152);  // too soon: a short run shows nothing
+  EXPECT_EQ(progress.str(), "");
+  now += 0.75;
+  port.PieceProgress(2097152, 2097152);
+  EXPECT_EQ(progress.str(), "\r\033[Kdisk 1/2  2.0/4.0 MB  2.0 MB/s  0:01 left");
+
+  port.MessageDlg({prNoSpace, TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo, "full", {}});
+  port.MessageDlg(DiskRequest(prInsertDisk, 2));
+  now += 1;
+  port.PieceProgress(1048576, 2097152);
   port.MessageDlg(Notice("処理が終了しました"));
 
-  EXPECT_EQ(progress.str(), "\r  0% (0/1000 Byte)\r  50% (500/1000 Byte)\r\033[K");
-  EXPECT_EQ(out.str(), "[確認] 処理が終了しました\n");
+  EXPECT_EQ(progress.str(),
+            "\r\033[Kdisk 1/2  2.0/4.0 MB  2.0 MB/s  0:01 left\r\033[K"
+            "\r\033[Kdisk 2/2  3.0/4.0 MB  1.5 MB/s  0:01 left\r\033[K");
+  EXPECT_EQ(out.str(), "[確認] 2\n[警告] full (y/n) [確認] 処理が終了しました\n");
 
   std::ostringstream quiet;
-  cli::TerminalPort noTerminal(in, out, quiet, true, false);
+  std::istringstream none;
+  cli::TerminalPort noTerminal(none, out, quiet, true, false);
+  noTerminal.UseClock([&] { return now += 10; });
   noTerminal.PieceProgress(500, 1000);
+  noTerminal.PieceProgress(1000, 1000);
   noTerminal.MessageDlg(Notice("x"));
   EXPECT_EQ(quiet.str(), "");
 }

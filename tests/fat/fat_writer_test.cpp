@@ -245,6 +245,35 @@ TEST(FatWriter, AddsToAnImageThatMtoolsFilledAndReusesDeletedEntries) {
   EXPECT_TRUE(judged.Mcopied("old one.000") == RandomText(5000, 4));
 }
 
+// One large write over free clusters that lie in several runs, as a split's
+// moves meet a disk with deleted files on it.
+TEST(FatWriter, OneWriteFillsScatteredFreeClustersInOrder) {
+  Image image = MakeImage("1440", {{"a.000", RandomText(3000, 7)},
+                                   {"b.001", RandomText(2000, 8)},
+                                   {"c.002", RandomText(600, 9)},
+                                   {"d.003", RandomText(4000, 10)}});
+  // Deleted as DOS deletes: the entry marked, the chain (written
+  // contiguously by mcopy: 4 and 8 clusters of 512 bytes) set free.
+  for (const auto& [name, clusters] : {std::pair{"B       001", 4u}, {"D       003", 8u}}) {
+    const std::size_t entry = ShortEntryOffset(image, name);
+    for (std::uint32_t c = FirstCluster(image, entry), n = 0; n < clusters; ++c, ++n) {
+      for (const std::size_t copy : {0, 1}) SetFat12Entry(image, c, 0, copy);
+    }
+    image[entry] = 0xE5;
+  }
+  const std::string piece = RandomText(200000, 11);
+  fat::MemoryDevice device(std::move(image));
+  fat::VolumeWriter writer(device, fat::AsciiEncoder);
+  writer.Create("big.004", kTime);
+  writer.Write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+  writer.Finish();
+
+  const Judged judged(device.Bytes());
+  judged.ExpectSound();
+  EXPECT_TRUE(judged.Mcopied("big.004") == piece);
+  EXPECT_TRUE(judged.Mcopied("c.002") == RandomText(600, 9));
+}
+
 TEST(FatWriter, ANameAlreadyThereIsRefusedWhateverItsCase) {
   RecordingDevice device(
       WithFiles(Blank(fat::DiskKind::k720), {{"photo.000", "x"}, {"A Long Name.001", "y"}}));

@@ -14,6 +14,7 @@
 #include "platform/fat/disk_format.h"
 #include "platform/fat/fat_writer.h"
 #include "tests/fat/support/fat_images.h"
+#include "tests/fat/support/loop_device.h"
 #include "tests/support/shell_quoted.h"
 #include "tests/support/temp_folder.h"
 
@@ -118,33 +119,6 @@ TEST(FloppyMedium, ANewImageFileNeverReplacesAnExistingOne) {
   EXPECT_EQ(ReadBack(scratch / "new.img").size(), 737280u);
   ExpectSound(scratch / "new.img");
 }
-
-// A loop device over a backing file, detached when the test ends.
-class LoopDevice {
- public:
-  explicit LoopDevice(const std::string& backing, bool readOnly = false) {
-    const ToolRun run =
-        RunTool(std::string("losetup -f --show ") + (readOnly ? "-r " : "") + ShellQuoted(backing));
-    if (run.status == 0) FPath = run.output.substr(0, run.output.find('\n'));
-    FWhyNot = run.output;
-  }
-  ~LoopDevice() {
-    if (!FPath.empty()) RunTool("losetup -d " + ShellQuoted(FPath));
-  }
-  LoopDevice(const LoopDevice&) = delete;
-  LoopDevice& operator=(const LoopDevice&) = delete;
-
-  const std::string& Path() const { return FPath; }
-  const std::string& WhyNot() const { return FWhyNot; }
-
- private:
-  std::string FPath;
-  std::string FWhyNot;
-};
-
-#define SKIP_WITHOUT_LOOP(loop)                                 \
-  if (geteuid() != 0) GTEST_SKIP() << "loop devices need root"; \
-  if ((loop).Path().empty()) GTEST_SKIP() << "no loop device could be set up: " << (loop).WhyNot()
 
 TEST(FloppyMediumOnLoopDevices, AFloppyDeviceIsWrittenExclusivelyAndFlushed) {
   const TempFolder scratch;

@@ -1,7 +1,10 @@
 #pragma once
-// A SOURCE as a user names one: a folder (a mounted disk) or a floppy image
-// file. Names are file-name bytes (UTF-8 on POSIX).
+// A SOURCE as a user names one: a folder (a mounted disk), a floppy image
+// file (raw, FDI, DIM or D88, told apart by content) or a floppy drive's
+// block device. Names are file-name bytes (UTF-8 on POSIX).
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/files/file_io.h"
@@ -16,14 +19,19 @@ struct SourceOpening {
 };
 
 // A folder, also one that does not exist yet (a drive whose disk is not in:
-// the restore asks for it); any other path must be a floppy image, read at
-// once. Files are read through `io`.
+// the restore asks for it); a block device, read again for every disk; any
+// other path must be a floppy image file, read at once. Files are read
+// through `io`.
 SourceOpening OpenSource(const std::string& path, const std::string& codePage,
                          files::FileIo& io = files::SystemIo());
 
 // The image file at `path`: the files of its root directory, with 8.3 names
-// read in `codePage`.
+// read in `codePage`. A file of several disks (D88) gives a list of sources,
+// one per disk, labelled "PATH#1", "PATH#2", ...
 SourceOpening OpenImageSource(const std::string& path, const std::string& codePage,
                               files::FileIo& io = files::SystemIo());
+// The same for the bytes of an image already read, labelled `label`.
+SourceOpening OpenDiskImages(const std::string& label, std::span<const std::uint8_t> bytes,
+                             const std::string& codePage);
 
 }  // namespace vellisk

@@ -1,0 +1,100 @@
+#include "app/cli/split_target.h"
+
+#include <sys/stat.h>
+
+#include <limits>
+#include <ostream>
+
+#include "platform/fat/disk_format.h"
+#include "platform/files/display_text.h"
+#include "platform/files/files.h"
+#include "platform/files/path_text.h"
+#include "transfer/piece_set.h"
+#include "transfer/targets/medium_target.h"
+#include "transfer/targets/new_image_target.h"
+
+namespace vellisk::cli {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+bool IsMedium(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int SizeIndexOfBytes(std::uint32_t bytes) {
+  for (std::size_t i = 0; i < kPieceSizes.size(); ++i) {
+    if (static_cast<std::uint32_t>(kPieceSizes[i].bytes) == bytes) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+// The images the split would make, as far as the source tells now; the
+// split itself refuses a source that is missing or too large.
+std::vector<std::string> ImagesInTheWay(const NewImageTarget& target, const std::string& source,
+                                        std::int32_t pieceSize) {
+  const auto found = files::FindFirst(source);
+  if (!found || found->Size > std::numeric_limits<std::int32_t>::max()) return {};
+  TPieceHeader header;
+  header.FileSize = static_cast<std::int32_t>(found->Size);
+  header.PieceSize = pieceSize;
+  return target.ExistingImages(PiecePlan(header, files::ExtractFileName(source)));
+}
+
+SplitTarget ToImages(const Command& command, std::ostream& err) {
+  SplitTarget chosen;
+  const std::string& folder = *command.imageFolder;
+  if (!IsFolder(folder)) {
+    err << "vellisk: " << files::DisplayText(folder) << ": not a folder\n";
+    chosen.refusal = kFailed;
+    return chosen;
+  }
+  const fat::DiskGeometry& disk = fat::GeometryOf(*fat::DiskKindNamed(command.disk));
+  auto target = std::make_unique<NewImageTarget>(folder.ends_with('/') ? folder : folder + "/",
+                                                 disk.kind, command.codePage);
+  chosen.sizeIndex = command.sizeChosen ? command.sizeIndex : SizeIndexOfBytes(disk.pieceBytes);
+  const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
+  if (pieceSize + BlockSize > target->BlankFreeBytes()) {
+    err << "vellisk: a " << kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].text
+        << " piece does not fit a " << disk.name << " disk\n";
+    chosen.refusal = kUsageError;
+    return chosen;
+  }
+  const std::vector<std::string> existing = ImagesInTheWay(*target, command.operands[0], pieceSize);
+  for (const std::string& path : existing) {
+    err << "vellisk: " << files::DisplayText(path) << " already exists\n";
+  }
+  if (!existing.empty()) {
+    err << "vellisk: no image was written; an image file is never overwritten\n";
+    chosen.refusal = kFailed;
+    return chosen;
+  }
+  chosen.target = std::move(target);
+  chosen.disksAtHand = true;
+  return chosen;
+}
+
+}  // namespace
+
+SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
+  if (command.imageFolder) return ToImages(command, err);
+  SplitTarget chosen;
+  chosen.sizeIndex = command.sizeIndex;
+  const std::string& drive = command.operands[1];
+  if (IsMedium(drive)) {
+    chosen.target =
+        std::make_unique<MediumTarget>(drive, command.codePage, [&err](const std::string& why) {
+          err << "vellisk: " << files::DisplayText(why) << std::endl;
+        });
+  }
+  return chosen;
+}
+
+}  // namespace vellisk::cli

@@ -1,0 +1,23 @@
+#pragma once
+// Where `vellisk split` writes its pieces: a folder (a mounted disk), the FAT
+// volume of an image file or a floppy drive, or new blank images (--images).
+#include <iosfwd>
+#include <memory>
+
+#include "app/cli/command_line.h"
+#include "transfer/piece_target.h"
+
+namespace vellisk::cli {
+
+struct SplitTarget {
+  // Nothing for a folder: the split's own drive target serves it.
+  std::unique_ptr<PieceTarget> target;
+  int sizeIndex = 0;
+  bool disksAtHand = false;  // no disk is asked for
+  int refusal = 0;           // an exit status when the split must not begin
+};
+
+// Says on `err` why a split must not begin, and why a disk cannot be used.
+SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err);
+
+}  // namespace vellisk::cli

@@ -1,0 +1,129 @@
+// Wall time of `vellisk split FILE --images FOLDER` (one new 1.44 MB FAT
+// image per piece) against coreutils `split -b 1443840` (plain pieces) on
+// the same file, in turn, several times; prints both medians and their ratio.
+// The images are checked once: restored, they give back the file. Runs on a
+// tmpfs of its own when it may mount one, else in a folder.
+//
+// usage: vellisk_images_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bench_support.h"
+
+namespace {
+
+using namespace vellisk::bench;
+
+struct Options {
+  int runs = 7;
+  long long mib = 256;
+  std::string vellisk = VELLISK_EXE;
+  fs::path folder = fs::temp_directory_path() / "vellisk-images";
+};
+
+double VelliskImages(const Options& options, const fs::path& scratch) {
+  const auto start = Clock::now();
+  const Child split = Run(
+      {options.vellisk, "split", scratch / "source.bin", "--images", scratch / "disk", "--batch"});
+  const double seconds = Seconds(start);
+  if (!split.ok) Fail("vellisk split --images did not finish");
+  return seconds;
+}
+
+double CoreutilsSplit(const fs::path& scratch) {
+  const auto start = Clock::now();
+  const Child split = Run({"split", "-b", "1443840", "-d", "-a", "3", scratch / "source.bin",
+                           scratch / "disk" / "source."});
+  const double seconds = Seconds(start);
+  if (!split.ok) Fail("split failed");
+  return seconds;
+}
+
+// The images give back the file: what is timed is a working split.
+void CheckImages(const Options& options, const fs::path& scratch) {
+  std::vector<std::string> restore = {options.vellisk, "restore"};
+  for (const std::string& image : SortedFiles(scratch / "disk")) restore.push_back(image);
+  restore.push_back(scratch / "out");
+  restore.push_back("--batch");
+  if (!Run(restore).ok) Fail("the images do not restore");
+  if (!InChild([&] { return SameBytes(scratch / "source.bin", scratch / "out" / "source.bin"); })) {
+    Fail("the images restore to other bytes");
+  }
+  Clear(scratch / "out");
+}
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--runs" && hasValue) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--mib" && hasValue) {
+      options.mib = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--vellisk" && hasValue) {
+      options.vellisk = argv[++i];
+    } else if (arg.starts_with("-")) {
+      Fail("usage: vellisk_images_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
+    } else {
+      options.folder = arg;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gProgram = "vellisk_images_bench";
+  const Options options = Parse(argc, argv);
+  fs::create_directories(options.folder);
+  // The source, its images (a little larger than the pieces) and a restore.
+  const bool tmpfs = MountTmpfs(options.folder, 3 * options.mib + 64);
+  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
+              options.folder.c_str());
+  const fs::path scratch = options.folder;
+  fs::create_directories(scratch / "disk");
+  fs::create_directories(scratch / "out");
+  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
+    Fail("cannot write the source file");
+  }
+  std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
+              options.runs);
+
+  VelliskImages(options, scratch);
+  CheckImages(options, scratch);
+  Clear(scratch / "disk");
+  CoreutilsSplit(scratch);
+  Clear(scratch / "disk");
+  std::vector<double> vellisk, coreutils;
+  for (int run = 0; run < options.runs; ++run) {
+    // Each goes first in every other run.
+    double v = 0, c = 0;
+    if (run % 2 == 0) {
+      v = VelliskImages(options, scratch);
+      Clear(scratch / "disk");
+      c = CoreutilsSplit(scratch);
+    } else {
+      c = CoreutilsSplit(scratch);
+      Clear(scratch / "disk");
+      v = VelliskImages(options, scratch);
+    }
+    Clear(scratch / "disk");
+    vellisk.push_back(v);
+    coreutils.push_back(c);
+    std::printf("run %d: vellisk --images %.3f s, split -b %.3f s\n", run + 1, v, c);
+  }
+  const double v = Median(vellisk), c = Median(coreutils);
+  std::printf("median vellisk split --images: %.3f s\n", v);
+  std::printf("median coreutils split -b:     %.3f s\n", c);
+  std::printf("ratio vellisk / coreutils:     %.2f\n", v / c);
+
+  fs::remove_all(scratch / "disk");
+  fs::remove_all(scratch / "out");
+  fs::remove(scratch / "source.bin");
+  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
+  return 0;
+}

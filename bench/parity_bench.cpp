@@ -1,0 +1,124 @@
+// What PAR2 recovery data costs: the wall time of `vellisk split --parity`
+// against `vellisk split`, and of a restore that checks every piece against
+// its PAR2 MD5 against one of the same set without PAR2 data, on the same
+// file, in turn, several times; prints the medians and their ratios. Runs on
+// a tmpfs of its own when it may mount one, else in a folder.
+//
+// usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+
+namespace {
+
+using namespace vellisk::bench;
+
+struct Options {
+  int runs = 5;
+  long long mib = 512;
+  std::string vellisk = VELLISK_EXE;
+  fs::path folder = fs::temp_directory_path() / "vellisk-parity";
+};
+
+struct Times {
+  double split = 0;
+  double restore = 0;
+};
+
+double Timed(const std::vector<std::string>& args) {
+  const auto start = Clock::now();
+  if (!Run(args).ok) Fail("vellisk did not finish: " + args[1]);
+  return Seconds(start);
+}
+
+// One split and one restore of the source, with PAR2 data or without.
+Times Round(const Options& options, const fs::path& scratch, bool parity) {
+  const fs::path source = scratch / "source.bin", disk = scratch / "disk", out = scratch / "out";
+  std::vector<std::string> split = {options.vellisk, "split", source, disk, "--batch"};
+  if (parity) split.push_back("--parity");
+  Times times;
+  times.split = Timed(split);
+  if (parity != fs::exists(disk / "source.par2")) Fail("PAR2 data where none belongs, or none");
+  times.restore = Timed({options.vellisk, "restore", disk, out, "--batch"});
+  if (!InChild([&] { return SameBytes(source, out / "source.bin"); })) {
+    Fail("vellisk restored other bytes");
+  }
+  Clear(disk);
+  Clear(out);
+  return times;
+}
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--runs" && hasValue) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--mib" && hasValue) {
+      options.mib = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--vellisk" && hasValue) {
+      options.vellisk = argv[++i];
+    } else if (arg.starts_with("-")) {
+      Fail("usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
+    } else {
+      options.folder = arg;
+    }
+  }
+  return options;
+}
+
+void Report(const char* what, const std::vector<double>& with, const std::vector<double>& without) {
+  const double a = Median(with), b = Median(without);
+  std::printf("median %-8s with PAR2 %.3f s, without %.3f s, ratio %.2f\n", what, a, b, a / b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gProgram = "vellisk_parity_bench";
+  const Options options = Parse(argc, argv);
+  fs::create_directories(options.folder);
+  const bool tmpfs = MountTmpfs(options.folder, 4 * options.mib + 64);
+  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
+              options.folder.c_str());
+  const fs::path scratch = options.folder;
+  fs::create_directories(scratch / "disk");
+  fs::create_directories(scratch / "out");
+  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
+    Fail("cannot write the source file");
+  }
+  std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
+              options.runs);
+  Round(options, scratch, true);
+  Round(options, scratch, false);
+  std::vector<double> splitWith, splitWithout, restoreWith, restoreWithout;
+  for (int run = 0; run < options.runs; ++run) {
+    // Each goes first in every other run.
+    const bool parityFirst = run % 2 == 0;
+    const Times first = Round(options, scratch, parityFirst);
+    const Times second = Round(options, scratch, !parityFirst);
+    const Times& with = parityFirst ? first : second;
+    const Times& without = parityFirst ? second : first;
+    splitWith.push_back(with.split);
+    splitWithout.push_back(without.split);
+    restoreWith.push_back(with.restore);
+    restoreWithout.push_back(without.restore);
+    std::printf("run %d: split %.3f / %.3f s, restore %.3f / %.3f s (with / without PAR2)\n",
+                run + 1, with.split, without.split, with.restore, without.restore);
+  }
+  Report("split", splitWith, splitWithout);
+  Report("restore", restoreWith, restoreWithout);
+
+  fs::remove_all(scratch / "disk");
+  fs::remove_all(scratch / "out");
+  fs::remove(scratch / "source.bin");
+  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
+  return 0;
+}

@@ -1,0 +1,357 @@
+// `vellisk` with floppy images and floppy drives instead of mounted folders:
+// pieces written into FAT images and onto new blank ones, judged by
+// fsck.fat and mtools, and read back from raw, FDI, DIM and D88 files and
+// from block devices (loop devices, which need root).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/fat/disk_format.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/fat/support/fat_images.h"
+#include "tests/support/shell_quoted.h"
+
+namespace vellisk::test {
+namespace {
+
+Image AsImage(const std::string& text) {
+  return Image(text.begin(), text.end());
+}
+
+class FloppyCliTest : public CliTest {
+ protected:
+  // What mcopy reads of `name` in the image at `image`; 8.3 names in the
+  // code page of a Japanese DOS, as the split writes them.
+  std::string Mcopied(const std::string& image, const std::string& name) {
+    const fs::path out = Path(".mcopied");
+    fs::remove(out);
+    Spill(Path(".mtoolsrc"), "default_codepage=932\n");
+    const ToolRun run = RunTool("MTOOLSRC=" + ShellQuoted(Path(".mtoolsrc").string()) + " " +
+                                Mtools("mcopy -n", Path(image)) + " " + ShellQuoted("::/" + name) +
+                                " " + ShellQuoted(out.string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    return Slurp(out);
+  }
+  void ExpectSound(const std::string& image) {
+    const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path(image).string()));
+    EXPECT_EQ(fsck.status, 0) << image << ": " << fsck.output;
+  }
+  // The pieces a split into the folder "disk" makes, to hold the images' up to.
+  std::string FolderPiece(const std::string& name) { return Slurp(Path("disk") / name); }
+};
+
+struct KindCase {
+  const char* kind;
+  const char* size;  // the piece size the kind takes by default
+  const char* suffix;
+  std::size_t imageBytes;
+};
+
+// Each kind's images hold exactly the pieces a split to a folder makes.
+TEST_F(FloppyCliTest, ImagesOfEveryKindHoldThePiecesAndRestore) {
+  const KindCase cases[] = {
+      {"1.44M", "1410KB", ".img", 1474560},
+      {"720K", "705KB", ".img", 737280},
+      {"1.25M", "1024KB", ".hdm", 1261568},
+      {"2.88M", "1410KB", ".img", 2949120},
+  };
+  const std::string data = MakeFile("写真.jpg", 2500000);
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(Path("images"));
+    fs::remove_all(Path("disk"));
+    fs::create_directories(Path("images"));
+    fs::create_directories(Path("disk"));
+    ASSERT_EQ(Run({"split", "写真.jpg", "disk", "--batch", "--size", c.size}).status, 0);
+
+    const Result split = Run({"split", "写真.jpg", "--images", "images", "--disk", c.kind});
+    ASSERT_EQ(split.status, 0) << split.out << split.err;
+    EXPECT_EQ(split.err, "");  // no progress line when stderr is no terminal
+    std::vector<std::string> images;
+    for (int k = 0; fs::exists(Path("disk") / ("写真.00" + std::to_string(k))); ++k) {
+      const std::string piece = "写真.00" + std::to_string(k);
+      const std::string image = "images/" + piece + c.suffix;
+      ASSERT_TRUE(fs::exists(Path(image))) << image;
+      EXPECT_EQ(fs::file_size(Path(image)), c.imageBytes);
+      ExpectSound(image);
+      EXPECT_TRUE(Mcopied(image, piece) == FolderPiece(piece)) << piece;
+      images.push_back(image);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("images")), {}),
+              static_cast<std::ptrdiff_t>(images.size()));
+
+    fs::remove_all(Path("out"));
+    fs::create_directories(Path("out"));
+    std::vector<std::string> restore = {"restore"};
+    restore.insert(restore.end(), images.rbegin(), images.rend());  // any order
+    restore.insert(restore.end(), {"out", "--batch"});
+    const Result restored = Run(restore);
+    EXPECT_EQ(restored.status, 0) << restored.out << restored.err;
+    EXPECT_TRUE(Slurp(Path("out/写真.jpg")) == data);
+    EXPECT_EQ(ModifiedAt(Path("out/写真.jpg")), kSomeTime);
+  }
+}
+
+TEST_F(FloppyCliTest, SizeChoosesThePieceOnlyWhereItFitsTheDisk) {
+  MakeFile("a.bin", 1500000);
+  fs::create_directories(Path("images"));
+
+  const Result smaller = Run({"split", "a.bin", "--images", "images", "--size", "705KB"});
+  EXPECT_EQ(smaller.status, 0) << smaller.out << smaller.err;
+  EXPECT_TRUE(fs::exists(Path("images/a.002.img")));
+  EXPECT_EQ(fs::file_size(Path("images/a.000.img")), 1474560u);
+
+  fs::remove_all(Path("images"));
+  fs::create_directories(Path("images"));
+  const Result tooLarge =
+      Run({"split", "a.bin", "--images", "images", "--disk", "720K", "--size", "1024KB"});
+  EXPECT_EQ(tooLarge.status, 2);
+  EXPECT_EQ(tooLarge.err, "vellisk: a 1024KB piece does not fit a 720K disk\n");
+  EXPECT_TRUE(fs::is_empty(Path("images")));
+}
+
+TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
+  MakeFile("a.bin", 10);
+  fs::create_directories(Path("images"));
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"split", "a.bin", "disk", "--disk", "720K"}, "--disk is for split --images"},
+      {{"split", "a.bin", "--images", "images", "--disk", "360K"},
+       "--disk takes 1.44M, 720K, 1.25M or 2.88M"},
+      {{"split", "a.bin", "disk", "--images", "images"}, "wrong number of arguments"},
+      {{"restore", "disk", "out", "--images", "images"}, "--images is for split"},
+      {{"split", "a.bin", "--images"}, "--images takes a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const Result run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("vellisk: ") + c.said);
+  }
+  const Result noFolder = Run({"split", "a.bin", "--images", "nowhere"});
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.err, "vellisk: nowhere: not a folder\n");
+  EXPECT_TRUE(fs::is_empty(Path("images")));
+}
+
+// Refused before the first image is made, not when its turn comes.
+TEST_F(FloppyCliTest, AnExistingImageFileIsNeverOverwritten) {
+  MakeFile("a.bin", 3000000);
+  fs::create_directories(Path("images"));
+  Spill(Path("images/a.002.img"), "mine");
+
+  const Result split = Run({"split", "a.bin", "--images", "images", "--batch"});
+
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(split.err,
+            "vellisk: images/a.002.img already exists\n"
+            "vellisk: no image was written; an image file is never overwritten\n");
+  EXPECT_EQ(split.out, "");
+  EXPECT_FALSE(fs::exists(Path("images/a.000.img")));
+  EXPECT_EQ(Slurp(Path("images/a.002.img")), "mine");
+}
+
+TEST_F(FloppyCliTest, APieceGoesIntoAnExistingImageBesideItsFiles) {
+  const std::string data = MakeFile("report.lzh", 300000);
+  SaveImage(Path("a.img"), MakeImage("1440", {{"readme.txt", "hello"}}));
+
+  const Result split = Run({"split", "report.lzh", "a.img", "--batch"});
+
+  EXPECT_EQ(split.status, 0) << split.out << split.err;
+  ExpectSound("a.img");
+  EXPECT_EQ(Mcopied("a.img", "readme.txt"), "hello");
+  const std::string piece = Mcopied("a.img", "report.000");
+  ASSERT_EQ(piece.size(), 1024 + data.size());
+  EXPECT_TRUE(piece.substr(1024) == data);
+
+  // A name 8.3 cannot hold gets a long name and a short one with a tail.
+  MakeFile("long report.lzh", 1000);
+  ASSERT_EQ(Run({"split", "long report.lzh", "a.img", "--batch", "--size", "705KB"}).status, 0);
+  const ToolRun mdir = RunTool(Mtools("mdir", Path("a.img")) + " ::/");
+  EXPECT_NE(mdir.output.find("LONGRE~1 000      2024 "), std::string::npos) << mdir.output;
+  EXPECT_NE(mdir.output.find(" long report.000\n"), std::string::npos) << mdir.output;
+  EXPECT_NE(mdir.output.find("report   000   "), std::string::npos) << mdir.output;
+  ExpectSound("a.img");
+
+  const Result info = Run({"info", "a.img"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("piece:      a.img:report.000\nname:       report.lzh\n"),
+            std::string::npos)
+      << info.out;
+  const Result restore = Run({"restore", "a.img", "out", "--batch"});
+  EXPECT_EQ(restore.status, 0) << restore.out;
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
+struct BadImageCase {
+  const char* what;
+  std::function<Image()> make;
+  const char* question;  // what the split says, after the request for disk 1
+  const char* reason;    // part of what it says on stderr, or nothing
+};
+
+Image FullRoot() {
+  std::vector<ImageFile> files;
+  for (int i = 0; i < 16; ++i) files.push_back({"f" + std::to_string(i) + ".txt", "x"});
+  return MakeImage("-r 16 1440", files);
+}
+
+Image FatsThatDiffer() {
+  Image image = MakeImage("1440", {{"old.txt", std::string(3000, 'o')}});
+  SetFat12Entry(image, 100, 0xFFF, 1);
+  return image;
+}
+
+Image LoopingChain() {
+  Image image = MakeImage("1440", {{"old.txt", std::string(3000, 'o')}});
+  const std::uint32_t first = FirstCluster(image, ShortEntryOffset(image, "OLD     TXT"));
+  SetFat12Entry(image, first + 5, static_cast<std::uint16_t>(first), 0);
+  SetFat12Entry(image, first + 5, static_cast<std::uint16_t>(first), 1);
+  return image;
+}
+
+// Nothing is written into any of these: the image keeps every byte.
+TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
+  constexpr char kNotReady[] = "[警告] 出力先エラー\n処理を継続しますか？ (y/n) n\n";
+  const BadImageCase cases[] = {
+      {"too small for the piece", [] { return MakeImage("720", {}); },
+       "[警告] 空容量不足(空=730112Byte)\n処理を継続しますか？ (y/n) n\n", nullptr},
+      {"holding the piece already",
+       [] {
+         return MakeImage("1440", {{"data.000", "older"}});
+       },
+       "[警告] 指定したﾌｧｲﾙが存在する\n処理を継続しますか？ (y/n) n\n", nullptr},
+      {"a full root directory", FullRoot, "", "the root directory is full"},
+      {"two FATs that differ", FatsThatDiffer, kNotReady, "FAT"},
+      {"a looping chain", LoopingChain, kNotReady, ""},
+      {"no FAT volume", [] { return Image(1474560, 0); }, kNotReady, ""},
+      {"the size of no floppy",
+       [] {
+         Image image = MakeImage("1440", {});
+         image.resize(5 * 1024 * 1024);
+         return image;
+       },
+       kNotReady, "larger than any floppy"},
+  };
+  MakeFile("data.bin", 800000);
+  for (const BadImageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Image before = c.make();
+    SaveImage(Path("bad.img"), before);
+
+    const Result split = Run({"split", "data.bin", "bad.img", "--batch"});
+
+    EXPECT_EQ(split.status, 1);
+    const std::string asked =
+        "[確認] 1枚のフロッピーディスクが必要です。\n"
+        "[確認] 1枚目のフロッピーをセットして下さい (y/n) y\n";
+    if (std::string(c.question).empty()) {
+      EXPECT_EQ(split.out, asked);
+      EXPECT_NE(split.err.find("[ｴﾗｰ] ﾌｧｲﾙ bad.img:data.000 を作成できません"), std::string::npos)
+          << split.err;
+    } else {
+      EXPECT_EQ(split.out, asked + c.question) << split.err;
+    }
+    if (c.reason) {
+      EXPECT_NE(split.err.find(c.reason), std::string::npos) << split.err;
+    }
+    EXPECT_TRUE(AsImage(Slurp(Path("bad.img"))) == before);
+  }
+}
+
+// Containers are told apart by what they hold, whatever their names.
+TEST_F(FloppyCliTest, RestoresFromFdiDimAndD88Files) {
+  const std::string data = MakeFile("set.lzh", 1500000);
+  fs::create_directories(Path("images"));
+  ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);
+  const Image first = AsImage(Slurp(Path("images/set.000.hdm")));
+  const Image second = AsImage(Slurp(Path("images/set.001.hdm")));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, Image>> files;
+  };
+  const Case cases[] = {
+      {"FDI", {{"a.dat", AsFdi(first)}, {"b.dat", AsFdi(second)}}},
+      {"DIM", {{"a.dat", AsDim(first, 0)}, {"b.dat", AsDim(second, 0)}}},
+      {"one D88 of two disks", {{"both.d88", AsD88({second, first})}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"restore"};
+    for (const auto& [name, bytes] : c.files) {
+      SaveImage(Path(name), bytes);
+      args.push_back(name);
+    }
+    fs::remove_all(Path("out"));
+    fs::create_directories(Path("out"));
+    args.insert(args.end(), {"out", "--batch"});
+
+    const Result restore = Run(args);
+
+    EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+    EXPECT_TRUE(Slurp(Path("out/set.lzh")) == data);
+    const std::vector<std::string> check(args.begin() + 1, args.end() - 2);
+    std::vector<std::string> checkArgs = {"check"};
+    checkArgs.insert(checkArgs.end(), check.begin(), check.end());
+    const Result checked = Run(checkArgs);
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  }
+  const Result both = Run({"check", "both.d88"});
+  EXPECT_NE(both.out.find("set.001  present  both.d88#1\n"), std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("set.000  present  both.d88#2\n"), std::string::npos) << both.out;
+}
+
+TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
+  MakeFile("set.lzh", 1000000);
+  fs::create_directories(Path("images"));
+  ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);
+  const Image raw = AsImage(Slurp(Path("images/set.000.hdm")));
+  struct Case {
+    const char* what;
+    Image file;
+    std::size_t keep;
+    const char* said;      // on stderr when the file opens to no disk, else nothing
+    const char* why = "";  // what the reason for a piece cut short names
+  };
+  const std::size_t half = raw.size() / 2;
+  const Case cases[] = {
+      {"raw in its boot sector", raw, 100, "too short to hold a boot sector"},
+      {"raw in its data", raw, half, nullptr},
+      {"FDI in its header", AsFdi(raw), 1000, "the FDI file ends inside its header"},
+      {"FDI in its data", AsFdi(raw), 4096 + half, nullptr, "the FDI file ends before the disk"},
+      {"DIM in its header", AsDim(raw, 0), 200, "the DIM file ends inside its header"},
+      {"DIM in its data", AsDim(raw, 0), 256 + half, nullptr, "the DIM file ends before the disk"},
+      {"D88 in its header", AsD88({raw}), 0x100, "the D88 file ends inside its header"},
+      // Its tracks are stored from the last: the boot sector goes first.
+      {"D88 in its data", AsD88({raw}), AsD88({raw}).size() / 2,
+       "no FAT boot sector (bytes per sector) (the D88 file ends before the disk does)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveImage(Path("cut.dat"), Image(c.file.begin(), c.file.begin() + c.keep));
+
+    const Result check = Run({"check", "cut.dat"});
+    const Result restore = Run({"restore", "cut.dat", "out", "--batch"});
+
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(restore.status, 0);
+    if (c.said) {
+      EXPECT_EQ(check.err, "vellisk: cut.dat: not a floppy image this program can read: " +
+                               std::string(c.said) + "\n");
+    } else {
+      EXPECT_NE(check.out.find("set.000  unreadable  cut.dat  (cannot be read after"),
+                std::string::npos)
+          << check.out;
+      EXPECT_NE(restore.out.find("[ｴﾗｰ] ﾌｧｲﾙ cut.dat:set.000 を読み込めません"), std::string::npos)
+          << restore.out;
+      EXPECT_NE(check.out.find(c.why), std::string::npos) << check.out;
+    }
+    EXPECT_FALSE(fs::exists(Path("out/set.lzh")) && Slurp(Path("out/set.lzh")).size() == 1000000);
+    fs::remove(Path("out/set.lzh"));
+  }
+}
+
+}  // namespace
+}  // namespace vellisk::test

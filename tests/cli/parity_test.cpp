@@ -1,0 +1,389 @@
+// PAR2 recovery data beside a piece set: `split --parity`, and `restore` and
+// `check` with the data found on their SOURCEs; par2cmdline (Debian's `par2`)
+// as the independent judge of what the split writes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/cli/cli_fixture.h"
+#include "tests/fat/support/fat_images.h"
+#include "tests/support/shell_quoted.h"
+
+namespace vellisk::test {
+namespace {
+
+constexpr std::size_t kFileSize = 2000000;  // three "705KB" pieces
+
+const char kFinished[] = "処理が終了しました";
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ParityTest : public CliTest {
+ protected:
+  void SetUp() override {
+    FData = MakeFile("report.lzh", kFileSize);
+    const Result split =
+        Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity"});
+    ASSERT_EQ(split.status, 0) << split.out << split.err;
+  }
+
+  Result RestoreFrom(const std::vector<std::string>& sources, bool salvage = false) {
+    std::vector<std::string> args = {"restore"};
+    args.insert(args.end(), sources.begin(), sources.end());
+    args.insert(args.end(), {"out", "--batch"});
+    if (salvage) args.push_back("--salvage");
+    return Run(args);
+  }
+  std::string Restored() const { return Slurp(Path("out/report.lzh")); }
+
+  // A fresh set for the next case of a table.
+  void Renew() {
+    for (const char* folder : {"disk", "out", "v2"}) fs::remove_all(Path(folder));
+    for (const char* folder : {"disk", "out"}) fs::create_directories(Path(folder));
+    SetUp();
+  }
+
+  void FlipByte(const std::string& name, std::size_t at) const {
+    std::string bytes = Slurp(Path(name));
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    Spill(Path(name), bytes);
+  }
+  void Cut(const std::string& name, std::size_t length) const {
+    Spill(Path(name), Slurp(Path(name)).substr(0, length));
+  }
+  // A piece of another version of the file, of the same size.
+  void ReplaceWithOtherVersion(const std::string& piece) {
+    fs::create_directories(Path("v2"));
+    std::string other = FData;
+    other[kFileSize / 2] = static_cast<char>(other[kFileSize / 2] ^ 1);
+    Spill(Path("v2/report.lzh"), other);
+    ASSERT_EQ(Run({"split", "v2/report.lzh", "v2", "--batch", "--size", "705KB"}).status, 0);
+    Spill(Path("disk/" + piece), Slurp(Path("v2/" + piece)));
+  }
+
+  int Par2(const std::string& arguments) {
+    const std::string command =
+        "cd " + ShellQuoted(Path("disk").string()) + " && par2 " + arguments + " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  std::string FData;
+};
+
+TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
+  MakeFile("report.lzh", kFileSize);
+  fs::create_directories(Path("plain"));
+  const Result plain = Run({"split", "report.lzh", "plain", "--batch", "--size", "705KB"});
+  ASSERT_EQ(plain.status, 0) << plain.out;
+
+  const Result split =
+      Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity"});
+
+  EXPECT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_EQ(split.out,
+            "[確認] 4枚のフロッピーディスクが必要です。\n"
+            "[確認] 1枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 2枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 3枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+            "[確認] 処理が終了しました\n");
+  for (const char* piece : {"report.000", "report.001", "report.002"}) {
+    EXPECT_TRUE(Slurp(Path("disk/") / piece) == Slurp(Path("plain/") / piece)) << piece;
+  }
+  EXPECT_TRUE(fs::exists(Path("disk/report.par2")));
+  EXPECT_TRUE(fs::exists(Path("disk/report.vol0+1.par2")));
+}
+
+// With new images, one more image holds the PAR2 data, as one file.
+TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
+  const std::string data = MakeFile("report.lzh", kFileSize);
+  fs::create_directories(Path("imgs"));
+  const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "--batch"});
+  ASSERT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_TRUE(Has(split.out, "3枚のフロッピーディスクが必要です。")) << split.out;
+  ASSERT_TRUE(fs::exists(Path("imgs/report.par2.img")));
+  fs::remove(Path("imgs/report.000.img"));
+
+  const Result restore =
+      Run({"restore", "imgs/report.001.img", "imgs/report.par2.img", "out", "--batch"});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.000 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
+TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
+  MakeFile("report.lzh", 5000);
+
+  const Result split = Run({"split", "report.lzh", "disk", "--parity"}, "y\nn\n");
+
+  EXPECT_EQ(split.status, 1);
+  EXPECT_TRUE(Has(split.out, "2枚目のフロッピーをセットして下さい (y/n)")) << split.out;
+  EXPECT_FALSE(Has(split.out, kFinished));
+  EXPECT_TRUE(fs::exists(Path("disk/report.000")));
+  EXPECT_FALSE(fs::exists(Path("disk/report.par2")));
+}
+
+TEST_F(CliTest, TheParityDiskIsCheckedAsAPieceDiskIs) {
+  MakeFile("report.lzh", 5000);
+  fs::create_directories(Path("disk"));
+  Spill(Path("disk/report.par2"), "someone else's");
+
+  // The existing file is left alone; No to the retry question ends the split.
+  const Result split = Run({"split", "report.lzh", "disk", "--parity", "--batch"});
+
+  EXPECT_EQ(split.status, 1);
+  EXPECT_TRUE(Has(split.out, "指定したﾌｧｲﾙが存在する")) << split.out;
+  EXPECT_FALSE(Has(split.out, kFinished));
+  EXPECT_EQ(Slurp(Path("disk/report.par2")), "someone else's");
+}
+
+TEST_F(ParityTest, Par2cmdlineVerifiesTheSetAndRepairsALostPiece) {
+  ASSERT_EQ(std::system("command -v par2 >/dev/null"), 0)
+      << "par2cmdline is needed (Debian package par2, see .ci/install-deps)";
+  EXPECT_EQ(Par2("verify report.par2"), 0);
+
+  const std::string piece = Slurp(Path("disk/report.001"));
+  fs::remove(Path("disk/report.001"));
+  FlipByte("disk/report.000", 100);  // inside the header: one of two lost
+  EXPECT_NE(Par2("repair report.par2"), 0) << "two lost pieces cannot be repaired";
+
+  FlipByte("disk/report.000", 100);
+  EXPECT_EQ(Par2("repair report.par2"), 0);
+  EXPECT_TRUE(Slurp(Path("disk/report.001")) == piece);
+}
+
+struct Loss {
+  const char* what;
+  std::function<void()> damage;
+};
+
+TEST_F(ParityTest, TheRestoreRebuildsAnyOneLostPieceExactly) {
+  const std::vector<Loss> cases = {
+      {"a middle piece missing", [this] { fs::remove(Path("disk/report.001")); }},
+      {"the first piece missing", [this] { fs::remove(Path("disk/report.000")); }},
+      {"the last piece missing", [this] { fs::remove(Path("disk/report.002")); }},
+      {"a byte changed", [this] { FlipByte("disk/report.002", 4321); }},
+      {"the header changed", [this] { FlipByte("disk/report.000", 256); }},
+      {"a piece cut short", [this] { Cut("disk/report.001", 700000); }},
+      {"a piece of another version", [this] { ReplaceWithOtherVersion("report.001"); }},
+  };
+  for (const Loss& loss : cases) {
+    SCOPED_TRACE(loss.what);
+    Renew();
+    loss.damage();
+
+    const Result restore = RestoreFrom({"disk"});
+
+    EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+    EXPECT_TRUE(Has(restore.out, kFinished)) << restore.out;
+    EXPECT_TRUE(Has(restore.err, "rebuilt from the recovery data")) << restore.err;
+    EXPECT_TRUE(Restored() == FData);
+    EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
+  }
+}
+
+TEST_F(ParityTest, WhatCannotBeRebuiltEndsWithAnErrorNamingThePiece) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    const char* named;
+  } cases[] = {
+      {"two pieces lost",
+       [this] {
+         fs::remove(Path("disk/report.000"));
+         FlipByte("disk/report.002", 10);
+       },
+       "report.000 is missing and cannot be rebuilt"},
+      {"an index without its recovery file, a piece damaged",
+       [this] {
+         fs::remove(Path("disk/report.vol0+1.par2"));
+         FlipByte("disk/report.001", 10);
+       },
+       "report.001 is damaged (its MD5 does not match) and cannot be rebuilt"},
+      {"an index without its recovery file, a piece of another version",
+       [this] {
+         fs::remove(Path("disk/report.vol0+1.par2"));
+         ReplaceWithOtherVersion("report.001");
+       },
+       "report.001 is damaged"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    test.damage();
+
+    const Result restore = RestoreFrom({"disk"});
+
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_FALSE(Has(restore.out, kFinished)) << restore.out;
+    EXPECT_TRUE(Has(restore.out, "[ｴﾗｰ]")) << restore.out;
+    EXPECT_TRUE(Has(restore.out, test.named)) << restore.out;
+  }
+}
+
+TEST_F(ParityTest, SalvageWritesZerosOnlyForWhatIsStillLost) {
+  fs::remove(Path("disk/report.001"));
+
+  const Result rebuilt = RestoreFrom({"disk"}, true);
+  EXPECT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
+  EXPECT_FALSE(Has(rebuilt.out, "missing:")) << rebuilt.out;
+  EXPECT_TRUE(Restored() == FData);
+
+  fs::remove(Path("out/report.lzh"));
+  FlipByte("disk/report.002", 10);
+  const Result salvaged = RestoreFrom({"disk"}, true);
+  EXPECT_EQ(salvaged.status, 3) << salvaged.out << salvaged.err;
+  EXPECT_TRUE(Has(salvaged.out, "missing: offset 721920 length 721920 (report.001)\n"))
+      << salvaged.out;
+  EXPECT_TRUE(Has(salvaged.out, "missing: offset 1443840 length 556160 (report.002)\n"));
+  EXPECT_FALSE(Has(salvaged.out, kFinished));
+}
+
+// PAR2 data on another SOURCE than the pieces, an image; a piece on an image
+// whose directory entry points past the end of the disk, so that it cannot be
+// read at all, as after a bad sector in the directory.
+TEST_F(ParityTest, Par2DataOnAnySourceRebuildsAnUnreadablePieceInAnImage) {
+  const auto file = [this](const std::string& name) {
+    return ImageFile{name, Slurp(Path("disk/" + name))};
+  };
+  SaveImage(Path("a.img").string(), MakeImage("1440", {file("report.000")}));
+  Image broken = MakeImage("1440", {file("report.001")});
+  SetFirstCluster(broken, NthEntryOffset(broken, 0), 3000);
+  SaveImage(Path("b.img").string(), broken);
+  SaveImage(Path("par2.img").string(),
+            MakeImage("1440", {file("report.par2"), file("report.vol0+1.par2")}));
+  fs::remove(Path("disk/report.000"));
+  fs::remove(Path("disk/report.001"));
+  fs::remove(Path("disk/report.par2"));
+  fs::remove(Path("disk/report.vol0+1.par2"));
+
+  const Result restore = RestoreFrom({"a.img", "b.img", "disk", "par2.img"});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err, "par2.img:report.par2")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.001 is unreadable after 0 bytes")) << restore.err;
+  EXPECT_TRUE(Has(restore.out, kFinished));
+  EXPECT_TRUE(Restored() == FData);
+}
+
+TEST_F(ParityTest, DamagedPar2DataIsRefusedCleanly) {
+  const struct {
+    const char* what;
+    std::size_t at;  // a byte of the index's first packet
+    char value;
+  } cases[] = {
+      {"a packet's MD5 fails", 100, 'x'},
+      {"a packet's length is absurd", 15, '\x7f'},  // the top byte of its length
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    fs::remove(Path("disk/report.vol0+1.par2"));
+    std::string index = Slurp(Path("disk/report.par2"));
+    index[test.at] = test.value;
+    Spill(Path("disk/report.par2"), index);
+
+    const Result check = Run({"check", "disk"});
+    EXPECT_EQ(check.status, 1) << check.out;
+    EXPECT_TRUE(Has(check.out, "not used: no PAR2 main packet")) << check.out;
+
+    // The pieces themselves are whole: the restore goes on unchecked.
+    const Result restore = RestoreFrom({"disk"});
+    EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+    EXPECT_TRUE(Has(restore.err, "PAR2 data not used")) << restore.err;
+    EXPECT_TRUE(Restored() == FData);
+  }
+}
+
+// The recovery file repeats the description, so a damaged index costs nothing.
+TEST_F(ParityTest, ADamagedIndexIsPassedOverWhenTheRecoveryFileDescribesTheSet) {
+  std::string index = Slurp(Path("disk/report.par2"));
+  index[100] = static_cast<char>(index[100] ^ 1);
+  Spill(Path("disk/report.par2"), index);
+  fs::remove(Path("disk/report.001"));
+
+  const Result restore = RestoreFrom({"disk"});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err, "a packet that fails its MD5 check")) << restore.err;
+  EXPECT_TRUE(Restored() == FData);
+}
+
+// PAR2 data that par2cmdline made for the original file, under the name a
+// set's index would have: not this set's.
+TEST_F(CliTest, Par2DataForOtherFilesLeavesTheSetAsItIs) {
+  const std::string data = MakeFile("report.lzh", kFileSize);
+  ASSERT_EQ(Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB"}).status, 0);
+  const std::string make =
+      "cd " + ShellQuoted(Path("report.lzh").parent_path().string()) +
+      " && par2 create -q -r5 report.par2 report.lzh >/dev/null 2>&1 && mv report*.par2 disk/";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+
+  const Result check = Run({"check", "disk"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_FALSE(Has(check.out, "PAR2")) << check.out;
+  const Result restore = Run({"restore", "disk", "out", "--batch"});
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_EQ(restore.err, "");
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
+TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBeRepaired) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    int status;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"whole",
+       [] {},
+       0,
+       {"  report.000  verified", "  report.002  verified", "  every piece verified\n"}},
+      {"one damaged",
+       [this] { FlipByte("disk/report.001", 5); },
+       1,
+       {"  report.001  damaged", "  report.002  verified",
+        "  can be repaired: report.001 can be rebuilt from the recovery data\n"}},
+      {"one missing",
+       [this] { fs::remove(Path("disk/report.002")); },
+       1,
+       {"  report.002  missing\n", "can be repaired: report.002"}},
+      {"the first piece missing",
+       [this] { fs::remove(Path("disk/report.000")); },
+       1,
+       {"report.lzh  (header rebuilt from PAR2 data)", "  report.000  missing\n",
+        "can be repaired: report.000"}},
+      {"two lost",
+       [this] {
+         fs::remove(Path("disk/report.002"));
+         Cut("disk/report.000", 2000);
+       },
+       1,
+       {"  report.000  damaged", "  report.002  missing\n",
+        "  cannot be repaired: 2 pieces lost, the recovery data rebuilds one\n"}},
+      {"no recovery file, one damaged",
+       [this] {
+         fs::remove(Path("disk/report.vol0+1.par2"));
+         FlipByte("disk/report.001", 5);
+       },
+       1,
+       {"  report.001  damaged", "  cannot be repaired: no recovery data\n"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    test.damage();
+
+    const Result check = Run({"check", "disk"});
+
+    EXPECT_EQ(check.status, test.status) << check.out;
+    for (const std::string& said : test.said) EXPECT_TRUE(Has(check.out, said)) << check.out;
+  }
+}
+
+}  // namespace
+}  // namespace vellisk::test

@@ -1,0 +1,195 @@
+#include "transfer/parity/checking_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/files/path_text.h"
+#include "transfer/parity/parity_target.h"
+#include "transfer/piece_naming.h"
+
+namespace vellisk {
+namespace {
+
+// Bytes already checked, or a failure from the first read on.
+class CheckedReader : public PieceReader {
+ public:
+  CheckedReader(par2::Bytes bytes, const std::string& failure) : FBytes(std::move(bytes)) {
+    if (!failure.empty()) Fail(failure);
+  }
+
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    if (Failed()) return 0;
+    const std::size_t taken = std::min(FBytes.size() - FAt, static_cast<std::size_t>(count));
+    std::memcpy(buffer, FBytes.data() + FAt, taken);
+    FAt += taken;
+    return static_cast<std::int32_t>(taken);
+  }
+
+ private:
+  par2::Bytes FBytes;
+  std::size_t FAt = 0;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string DamageText(par2::Damage damage, std::uint64_t length, const std::string& failure) {
+  if (!failure.empty()) {
+    return "unreadable after " + std::to_string(length) + " bytes (" + failure + ")";
+  }
+  switch (damage) {
+    case par2::Damage::TooShort:
+      return "too short";
+    case par2::Damage::TooLong:
+      return "too long";
+    default:
+      return "damaged (its MD5 does not match)";
+  }
+}
+
+std::string WhyNot(const par2::RebuildOutcome& outcome) {
+  switch (outcome.kind) {
+    case par2::RebuildKind::NoRecoveryData:
+      return "the PAR2 data holds no recovery data";
+    case par2::RebuildKind::TooManyLost:
+      return "the recovery data rebuilds one piece, and " + std::to_string(outcome.pieces.size()) +
+             " are lost (" + Joined(outcome.pieces) + ")";
+    case par2::RebuildKind::SeveralSlices:
+      return "the PAR2 data was not written for this set's pieces";
+    default:
+      return "what was rebuilt does not match its MD5";
+  }
+}
+
+}  // namespace
+
+std::vector<FoundPiece> CheckingSource::ListPieces() {
+  std::vector<FoundPiece> pieces = FInner.ListPieces();
+  std::set<std::string> listed;
+  std::vector<std::string> stems;
+  for (const FoundPiece& piece : pieces) {
+    listed.insert(files::AsciiLowered(piece.name));
+    stems.push_back(StemOf(piece.name));
+  }
+  for (const std::string& stem : stems) {
+    const Checked* set = Load(stem);
+    if (!set || !set->data.set) continue;
+    for (const par2::FileEntry& file : set->data.set->files) {
+      if (PieceNumberOf(file.name) && listed.insert(files::AsciiLowered(file.name)).second) {
+        pieces.push_back(StandIn(file.name));
+      }
+    }
+  }
+  return pieces;
+}
+
+std::optional<FoundPiece> CheckingSource::FindPiece(const std::string& pieceName) {
+  if (auto found = FInner.FindPiece(pieceName)) return found;
+  const Checked* set = SetFor(pieceName);
+  if (!set || !set->data.set || !FindEntry(*set->data.set, pieceName)) return std::nullopt;
+  return StandIn(pieceName);
+}
+
+std::unique_ptr<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+  Checked* set = SetFor(piece.name);
+  if (!set || !set->data.set) return FInner.Open(piece, span);
+  const par2::FileEntry* entry = FindEntry(*set->data.set, piece.name);
+  if (!entry) {
+    return std::make_unique<CheckedReader>(
+        par2::Bytes{},
+        piece.name + " is not in the PAR2 data of its set (" + Joined(set->data.places) + ")");
+  }
+  Outcome outcome = Check(*set, *entry, piece);
+  return std::make_unique<CheckedReader>(std::move(outcome.bytes), outcome.failure);
+}
+
+CheckingSource::Checked* CheckingSource::SetFor(const std::string& pieceName) {
+  if (!PieceNumberOf(pieceName)) return nullptr;
+  return Load(StemOf(pieceName));
+}
+
+// Once per set, whether its PAR2 data is found or not.
+CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
+  const std::string key = files::AsciiLowered(stem);
+  if (const auto known = FSets.find(key); known != FSets.end()) return known->second.get();
+  auto set = std::make_unique<Checked>();
+  set->data = LoadParity(FInner, stem);
+  if (set->data.set) set->repair = std::make_unique<par2::SetRepair>(*set->data.set);
+  Announce(set->data);
+  return FSets.emplace(key, std::move(set)).first->second.get();
+}
+
+void CheckingSource::Announce(const ParityData& data) {
+  if (!data.Found()) return;
+  const std::string places = Joined(data.places);
+  if (!data.set) {
+    FNote("PAR2 data not used (" + data.problem + "): the pieces of " + data.stem +
+          " are not checked");
+    return;
+  }
+  const bool recovery = data.set->recovery.contains(0);
+  FNote("pieces checked against the PAR2 data in " + places +
+        (recovery ? "; one lost piece can be rebuilt"
+                  : "; no recovery data, nothing can be rebuilt") +
+        (data.problem.empty() ? "" : " (" + data.problem + ")"));
+}
+
+FoundPiece CheckingSource::StandIn(const std::string& pieceName) {
+  return {pieceName, pieceName, this};
+}
+
+CheckingSource::Outcome CheckingSource::Check(Checked& set, const par2::FileEntry& entry,
+                                              const FoundPiece& piece) {
+  if (const auto done = set.rebuilt.find(entry.name); done != set.rebuilt.end()) {
+    return {done->second, {}};
+  }
+  if (piece.holder == this) {
+    set.repair->MarkMissing(entry.name);
+    return Rebuild(set, entry, "missing");
+  }
+  PieceBytes read = ReadWhole(FInner, piece, entry.digests.length + 1);
+  const par2::Damage damage = Feed(set, entry, read.bytes);
+  if (damage == par2::Damage::None) return {std::move(read.bytes), {}};
+  return Rebuild(set, entry, DamageText(damage, read.bytes.size(), read.failure));
+}
+
+par2::Damage CheckingSource::Feed(Checked& set, const par2::FileEntry& entry,
+                                  const par2::Bytes& bytes) {
+  set.repair->Begin(entry.name);
+  set.repair->Update(bytes);
+  return set.repair->End();
+}
+
+CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEntry& entry,
+                                                const std::string& what) {
+  ReadAhead(set, entry);
+  par2::RebuildOutcome outcome = set.repair->Rebuild();
+  if (outcome.kind == par2::RebuildKind::Rebuilt && outcome.pieces.front() == entry.name) {
+    FNote(entry.name + " is " + what + ": rebuilt from the recovery data");
+    set.rebuilt.emplace(entry.name, outcome.bytes);
+    return {std::move(outcome.bytes), {}};
+  }
+  std::string failure = entry.name + " is " + what + " and cannot be rebuilt: " + WhyNot(outcome);
+  FNote(failure);
+  return {{}, std::move(failure)};
+}
+
+// Every other piece not yet found good, since the rebuild needs them all.
+void CheckingSource::ReadAhead(Checked& set, const par2::FileEntry& lost) {
+  for (const par2::FileEntry& file : set.data.set->files) {
+    if (&file == &lost || set.repair->StateOf(file.name) == par2::PieceState::Verified) continue;
+    const auto found = FInner.FindPiece(file.name);
+    if (!found) {
+      set.repair->MarkMissing(file.name);
+      continue;
+    }
+    const PieceBytes read = ReadWhole(FInner, *found, file.digests.length + 1);
+    Feed(set, file, read.bytes);
+  }
+}
+
+}  // namespace vellisk

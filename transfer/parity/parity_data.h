@@ -1,0 +1,39 @@
+#pragma once
+// The PAR2 data of one piece set (NAME.par2, NAME.vol0+1.par2) as the
+// sources hold it, read and checked packet by packet.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "transfer/par2/recovery_set.h"
+#include "transfer/piece_source.h"
+
+namespace vellisk {
+
+struct ParityData {
+  std::string stem;
+  std::vector<std::string> places;  // the PAR2 files read, as messages show them
+  // Nothing when no PAR2 file was found, or none that describes the set.
+  std::unique_ptr<par2::RecoverySet> set;
+  // For the user: why the files found are not used, or the damage passed over.
+  std::string problem;
+  bool Found() const { return !places.empty(); }
+};
+
+// Looks for NAME.par2 and NAME.vol0+1.par2 (any letter case) in `source`.
+// PAR2 files that name none of the pieces NAME.000, NAME.001, ... count as
+// not found.
+ParityData LoadParity(PieceSource& source, const std::string& stem);
+
+// The set's file of that name, whatever its letter case; nothing when none.
+const par2::FileEntry* FindEntry(const par2::RecoverySet& set, const std::string& name);
+
+// A piece as a source gives it, up to `limit` bytes, and why reading stopped
+// short (empty when it did not).
+struct PieceBytes {
+  par2::Bytes bytes;
+  std::string failure;
+};
+PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t limit);
+
+}  // namespace vellisk

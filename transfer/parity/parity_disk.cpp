@@ -1,0 +1,110 @@
+#include "transfer/parity/parity_disk.h"
+
+#include "platform/exceptions.h"
+#include "transfer/check_result.h"
+#include "transfer/messages.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+namespace {
+
+using Kind = TMsgDlgType;
+
+class ParityDisk {
+ public:
+  ParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files, std::int32_t disk)
+      : FPort(port), FTarget(target), FFiles(files), FDisk(disk) {}
+
+  TOutcome Run() {
+    while (true) {
+      if (Ask(prInsertDisk, Numbered(FDisk, msg::kInsertDisk), Kind::mtConfirmation, {}) != mrYes) {
+        return ocDeclined;
+      }
+      std::vector<TargetPiece> places;
+      for (const ParityFile& file : FFiles) places.push_back(Locate(file));
+      const TCheckResult check = CheckTarget(places);
+      if (check == crAbort) return ocDeclined;
+      if (check == crRetry) continue;
+      FPort.ProcessMessages();
+      for (std::size_t i = 0; i < FFiles.size(); ++i) {
+        if (!Write(places[i], FFiles[i])) return ocFailed;
+      }
+      Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
+      return ocFinished;
+    }
+  }
+
+ private:
+  TargetPiece Locate(const ParityFile& file) {
+    const auto size = static_cast<std::int64_t>(file.bytes.size());
+    return FTarget.Locate({file.name, {.number = FDisk - 1, .dataBytes = size}});
+  }
+
+  TModalResult Ask(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
+    data.disk = FDisk;
+    return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+  }
+
+  void Notice(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
+    data.disk = FDisk;
+    FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+  }
+
+  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question, TPromptData data) {
+    return Ask(prompt, question, Kind::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
+  }
+
+  TCheckResult CheckTarget(const std::vector<TargetPiece>& places) {
+    const TargetPiece& first = places.front();
+    const auto free = FTarget.FreeSpace(first);
+    if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, {.path = first.place});
+    std::int64_t needed = 0;
+    for (const ParityFile& file : FFiles) needed += static_cast<std::int64_t>(file.bytes.size());
+    if (*free < needed) {
+      return RetryOrAbort(prNoSpace,
+                          msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
+                          {.path = first.place, .freeBytes = *free, .neededBytes = needed});
+    }
+    for (const TargetPiece& piece : places) {
+      if (FTarget.PieceExists(piece)) {
+        return RetryOrAbort(prPieceExists, msg::kPieceExists, {.path = piece.place});
+      }
+    }
+    return crProceed;
+  }
+
+  bool Write(const TargetPiece& piece, const ParityFile& file) {
+    const std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
+    if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
+    const auto size = static_cast<std::int32_t>(file.bytes.size());
+    if (out->Write(file.bytes.data(), size) && out->Flush()) return true;
+    Notice(prCannotWrite, WithPath(msg::kCannotWrite, piece.place), Kind::mtError,
+           {.path = piece.place, .reason = out->Failure()});
+    return false;
+  }
+
+  TransferPort& FPort;
+  PieceTarget& FTarget;
+  const ParityFiles& FFiles;
+  const std::int32_t FDisk;
+};
+
+}  // namespace
+
+ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem, bool together) {
+  par2::MemorySink index;
+  par2::MemorySink recovery;
+  writer.WriteIndex(index);
+  writer.WriteRecovery(recovery);
+  // The recovery file repeats the description: it serves as the index too.
+  if (together) return {{par2::IndexFileName(stem), recovery.Bytes()}};
+  return {{par2::IndexFileName(stem), index.Bytes()},
+          {par2::RecoveryFileName(stem), recovery.Bytes()}};
+}
+
+TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
+                         std::int32_t disk) {
+  return ParityDisk(port, target, files, disk).Run();
+}
+
+}  // namespace vellisk

@@ -1,0 +1,29 @@
+#pragma once
+// Every piece that a set's PAR2 data names, read once and checked against
+// its MD5, and whether what is lost can be rebuilt. Only reads.
+#include <string>
+#include <vector>
+
+#include "transfer/par2/set_repair.h"
+#include "transfer/parity/parity_data.h"
+#include "transfer/piece_source.h"
+
+namespace vellisk {
+
+struct PieceVerdict {
+  std::string name;  // as the PAR2 data names it
+  par2::PieceState state = par2::PieceState::Missing;
+  std::string place;  // where it was found; empty when missing
+};
+
+struct SetVerdict {
+  std::vector<PieceVerdict> pieces;  // by piece number
+  std::vector<std::string> lost;
+  par2::RebuildKind repair = par2::RebuildKind::NothingLost;  // what a rebuild would do
+  bool AllVerified() const { return lost.empty(); }
+};
+
+// `data.set` must be there.
+SetVerdict VerifySet(PieceSource& source, const ParityData& data);
+
+}  // namespace vellisk

@@ -1,0 +1,74 @@
+#include "transfer/sources/device_source.h"
+
+#include "platform/fat/floppy_medium.h"
+#include "transfer/sources/open_source.h"
+
+namespace vellisk {
+namespace {
+
+// A piece of a disk read from the drive, keeping that disk's image alive.
+class DiskPieceReader : public PieceReader {
+ public:
+  DiskPieceReader(std::shared_ptr<PieceSource> disk, std::unique_ptr<PieceReader> reader)
+      : FDisk(std::move(disk)), FReader(std::move(reader)) {}
+
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    const std::int32_t read = FReader->Read(buffer, count);
+    if (FReader->Failed()) Fail(FReader->Failure());
+    return read;
+  }
+
+ private:
+  std::shared_ptr<PieceSource> FDisk;
+  std::unique_ptr<PieceReader> FReader;  // reads from FDisk: goes first
+};
+
+}  // namespace
+
+// A drive with no disk, or with one that cannot be read, holds no pieces:
+// the restore then asks for the disk again, as for a drive that is not ready.
+void DeviceSource::ReadDisk() {
+  FDisk.reset();
+  const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
+  if (!opened.device) return;
+  try {
+    FDisk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage).source;
+  } catch (const fat::DeviceError&) {
+    FDisk.reset();
+  }
+}
+
+// Found pieces name this source, so that they are opened through it and
+// never through a disk read that has since been replaced.
+FoundPiece DeviceSource::AsOurs(FoundPiece inner) {
+  inner.holder = this;
+  inner.entry = 0;
+  return inner;
+}
+
+std::vector<FoundPiece> DeviceSource::ListPieces() {
+  ReadDisk();
+  std::vector<FoundPiece> pieces;
+  if (!FDisk) return pieces;
+  for (FoundPiece& piece : FDisk->ListPieces()) pieces.push_back(AsOurs(std::move(piece)));
+  return pieces;
+}
+
+std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) {
+  ReadDisk();
+  if (!FDisk) return std::nullopt;
+  const auto found = FDisk->FindPiece(pieceName);
+  if (!found) return std::nullopt;
+  return AsOurs(*found);
+}
+
+std::unique_ptr<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+  if (piece.holder != this || !FDisk) return nullptr;
+  const auto found = FDisk->FindPiece(piece.name);
+  if (!found) return nullptr;
+  std::unique_ptr<PieceReader> reader = FDisk->Open(*found, span);
+  if (!reader) return nullptr;
+  return std::make_unique<DiskPieceReader>(FDisk, std::move(reader));
+}
+
+}  // namespace vellisk

@@ -1,0 +1,47 @@
+#pragma once
+// Pieces written into the root directory of the FAT volume on a floppy image
+// file or in a floppy drive (a block device). The medium is opened and its
+// whole volume checked when the disk is at hand, once per disk, and closed
+// with the piece, since the next disk is another medium. A medium that cannot
+// take a piece (no disk, mounted or in use, no FAT volume, damaged, larger
+// than a floppy) is a drive that cannot be queried: nothing is written, and
+// the split asks whether to go on. A write-protected one cannot take the
+// piece at all.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/fat/fat_writer.h"
+#include "platform/fat/floppy_medium.h"
+#include "transfer/piece_target.h"
+
+namespace vellisk {
+
+class MediumTarget : public PieceTarget {
+ public:
+  // `tell` hears why a disk cannot be used ("PATH: reason"), since the
+  // question the split then asks cannot say it.
+  MediumTarget(std::string path, std::string codePage,
+               std::function<void(const std::string&)> tell = {});
+  ~MediumTarget() override;
+
+  TargetPiece Locate(const PlannedPiece& piece) override;
+  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override;
+  bool PieceExists(const TargetPiece& piece) override;
+  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override;
+
+ private:
+  void OpenDisk();
+  void Trouble(const std::string& why);
+
+  std::string FPath;
+  std::string FCodePage;
+  std::function<void(const std::string&)> FTell;
+  // The disk at hand, from Locate until its piece is created.
+  std::unique_ptr<fat::SectorDevice> FDevice;
+  std::unique_ptr<fat::VolumeWriter> FWriter;
+  bool FWritable = false;
+};
+
+}  // namespace vellisk

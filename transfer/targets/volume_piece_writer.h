@@ -1,0 +1,43 @@
+#pragma once
+// A piece written as a file into the root directory of a FAT volume. It owns
+// the medium it writes to, so that the medium is closed with the piece.
+#include <memory>
+#include <string>
+
+#include "platform/fat/fat_writer.h"
+#include "platform/fat/sector_device.h"
+#include "transfer/piece_reader.h"
+#include "transfer/piece_target.h"
+
+namespace vellisk {
+
+class VolumePieceWriter : public PieceWriter {
+ public:
+  // `writer` has its file created already and writes to `device`.
+  VolumePieceWriter(std::unique_ptr<fat::SectorDevice> device,
+                    std::unique_ptr<fat::VolumeWriter> writer)
+      : FDevice(std::move(device)), FWriter(std::move(writer)) {}
+
+  bool Write(const void* buffer, std::int32_t count) override;
+  // Writes the FATs and the directory entry, then waits for the medium.
+  bool Flush() override;
+
+ private:
+  std::unique_ptr<fat::SectorDevice> FDevice;
+  std::unique_ptr<fat::VolumeWriter> FWriter;  // refers to FDevice: goes first
+  bool FFinished = false;
+};
+
+// The 8.3 names of pieces in the code page of the header's name.
+fat::CharEncoder EncoderFor(const std::string& codePage);
+
+// The local time now, packed as MS-DOS packs it: what a DOS that created the
+// piece would record.
+std::uint32_t DosTimeNow();
+
+// The piece `name` in the image file at `path`, as written; nothing when it
+// cannot be read.
+std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const std::string& name,
+                                                const std::string& codePage);
+
+}  // namespace vellisk
