@@ -57,6 +57,13 @@ class FilePieceReader : public PieceReader {
   files::FileIo& FIo;
 };
 
+// A piece that could not be opened: it gives nothing and says why.
+class FailedPieceReader : public PieceReader {
+ public:
+  explicit FailedPieceReader(std::string why) { Fail(std::move(why)); }
+  std::int32_t Read(void*, std::int32_t) override { return 0; }
+};
+
 // A piece read back from its disk rather than from the system's cache: a
 // file the split has just written and flushed. One that cannot be opened,
 // flushed or dropped from the cache has failed from the start and says why.

@@ -130,7 +130,8 @@ CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
 }
 
 bool SplitRun::Verified(const TargetPiece& piece) {
-  const std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
+  std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
+  if (!back) back = std::make_unique<FailedPieceReader>("the piece cannot be opened");
   const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
   if (compared.result == TCompareResult::Same) return true;
   ReportMismatch(piece, compared);

@@ -172,6 +172,10 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   if (command.parity && command.action != Action::Split) {
     return Refuse(error, "--parity is for split");
   }
+  // Recovery data is made from every piece as it is written.
+  if (command.parity && !command.only.empty()) {
+    return Refuse(error, "--parity needs every piece: it cannot go with --only");
+  }
   return command;
 }
 

@@ -53,3 +53,19 @@ std::int64_t ReadAt(FileHandle file, void* buffer, std::size_t count, std::int64
 }
 
 }  // namespace vellisk::files::native
+
+namespace vellisk::files {
+
+// Windows has no call that drops a file's clean pages; only the flush is
+// done here, and MediumReader reads past the cache with unbuffered handles.
+std::optional<TReadBackError> DropCachedPages(const std::string& path) {
+  const HANDLE handle =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return native::Fault(TReadBackStep::Open, "CreateFile", 0);
+  const UniqueFile file(reinterpret_cast<FileHandle>(handle));
+  if (!FlushFileBuffers(handle)) return native::Fault(TReadBackStep::Flush, "FlushFileBuffers", 0);
+  return std::nullopt;
+}
+
+}  // namespace vellisk::files

@@ -106,6 +106,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"check", "a", "--only", "1"},
       {"check", "a", "--against"},
       {"split", "a", "b", "--against", "a"},
+      {"split", "a", "b", "--only", "2", "--parity"},
   };
   for (const auto& args : cases) {
     const Result result = Run(args);

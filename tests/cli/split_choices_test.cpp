@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tests/cli/cli_fixture.h"
+#include "tests/fat/support/fat_images.h"
 #include "tests/flaky_disk/flaky_disk.h"
 
 namespace vellisk::test {
@@ -32,6 +33,53 @@ TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
       << result.out;
   EXPECT_FALSE(Has(result.out, "3枚目")) << result.out;
   EXPECT_FALSE(Has(result.out, "処理が終了しました")) << result.out;
+}
+
+// Pieces inside floppy images are read back past the cache too: the image
+// file is flushed and dropped from the cache before its piece is read.
+TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
+  FlakyDisk disk;
+  VELLISK_REQUIRE_FLAKY_DISK(disk);
+  MakeFile("data.lzh", 100000);
+  fs::create_directories(Path("dry"));
+  struct Case {
+    const char* what;
+    std::string image;  // the image file that holds the piece, in the folder
+    bool blankDrive;    // a blank image given as the DRIVE, rather than --images
+  } cases[] = {
+      {"split --images", "data.000.img", false},
+      {"a floppy image as the drive", "disk.img", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto split = [&](const std::string& folder, bool verify) {
+      if (c.blankDrive) SaveImage(folder + c.image, MakeImage("1440", {}));
+      std::vector<std::string> args{"split", "data.lzh", "--batch"};
+      if (c.blankDrive) args.push_back(folder + c.image);
+      if (!c.blankDrive) args.insert(args.end(), {"--images", folder});
+      if (verify) args.push_back("--verify");
+      return Run(args);
+    };
+    // Where the piece lies in the image, from the same split without faults.
+    ASSERT_EQ(split(Path("dry").string() + "/", false).status, 0);
+    const std::size_t piece = Slurp(Path("dry") / c.image)
+                                  .find(
+                                      "\x08"
+                                      "data.lzh");
+    ASSERT_NE(piece, std::string::npos);
+    disk.FlipBit(c.image, static_cast<std::int64_t>(piece) + 5000);
+
+    const Result result = split(disk.Root(), true);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Has(result.out, "[警告] 1枚目のﾃﾞｨｽｸを読み返すと、書いた内容と違います\n"))
+        << result.out;
+    EXPECT_TRUE(Has(result.out, ": 5000バイト目から違う\n")) << result.out;
+    EXPECT_FALSE(Has(result.out, "処理が終了しました")) << result.out;
+    disk.Heal();
+    fs::remove(disk / c.image);
+    fs::remove(Path("dry") / c.image);
+  }
 }
 
 TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
