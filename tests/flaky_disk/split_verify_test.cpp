@@ -7,6 +7,8 @@
 
 #include "tests/core/support/piece_sets.h"
 #include "tests/flaky_disk/flaky_disk.h"
+#include "tests/support/shell_quoted.h"
+#include "transfer/parity/parity_split.h"
 
 namespace vellisk::test {
 namespace {
@@ -69,6 +71,34 @@ TEST_P(SplitVerifyTest, AnotherDiskForABadPieceIsWrittenAndReadBackAgain) {
   EXPECT_EQ(port.data[3].offset, 5000);
   EXPECT_EQ(port.data[3].path, place);
   EXPECT_EQ(SetBytes(), SourceBytes());
+}
+
+// The PAR2 data describes the piece as it was written the second time, so
+// that par2cmdline, an independent judge, finds the set whole.
+TEST_P(SplitVerifyTest, RecoveryDataTakesThePieceWrittenAgain) {
+  VELLISK_REQUIRE_FLAKY_DISK(disk);
+  MakeSource("data.lzh", kSourceSize);
+  disk.FlipBit("data.001", 5000);
+  port.onDialog = [this](const std::string& text) {
+    if (text.starts_with("2枚目の代わりに")) {
+      std::remove((disk / "data.001").c_str());
+      disk.Heal();
+    }
+  };
+  FolderTarget folder([this] { return disk.Root(); });
+  ParitySplit parity(port, folder);
+  PieceTransfer split(parity.Port(), inputs, GetParam(), io);
+  split.SetPieceTarget(parity.Target());
+  split.SetSplitChoices({.verify = true});
+  // Disks 1 and 2, another disk 2, disk 3, and the disk for the PAR2 data.
+  port.Answer({mrYes, mrYes, mrYes, mrYes, mrYes});
+
+  EXPECT_EQ(parity.Finish(split.btnSaveClick()), ocFinished);
+
+  EXPECT_EQ(SetBytes(), SourceBytes());
+  ASSERT_TRUE(PathExists(disk / "data.par2")) << testing::PrintToString(port.transcript);
+  const std::string verify = "par2 verify -q " + ShellQuoted(disk / "data.par2") + " >/dev/null";
+  EXPECT_EQ(std::system(verify.c_str()), 0);
 }
 
 // No to another disk ends the run as an abort, also after the last piece,
