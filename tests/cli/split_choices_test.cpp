@@ -6,6 +6,7 @@
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
+#include "tests/fat/support/loop_device.h"
 #include "tests/flaky_disk/flaky_disk.h"
 
 namespace vellisk::test {
@@ -80,6 +81,25 @@ TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
     fs::remove(disk / c.image);
     fs::remove(Path("dry") / c.image);
   }
+}
+
+// A floppy drive (a loop device stands in) is flushed and dropped from the
+// cache as a whole before each piece is read back from it.
+TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
+  const std::string data = MakeFile("photo.jpg", 1000000);
+  SaveImage(Path("disk.img"), MakeImage("1440", {}));
+  const LoopDevice drive(Path("disk.img"));
+  SKIP_WITHOUT_LOOP(drive);
+
+  const Result split =
+      Run({"split", "photo.jpg", drive.Path(), "--verify", "--batch", "--size", "705KB"});
+
+  EXPECT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_TRUE(Has(split.out, "処理が終了しました")) << split.out;
+  EXPECT_FALSE(Has(split.out, "読み返")) << split.out;
+  const Result restore = Run({"restore", drive.Path(), "out", "--batch"});
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_EQ(Slurp(Path("out/photo.jpg")), data);
 }
 
 TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
