@@ -156,7 +156,8 @@ int Check(const Command& command, Terminal& terminal) {
   auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
   if (!list) return kFailed;
   if (!command.against.empty()) {
-    const auto sizeIndex = command.sizeChosen ? std::optional<int>(command.sizeIndex) : std::nullopt;
+    const auto sizeIndex =
+        command.sizeChosen ? std::optional<int>(command.sizeIndex) : std::nullopt;
     const bool whole = CheckAgainst(*list, command.against, sizeIndex, command.codePage,
                                     terminal.out, terminal.err);
     return whole ? kFinished : kFailed;
