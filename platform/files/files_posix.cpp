@@ -76,6 +76,10 @@ FileHandle FileCreate(const std::string& path) {
   return fd < 0 ? kInvalidFile : fd;
 }
 
+bool FileSeek(FileHandle file, std::int64_t offset) {
+  return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
 void FileClose(FileHandle file) {
   close(Fd(file));
 }

@@ -54,6 +54,12 @@ FileHandle FileCreate(const std::string& path) {
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+bool FileSeek(FileHandle file, std::int64_t offset) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = offset;
+  return SetFilePointerEx(Handle(file), distance, nullptr, FILE_BEGIN) != 0;
+}
+
 void FileClose(FileHandle file) {
   CloseHandle(Handle(file));
 }
