@@ -39,7 +39,9 @@ Child Run(const std::vector<std::string>& args, const std::string& out) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss, cpu};
 }
 
 // Bytes that no file system or cache can shortcut.

@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 struct Child {
   bool ok = false;
   long maxRssKiB = 0;
+  double cpuSeconds = 0;  // user and system time
 };
 
 // The name that failures are reported under.

@@ -26,6 +26,17 @@ inline constexpr char kNoSpaceAfter[] = "Byte)\r処理を継続しますか？";
 inline constexpr char kSourceGrew[] = "エラーがありました。\r即終了し、FPDの内容を破棄して下さい";
 inline constexpr char kSourceShrank[] =
     "抜き取るﾌｧｲﾙが途中で終わりました。\r即終了し、FPDの内容を破棄して下さい";
+// Split, reading each disk back (the disk's number comes first)
+inline constexpr char kVerifyDiffers[] = "枚目のﾃﾞｨｽｸを読み返すと、書いた内容と違います";
+inline constexpr char kVerifyUnreadable[] = "枚目のﾃﾞｨｽｸを読み返せません";
+inline constexpr char kVerifyAtByte[] = "バイト目から違う";
+inline constexpr char kVerifyShort[] = "ﾌｧｲﾙが短い";
+inline constexpr char kVerifyLong[] = "ﾌｧｲﾙが長い";
+inline constexpr char kVerifyRetry[] =
+    "枚目の代わりに別のフロッピーをセットして下さい\r同じ内容を書き直しますか？";
+// Split of chosen disks only (the number of disks in the set comes between)
+inline constexpr char kOnlyOutOfRangeBefore[] = "指定したﾃﾞｨｽｸ番号がない(全";
+inline constexpr char kOnlyOutOfRangeAfter[] = "枚)";
 
 // Restore
 inline constexpr char kFirstDisk[] = "1枚目のフロッピーをセットして下さい";

@@ -44,8 +44,10 @@ CopyResult PieceCopier::Move(PieceReader& in, PieceWriter& out, std::int32_t cou
     if (!moved.written) return Failed(CopyStatus::WriteFailed, moved.read, files::LastErrorText());
     return {CopyStatus::Done, moved.read, moved.read < count, {}};
   }
-  const std::int32_t read = in.Read(FBuffer.get(), count);
-  if (read > 0 && !out.Write(FBuffer.get(), read)) {
+  std::uint8_t* into = out.Room(count);
+  if (!into) into = FBuffer.get();
+  const std::int32_t read = in.Read(into, count);
+  if (read > 0 && !out.Write(into, read)) {
     return Failed(CopyStatus::WriteFailed, read, out.Failure());
   }
   if (in.Failed()) return Failed(CopyStatus::ReadFailed, read, in.Failure());

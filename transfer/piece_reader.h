@@ -8,6 +8,7 @@
 
 #include "platform/files/file_io.h"
 #include "platform/files/files.h"
+#include "platform/files/read_back.h"
 #include "platform/files/unique_file.h"
 
 namespace vellisk {
@@ -47,10 +48,33 @@ class FilePieceReader : public PieceReader {
   std::int32_t Read(void* buffer, std::int32_t count) override;
   files::FileHandle File() const override { return FFile.get(); }
   files::FileIo& Io() const override { return FIo; }
+  // The next read starts `offset` bytes into the file; false (with a
+  // reason) when the file cannot be positioned.
+  bool Seek(std::int64_t offset);
 
  private:
   files::UniqueFile FFile;
   files::FileIo& FIo;
+};
+
+// A piece that could not be opened: it gives nothing and says why.
+class FailedPieceReader : public PieceReader {
+ public:
+  explicit FailedPieceReader(std::string why) { Fail(std::move(why)); }
+  std::int32_t Read(void*, std::int32_t) override { return 0; }
+};
+
+// A piece read back from its disk rather than from the system's cache: a
+// file the split has just written and flushed. One that cannot be opened,
+// flushed or dropped from the cache has failed from the start and says why.
+class MediumPieceReader : public PieceReader {
+ public:
+  MediumPieceReader(const std::string& path, files::TMedium medium);
+
+  std::int32_t Read(void* buffer, std::int32_t count) override;
+
+ private:
+  files::MediumReader FReader;
 };
 
 }  // namespace vellisk

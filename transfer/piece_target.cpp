@@ -1,6 +1,7 @@
 #include "transfer/piece_target.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vellisk {
 
@@ -40,6 +41,38 @@ bool FileWriter::Flush() {
   return false;
 }
 
+std::uint8_t* PieceRecord::Tail(std::size_t count) {
+  return count <= FCapacity - FSize ? FBytes.get() + FSize : nullptr;
+}
+
+bool PieceRecord::Append(const void* bytes, std::size_t count) {
+  std::uint8_t* tail = Tail(count);
+  if (!tail) return false;
+  if (bytes != tail) std::memcpy(tail, bytes, count);
+  FSize += count;
+  return true;
+}
+
+bool RecordingWriter::Write(const void* buffer, std::int32_t count) {
+  if (!FRecord.Append(buffer, static_cast<std::size_t>(count))) {
+    Fail("the piece is longer than planned");
+    return false;
+  }
+  if (FInner->Write(buffer, count)) return true;
+  Fail(FInner->Failure());
+  return false;
+}
+
+bool RecordingWriter::Flush() {
+  if (FInner->Flush()) return true;
+  Fail(FInner->Failure());
+  return false;
+}
+
+std::uint8_t* RecordingWriter::Room(std::int32_t count) {
+  return FRecord.Tail(static_cast<std::size_t>(count));
+}
+
 TargetPiece FolderTarget::Locate(const PlannedPiece& piece) {
   return {piece, FRoot() + piece.name};
 }
@@ -59,7 +92,7 @@ std::unique_ptr<PieceWriter> FolderTarget::Create(const TargetPiece& piece) {
 }
 
 std::unique_ptr<PieceReader> FolderTarget::ReadBack(const TargetPiece& piece) {
-  return FilePieceReader::Open(piece.place, FIo);
+  return std::make_unique<MediumPieceReader>(piece.place, files::TMedium::FileInFolder);
 }
 
 }  // namespace vellisk

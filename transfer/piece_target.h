@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/files/file_io.h"
@@ -29,6 +30,9 @@ class PieceWriter {
   // and the reads and writes such a copy goes through.
   virtual files::FileHandle File() const { return files::kInvalidFile; }
   virtual files::FileIo& Io() const { return files::SystemIo(); }
+  // Where the next `count` bytes may be read into before they are given to
+  // Write, which then need not copy them; nothing when any buffer will do.
+  virtual std::uint8_t* Room(std::int32_t /*count*/) { return nullptr; }
   const std::string& Failure() const { return FFailure; }
 
  protected:
@@ -58,6 +62,44 @@ class FileWriter : public PieceWriter {
   files::FileIo& FIo;
 };
 
+// The bytes of one piece as they were written, in room for a header and the
+// largest piece.
+class PieceRecord {
+ public:
+  explicit PieceRecord(std::size_t capacity)
+      : FBytes(std::make_unique_for_overwrite<std::uint8_t[]>(capacity)), FCapacity(capacity) {}
+
+  void Clear() { FSize = 0; }
+  // Room for `count` more bytes at the end, or nothing when there is none.
+  std::uint8_t* Tail(std::size_t count);
+  // Keeps the bytes (copied unless they were read into the Tail); false when
+  // they do not fit.
+  bool Append(const void* bytes, std::size_t count);
+  std::span<const std::uint8_t> Bytes() const { return {FBytes.get(), FSize}; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> FBytes;
+  std::size_t FCapacity;
+  std::size_t FSize = 0;
+};
+
+// Writes through to another writer and keeps every byte written in a
+// record, so that the piece can be compared with what its disk gives back.
+// It has no file of its own, so every byte passes through its Write.
+class RecordingWriter : public PieceWriter {
+ public:
+  RecordingWriter(std::unique_ptr<PieceWriter> inner, PieceRecord& record)
+      : FInner(std::move(inner)), FRecord(record) {}
+
+  bool Write(const void* buffer, std::int32_t count) override;
+  bool Flush() override;
+  std::uint8_t* Room(std::int32_t count) override;
+
+ private:
+  std::unique_ptr<PieceWriter> FInner;
+  PieceRecord& FRecord;
+};
+
 // One piece of the plan at the place it goes to, found once per disk.
 struct TargetPiece {
   PlannedPiece piece;
@@ -79,8 +121,9 @@ class PieceTarget {
   // A new, empty piece; nothing when it cannot be created. Never replaces
   // anything.
   virtual std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) = 0;
-  // The piece as written, read back from the disk; nothing when it cannot
-  // be opened.
+  // The piece as written and flushed, read back from the disk itself, not
+  // from the system's cache. A piece that cannot be opened gives a reader
+  // that has failed and says why.
   virtual std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) = 0;
 };
 

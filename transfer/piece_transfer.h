@@ -13,6 +13,7 @@
 #include "transfer/folder_source.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_target.h"
+#include "transfer/split_choices.h"
 #include "transfer/transfer_port.h"
 #include "transfer/transfer_run.h"
 
@@ -45,6 +46,9 @@ class PieceTransfer {
   // pieces, so a click can arrive meanwhile: it is ignored.
   bool Busy() const { return FBusy; }
 
+  // What the next splits are asked beyond the window's choices.
+  void SetSplitChoices(SplitChoices choices) { FSplitChoices = std::move(choices); }
+
   // The code page of the header's name (POSIX; see native_text.h).
   void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
 
@@ -72,6 +76,7 @@ class PieceTransfer {
   TPieceHeader Header;
   std::int32_t PieceSize = kPieceSizes[0].bytes;
   std::string FHeaderCodePage = files::kHeaderCodePage;
+  SplitChoices FSplitChoices;
 };
 
 }  // namespace vellisk

@@ -1,5 +1,5 @@
 // The split: one file written as a piece set, disk by disk.
-#include <limits>
+#include <utility>
 
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
@@ -14,9 +14,7 @@ namespace vellisk {
 namespace {
 
 using Kind = TMsgDlgType;
-
-// The header records sizes as signed 32-bit numbers.
-constexpr std::int64_t kLargestFile = std::numeric_limits<std::int32_t>::max();
+using files::TCompareResult;
 
 }  // namespace
 
@@ -24,25 +22,27 @@ TOutcome PieceTransfer::btnSaveClick() {
   if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  return SplitRun(Setting(), *FTarget).btnSaveClick();
+  return SplitRun(Setting(), *FTarget, FSplitChoices).btnSaveClick();
 }
 
 TOutcome SplitRun::btnSaveClick() {
   if (const auto size = PieceSizeForIndex(FInputs.PieceSizeIndex())) PieceSize = *size;
   const std::string sourcePath = FInputs.SourcePath();
-  if (!files::FileExists(sourcePath)) {
-    return Refuse(prSourceMissing, msg::kSourceMissing, {.path = sourcePath});
-  }
+  if (!files::FileExists(sourcePath)) return RefuseSource(SplitRefusal::SourceMissing, sourcePath);
   return SaveFile(sourcePath);
 }
 
 TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
-  FDiskCount = 0;
   FTotal = 0;
   FSourcePath = sourcePath;
   FFileName = files::ExtractFileName(sourcePath);
-  if (!FillHeader(sourcePath)) return FRefusal;
+  const SplitHeader made = HeaderForSplit(sourcePath, PieceSize, FHeaderCodePage);
+  // gone since the click handler looked, too large, or a name not recordable
+  if (made.refusal != SplitRefusal::None) return RefuseSource(made.refusal, sourcePath);
+  Header = made.header;
   FPlan.emplace(Header, FFileName);
+  if (!OnlyFitsTheSet()) return ocRefused;
+  FDiskCount = FChoices.only.empty() ? 0 : FChoices.only.front() - 1;
   FTarget.PlanMade(*FPlan);
   Notice(prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
          {.pieces = FPlan->Count(), .path = sourcePath});
@@ -51,41 +51,36 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   if (!FInHandle) throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath));
   FStop = false;
   while (!FStop) {
-    if (AskForDisk() != mrYes) {
+    if (!std::exchange(FDiskAtHand, false) && AskForDisk() != mrYes) {
       Stop(ocDeclined);
     } else if (SaveDisk(FTarget.Locate(FPlan->Piece(FDiskCount)))) {
-      ++FDiskCount;
+      NextDisk();
     }
   }
   return FOutcome;
 }
 
-// False (with FRefusal) when the file cannot be recorded.
-bool SplitRun::FillHeader(const std::string& sourcePath) {
-  const auto found = files::FindFirst(sourcePath);
-  // gone since the click handler looked
-  if (!found) {
-    FRefusal = Refuse(prSourceMissing, msg::kSourceMissing, {.path = sourcePath});
-    return false;
+bool SplitRun::OnlyFitsTheSet() {
+  if (FChoices.only.empty() || FChoices.only.back() <= FPlan->Count()) return true;
+  Refuse(prOnlyOutOfRange,
+         msg::kOnlyOutOfRangeBefore + std::to_string(FPlan->Count()) + msg::kOnlyOutOfRangeAfter,
+         {.disk = FChoices.only.back(), .pieces = FPlan->Count(), .path = FSourcePath});
+  return false;
+}
+
+void SplitRun::NextDisk() {
+  if (FChoices.only.empty()) {
+    ++FDiskCount;
+    return;
   }
-  if (found->Size > kLargestFile) {
-    FRefusal = Refuse(prSourceTooLarge, msg::kSourceTooLarge, {.path = sourcePath});
-    return false;
+  if (++FOnlyDone < FChoices.only.size()) {
+    FDiskCount = FChoices.only[FOnlyDone] - 1;
+    return;
   }
-  // A name is recorded only when the restore gives it back unchanged; a cut or
-  // changed name would make a set that cannot be restored.
-  const RecordedName name = RecordName(FFileName, FHeaderCodePage);
-  if (name.refusal != NameRefusal::None) {
-    FRefusal = RefuseName(name.refusal);
-    return false;
-  }
-  Header = TPieceHeader{};
-  Header.FileName = name.stored;
-  Header.FileSize = static_cast<std::int32_t>(found->Size);
-  Header.Mark = kHeaderMark;
-  Header.FileDate = files::FileAge(sourcePath);
-  Header.PieceSize = PieceSize;
-  return true;
+  // The file's last piece has said so already.
+  if (FStop) return;
+  Stop(ocFinished);
+  Notice(prFinished, msg::kFinished, Kind::mtConfirmation);
 }
 
 bool SplitRun::SaveDisk(const TargetPiece& piece) {
@@ -95,12 +90,16 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   FPort.ProcessMessages();
   std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
   if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
-  CopyResult result = CopyToPiece(*out);
+  if (FChoices.verify) out = Recorded(std::move(out));
+  CopyResult result = CopyToPiece(*out, piece.piece.span);
   // The data must be on this disk before the next one is asked for.
   if (result.Done() && !out->Flush()) {
     result = {CopyStatus::WriteFailed, 0, true, out->Failure()};
   }
   out.reset();
+  // A source that grew is reported below; its piece is not the disk's fault.
+  const bool readBack = FChoices.verify && result.Done() && FTotal <= Header.FileSize;
+  if (readBack && !Verified(piece)) return false;
   if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew, FSourcePath, piece.place)) return false;
   if (result.ended && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
@@ -110,8 +109,16 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   return true;
 }
 
-CopyResult SplitRun::CopyToPiece(PieceWriter& out) {
-  if (FDiskCount == 0) {
+// A piece written again, or one of the chosen disks, starts where the plan
+// puts its data, not where the source was left.
+CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
+  if (FTotal != span.fileOffset) {
+    if (!FInHandle->Seek(span.fileOffset)) {
+      return {CopyStatus::ReadFailed, 0, true, FInHandle->Failure()};
+    }
+    FTotal = span.fileOffset;
+  }
+  if (span.headerBytes > 0) {
     const HeaderBytes header = Header.ToBytes();
     if (!out.Write(header.data(), BlockSize)) {
       return {CopyStatus::WriteFailed, 0, true, out.Failure()};
@@ -122,14 +129,66 @@ CopyResult SplitRun::CopyToPiece(PieceWriter& out) {
   return ReadPastTheEnd(*FInHandle);
 }
 
-TOutcome SplitRun::RefuseName(NameRefusal refusal) {
-  switch (refusal) {
-    case NameRefusal::TooLong:
-      return Refuse(prNameTooLong, msg::kNameTooLong);
-    case NameRefusal::Reserved:
-      return Refuse(prNameReserved, msg::kNameReserved);
+bool SplitRun::Verified(const TargetPiece& piece) {
+  std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
+  if (!back) back = std::make_unique<FailedPieceReader>("the piece cannot be opened");
+  const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
+  if (compared.result == TCompareResult::Same) return true;
+  ReportMismatch(piece, compared);
+  if (Ask(prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
+          {.disk = FDiskCount + 1, .path = piece.place}) == mrYes) {
+    FDiskAtHand = true;
+    return false;
+  }
+  Stop(ocFailed);
+  Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
+  return false;
+}
+
+// The piece's bytes are kept as they are written, so that the disk is read
+// once more and the source not at all; a piece is at most one header and
+// the largest piece size.
+std::unique_ptr<PieceWriter> SplitRun::Recorded(std::unique_ptr<PieceWriter> out) {
+  if (!FWritten) FWritten.emplace(static_cast<std::size_t>(BlockSize) + PieceSize);
+  FWritten->Clear();
+  return std::make_unique<RecordingWriter>(std::move(out), *FWritten);
+}
+
+void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& compared) {
+  const std::int64_t disk = FDiskCount + 1;
+  const std::string at = std::to_string(compared.offset);
+  std::string text = Numbered(disk, msg::kVerifyDiffers) + "\r" + piece.place + ": ";
+  switch (compared.result) {
+    case TCompareResult::Differs:
+      text += at + msg::kVerifyAtByte;
+      break;
+    case TCompareResult::Short:
+      text += msg::kVerifyShort + ("(" + at + "Byte)");
+      break;
+    case TCompareResult::Long:
+      text += msg::kVerifyLong;
+      break;
     default:
+      text = Numbered(disk, msg::kVerifyUnreadable) + "\r" + piece.place;
+      break;
+  }
+  Notice(
+      prVerifyFailed, text, Kind::mtWarning,
+      {.disk = disk, .path = piece.place, .reason = compared.failure, .offset = compared.offset});
+}
+
+TOutcome SplitRun::RefuseSource(SplitRefusal refusal, const std::string& sourcePath) {
+  switch (refusal) {
+    case SplitRefusal::SourceTooLarge:
+      return Refuse(prSourceTooLarge, msg::kSourceTooLarge, {.path = sourcePath});
+    case SplitRefusal::NameTooLong:
+      return Refuse(prNameTooLong, msg::kNameTooLong);
+    case SplitRefusal::NameReserved:
+      return Refuse(prNameReserved, msg::kNameReserved);
+    case SplitRefusal::NameUnrecordable:
       return Refuse(prNameUnrecordable, msg::kNameUnrecordable);
+    default:
+      return Refuse(prSourceMissing, msg::kSourceMissing, {.path = sourcePath});
   }
 }
 

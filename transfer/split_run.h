@@ -1,20 +1,23 @@
 #pragma once
 // One split: a file written as a piece set, disk by disk, onto a target.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "transfer/piece_naming.h"
+#include "transfer/piece_compare.h"
 #include "transfer/piece_set.h"
 #include "transfer/piece_target.h"
+#include "transfer/split_choices.h"
+#include "transfer/split_header.h"
 #include "transfer/transfer_run.h"
 
 namespace vellisk {
 
 class SplitRun : private TransferRun {
  public:
-  SplitRun(const RunSetting& setting, PieceTarget& target)
-      : TransferRun(setting), FTarget(target) {}
+  SplitRun(const RunSetting& setting, PieceTarget& target, const SplitChoices& choices)
+      : TransferRun(setting), FTarget(target), FChoices(choices) {}
 
   TOutcome btnSaveClick();
 
@@ -22,16 +25,30 @@ class SplitRun : private TransferRun {
   TOutcome SaveFile(const std::string& sourcePath);
   bool SaveDisk(const TargetPiece& piece);
   TCheckResult CheckSaveTarget(const TargetPiece& piece);
-  CopyResult CopyToPiece(PieceWriter& out);
-  TOutcome RefuseName(NameRefusal refusal);
-  bool FillHeader(const std::string& sourcePath);
+  CopyResult CopyToPiece(PieceWriter& out, const PieceSpan& span);
+  TOutcome RefuseSource(SplitRefusal refusal, const std::string& sourcePath);
+  // False (after saying so) when a disk asked for by number is beyond the set.
+  bool OnlyFitsTheSet();
+  // On to the next disk to write, or the end once the chosen disks are done.
+  void NextDisk();
+  // True when the piece reads back from its disk as written. Otherwise the
+  // user hears which disk and what failed, and may put in another disk for
+  // the same piece (false, with the disk at hand) or end the run.
+  bool Verified(const TargetPiece& piece);
+  std::unique_ptr<PieceWriter> Recorded(std::unique_ptr<PieceWriter> out);
+  void ReportMismatch(const TargetPiece& piece, const PieceComparison& compared);
 
   PieceTarget& FTarget;
+  const SplitChoices& FChoices;
   std::string FFileName;  // the bare name of the file being split
   std::string FSourcePath;
-  std::unique_ptr<PieceReader> FInHandle;  // the source, open from SaveFile on
+  std::unique_ptr<FilePieceReader> FInHandle;  // the source, open from SaveFile on
+  // What was written to the piece at hand, when it is to be read back.
+  std::optional<PieceRecord> FWritten;
   std::optional<PiecePlan> FPlan;
-  TOutcome FRefusal = ocRefused;
+  std::size_t FOnlyDone = 0;  // disks of FChoices.only written so far
+  // The user has put in another disk for the same piece: it is not asked for.
+  bool FDiskAtHand = false;
 };
 
 }  // namespace vellisk

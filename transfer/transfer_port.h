@@ -20,6 +20,7 @@ enum class TPrompt {
   prNoSpace,
   prPieceExists,
   prPieceMissing,
+  prVerifyRetry,  // another disk for a piece that did not read back as written?
   // Notices (OK)
   prDisksNeeded,
   prFinished,
@@ -40,6 +41,8 @@ enum class TPrompt {
   prTargetIsPiece,
   prRestoreOverrun,
   prPieceSizeError,
+  prVerifyFailed,    // a piece read back from its disk is not what was written
+  prOnlyOutOfRange,  // a disk asked for by number is beyond the set
 };
 using enum TPrompt;
 
@@ -59,7 +62,10 @@ struct TPromptData {
   std::int64_t freeBytes = 0;         // prNoSpace
   std::int64_t neededBytes = 0;       // prNoSpace
   std::vector<std::string> searched;  // prPieceMissing: the SOURCEs looked in
-  std::string reason;                 // prCannotRead, prCannotWrite: why, in the system's words
+  std::string reason;  // prCannotRead, prCannotWrite, prVerifyFailed: why, in the system's words
+  // prVerifyFailed: in the piece, header included, the first byte that
+  // differs, where the piece ended, or where reading it failed
+  std::int64_t offset = 0;
 };
 
 struct TDialog {

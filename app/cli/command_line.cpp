@@ -1,6 +1,8 @@
 #include "app/cli/command_line.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/fat/disk_format.h"
 #include "transfer/piece_header.h"
@@ -36,6 +38,34 @@ std::optional<Command> Refuse(std::string& error, std::string reason) {
   return std::nullopt;
 }
 
+// "3" or "2,5": disk numbers from 1, in any order; kept ascending, once each.
+std::optional<std::vector<std::int32_t>> DiskList(const std::string& text) {
+  std::set<std::int32_t> disks;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string number = text.substr(start, comma - start);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    const auto disk = static_cast<std::int32_t>(std::stol(number));
+    if (disk < 1) return std::nullopt;
+    disks.insert(disk);
+    start = comma + 1;
+  }
+  return std::vector<std::int32_t>(disks.begin(), disks.end());
+}
+
+// Options that belong to one command only.
+std::optional<std::string> MisplacedOption(const Command& command) {
+  if (command.salvage && command.action != Action::Restore) return "--salvage is for restore";
+  if (command.verify && command.action != Action::Split) return "--verify is for split";
+  if (!command.only.empty() && command.action != Action::Split) return "--only is for split";
+  if (!command.against.empty() && command.action != Action::Check) return "--against is for check";
+  return std::nullopt;
+}
+
 Command Only(Action action) {
   Command command;
   command.action = action;
@@ -45,12 +75,12 @@ Command Only(Action action) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--parity] [--batch] "
-    "[--codepage NAME]\n"
+    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
+    "[--parity] [--batch] [--codepage NAME]\n"
     "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
-    "                     [--parity]\n"
+    "                     [--verify] [--only LIST] [--parity]\n"
     "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
-    "       vellisk check SOURCE... [--codepage NAME]\n"
+    "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
     "DRIVE is the folder where the disk is mounted, a FAT12/FAT16 floppy image\n"
@@ -59,12 +89,15 @@ const char kUsage[] =
     "FOLDER (photo.000.img, ...). A SOURCE is a DRIVE, or an FDI, DIM or D88\n"
     "file; with several SOURCEs each piece is taken from whichever holds\n"
     "it. --batch answers without a terminal: yes to each request for a disk, no\n"
-    "to every other question. --salvage writes zeros for what a piece lacks and\n"
-    "lists those ranges (exit status 3). --parity writes PAR2 recovery data\n"
-    "(NAME.par2, NAME.vol0+1.par2) on one more disk after the last piece; restore\n"
-    "and check use such data wherever a SOURCE holds it, to check every piece and\n"
-    "rebuild one that is lost. --codepage names the code page of the\n"
-    "file name in the header and of 8.3 names in images (any iconv name; CP932 by\n"
+    "to every other question. --verify reads each piece back from the disk and\n"
+    "compares it with what was written. --only 2,5 writes just those disks of the\n"
+    "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
+    "(exit status 3). --parity writes PAR2 recovery data (NAME.par2,\n"
+    "NAME.vol0+1.par2) on one more disk after the last piece; restore and check\n"
+    "use such data wherever a SOURCE holds it, to check every piece and rebuild\n"
+    "one that is lost. --against compares every piece with what a split of FILE\n"
+    "writes. --codepage names the code page of the file name in the header and\n"
+    "of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -79,6 +112,17 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.batch = true;
     } else if (arg == "--salvage") {
       command.salvage = true;
+    } else if (arg == "--verify") {
+      command.verify = true;
+    } else if (arg == "--only") {
+      const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
+      if (!disks) return Refuse(error, "--only takes disk numbers from 1, such as 3 or 2,5");
+      command.only = *disks;
+    } else if (arg == "--against") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        return Refuse(error, "--against takes the file the pieces were split from");
+      }
+      command.against = args[++i];
     } else if (arg == "--parity") {
       command.parity = true;
     } else if (arg == "--size") {
@@ -118,9 +162,7 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   for (const std::string& operand : command.operands) {
     if (operand.empty()) return Refuse(error, "empty argument");
   }
-  if (command.salvage && command.action != Action::Restore) {
-    return Refuse(error, "--salvage is for restore");
-  }
+  if (const auto misplaced = MisplacedOption(command)) return Refuse(error, *misplaced);
   if (command.imageFolder && command.action != Action::Split) {
     return Refuse(error, "--images is for split");
   }
@@ -129,6 +171,10 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (command.parity && command.action != Action::Split) {
     return Refuse(error, "--parity is for split");
+  }
+  // Recovery data is made from every piece as it is written.
+  if (command.parity && !command.only.empty()) {
+    return Refuse(error, "--parity needs every piece: it cannot go with --only");
   }
   return command;
 }

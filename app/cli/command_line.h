@@ -1,5 +1,6 @@
 #pragma once
 // The arguments of `vellisk`.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,10 @@ struct Command {
   std::string disk = "1.44M";
   bool batch = false;
   bool salvage = false;
-  bool parity = false;  // split: PAR2 recovery data on one more disk
+  bool verify = false;
+  std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
+  std::string against;             // check: the file the pieces should come from
+  bool parity = false;             // split: PAR2 recovery data on one more disk
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/cli/check.h"
+#include "app/cli/check_against.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
 #include "app/cli/medium_info.h"
@@ -78,6 +79,7 @@ int Split(const Command& command, Terminal& terminal) {
   ParitySplit parity(port, target.target ? *target.target : drive, command.imageFolder.has_value());
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
+  transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
   if (command.parity) {
     transfer.SetPieceTarget(parity.Target());
   } else if (target.target) {
@@ -153,6 +155,13 @@ int Info(const Command& command, Terminal& terminal) {
 int Check(const Command& command, Terminal& terminal) {
   auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
   if (!list) return kFailed;
+  if (!command.against.empty()) {
+    const auto sizeIndex =
+        command.sizeChosen ? std::optional<int>(command.sizeIndex) : std::nullopt;
+    const bool whole = CheckAgainst(*list, command.against, sizeIndex, command.codePage,
+                                    terminal.out, terminal.err);
+    return whole ? kFinished : kFailed;
+  }
   return CheckSets(*list, command.codePage, terminal.out) ? kFinished : kFailed;
 }
 

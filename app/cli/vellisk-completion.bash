@@ -6,9 +6,9 @@
 
 # The options of each command, as its usage line lists them.
 declare -gA _vellisk_command_options=(
-  [split]="--size --parity --batch --codepage --images --disk"
+  [split]="--size --verify --only --parity --batch --codepage --images --disk"
   [restore]="--batch --salvage --codepage"
-  [check]="--codepage"
+  [check]="--against --size --codepage"
   [info]="--codepage"
 )
 
@@ -28,6 +28,8 @@ declare -gA _vellisk_option_values=(
   [--size]="1410KB 1024KB 705KB"
   [--codepage]="CP932 CP936 CP949 CP950 CP1250 CP1251 CP1252"
   [--disk]="1.44M 720K 1.25M 2.88M"
+  [--against]="@path"
+  [--only]=""
   [--images]="@folder"
 )
 

@@ -35,6 +35,9 @@ struct TMoveResult {
 TMoveResult FileMove(FileHandle from, FileHandle to, void* buffer, std::int32_t count);
 // Pushes written data to the disk; false when that fails.
 bool FileFlush(FileHandle file);
+// Moves the position of the next read or write to `offset` bytes from the
+// start; false when that fails.
+bool FileSeek(FileHandle file, std::int64_t offset);
 // At the end of a file being written: `count` zero bytes in one step, where
 // the next write will follow. The file system may keep them as a hole
 // (Linux: a sparse file) instead of writing them. False when that fails.

@@ -61,6 +61,12 @@ bool SameWidePath(const std::wstring& a, const std::wstring& b) {
 
 using win32::Handle;
 
+bool FileSeek(FileHandle file, std::int64_t offset) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = offset;
+  return SetFilePointerEx(Handle(file), distance, nullptr, FILE_BEGIN) != 0;
+}
+
 void FileClose(FileHandle file) {
   CloseHandle(Handle(file));
 }
@@ -127,15 +133,6 @@ std::int32_t Copy(FileHandle, FileHandle, std::int32_t) {
 
 bool Flush(FileHandle file) {
   return FlushFileBuffers(Handle(file)) != 0;
-}
-
-// Whole pages: aligned for every sector size.
-void* AllocateAligned(std::size_t bytes) {
-  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-}
-
-void FreeAligned(void* memory) {
-  if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
 }
 
 }  // namespace native

@@ -78,6 +78,10 @@ FileHandle FileCreate(const std::string& path) {
   return fd < 0 ? kInvalidFile : fd;
 }
 
+bool FileSeek(FileHandle file, std::int64_t offset) {
+  return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
 void FileClose(FileHandle file) {
   close(Fd(file));
 }
@@ -239,32 +243,6 @@ std::int32_t Copy(FileHandle from, FileHandle to, std::int32_t count) {
 
 bool Flush(FileHandle file) {
   return fsync(Fd(file)) == 0;
-}
-
-// tmpfs and some other file systems refuse O_DIRECT; their cached pages are
-// dropped instead, which for a disk that has been flushed reads it anew.
-FileHandle OpenUncached(const std::string& path) {
-  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = open(path.c_str(), flags | O_DIRECT);
-  if (fd < 0 && errno == EINVAL) {
-    fd = open(path.c_str(), flags);
-    if (fd >= 0) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  }
-  if (fd < 0) return kInvalidFile;
-  if (!IsRegularFile(fd)) {
-    close(fd);
-    return kInvalidFile;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-void* AllocateAligned(std::size_t bytes) {
-  return ::operator new(bytes, std::align_val_t(kReadBackAlignment), std::nothrow);
-}
-
-void FreeAligned(void* memory) {
-  ::operator delete(memory, std::align_val_t(kReadBackAlignment));
 }
 
 }  // namespace native

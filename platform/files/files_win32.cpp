@@ -32,8 +32,14 @@ FileHandle FileCreate(const std::string& path) {
 namespace native {
 
 FileHandle OpenUncached(const std::string& path) {
-  return ToFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
+  return ToFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
+}
+
+FileHandle OpenForFlush(const std::string& path) {
+  return ToFileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace native

@@ -14,10 +14,9 @@ std::int32_t Write(FileHandle file, const void* buffer, std::int32_t count);
 std::int32_t Copy(FileHandle from, FileHandle to, std::int32_t count);
 bool Flush(FileHandle file);
 
-// For ReadBackFile: an existing file opened to be read past the system's
-// cache, and memory aligned to kReadBackAlignment (nullptr when none is left).
+// For the read-back on Windows: an existing file opened to be read past the
+// system's cache, and one opened so that its buffers can be flushed.
 FileHandle OpenUncached(const std::string& path);
-void* AllocateAligned(std::size_t bytes);
-void FreeAligned(void* memory);
+FileHandle OpenForFlush(const std::string& path);
 
 }  // namespace vellisk::files::native

@@ -3,58 +3,59 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/files/native_io.h"
+#include "platform/files/read_back_native.h"
 
 namespace vellisk::files {
-namespace {
 
-// Whole sectors per system call: a floppy track and a half at most.
-constexpr std::size_t kChunk = 16 * kReadBackAlignment;
-
-}  // namespace
-
-void ReadBackFile::AlignedFree::operator()(std::uint8_t* memory) const {
-  native::FreeAligned(memory);
-}
-
-ReadBackFile::ReadBackFile(UniqueFile file)
-    : FFile(std::move(file)),
-      FBuffer(static_cast<std::uint8_t*>(native::AllocateAligned(kChunk))) {}
-
-std::optional<ReadBackFile> ReadBackFile::Open(const std::string& path) {
-  UniqueFile file(native::OpenUncached(path));
-  if (!file) return std::nullopt;
-  ReadBackFile opened(std::move(file));
-  if (!opened.FBuffer) return std::nullopt;
-  return opened;
-}
-
-// Every read starts where the last ended, at a multiple of the chunk, so the
-// file position stays aligned; only the last one, at the end, is short.
-bool ReadBackFile::Refill() {
-  const std::int32_t read =
-      native::Read(FFile.get(), FBuffer.get(), static_cast<std::int32_t>(kChunk));
-  if (read < 0) {
-    FFailed = true;
-    return false;
+MediumReader::MediumReader(const std::string& path, TMedium medium, std::int64_t offset,
+                           std::int64_t length)
+    : FPosition(offset), FEnd(length == kToTheEnd ? kToTheEnd : offset + length) {
+  native::TReadBackOpen opened = native::OpenForReadBack(path, medium);
+  FFile = std::move(opened.File);
+  FUnbuffered = opened.Unbuffered;
+  FFailure = std::move(opened.Failure);
+  if (FUnbuffered) {
+    FBlock.reset(
+        static_cast<std::byte*>(::operator new (kBlockBytes, std::align_val_t{kAlignment})));
   }
-  FAt = 0;
-  FEnd = static_cast<std::size_t>(read);
-  FAtEnd = FEnd < kChunk;
-  return FEnd > 0;
 }
 
-std::int32_t ReadBackFile::Read(void* buffer, std::int32_t count) {
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  std::int32_t done = 0;
-  while (done < count) {
-    if (FAt == FEnd && (FAtEnd || FFailed || !Refill())) break;
-    const std::size_t taken = std::min(FEnd - FAt, static_cast<std::size_t>(count - done));
-    std::memcpy(out + done, FBuffer.get() + FAt, taken);
-    FAt += taken;
-    done += static_cast<std::int32_t>(taken);
-  }
-  return done == 0 && FFailed ? -1 : done;
+std::int64_t MediumReader::Read(void* buffer, std::size_t count) {
+  if (FFailure) return -1;
+  if (!FUnbuffered) return ReadStraight(buffer, count);
+  const bool inBlock = FPosition >= FBlockStart && FPosition < FBlockStart + FBlockLength;
+  if (!inBlock && !FillBlockAt(FPosition)) return FFailure ? -1 : 0;
+  std::int64_t available = FBlockStart + FBlockLength - FPosition;
+  if (FEnd != kToTheEnd) available = std::min(available, FEnd - FPosition);
+  const auto take = static_cast<std::size_t>(std::min<std::int64_t>(available, count));
+  std::memcpy(buffer, FBlock.get() + (FPosition - FBlockStart), take);
+  FPosition += static_cast<std::int64_t>(take);
+  return static_cast<std::int64_t>(take);
+}
+
+// Without the system's unbuffered reads nothing needs aligning: the bytes go
+// straight to the caller, with no copy through the block.
+std::int64_t MediumReader::ReadStraight(void* buffer, std::size_t count) {
+  std::int64_t wanted = static_cast<std::int64_t>(count);
+  if (FEnd != kToTheEnd) wanted = std::max<std::int64_t>(0, std::min(wanted, FEnd - FPosition));
+  if (wanted == 0) return 0;
+  const std::int64_t read =
+      native::ReadAt(FFile.get(), buffer, static_cast<std::size_t>(wanted), FPosition, FFailure);
+  if (read > 0) FPosition += read;
+  return read;
+}
+
+// Unbuffered reads start on a boundary and move whole blocks; the block that
+// holds `position` is read from its aligned start. False at the end of the
+// range or the file, and on failure.
+bool MediumReader::FillBlockAt(std::int64_t position) {
+  if (FEnd != kToTheEnd && position >= FEnd) return false;
+  const std::int64_t start = position - position % static_cast<std::int64_t>(kAlignment);
+  const std::int64_t read = native::ReadAt(FFile.get(), FBlock.get(), kBlockBytes, start, FFailure);
+  if (read < 0) return false;
+  FBlockStart = start;
+  FBlockLength = read;
+  return position < start + read;
 }
 
 }  // namespace vellisk::files

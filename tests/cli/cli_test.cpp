@@ -97,6 +97,16 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"info", "a", "--codepage", "NO-SUCH-CODE-PAGE"},
       {"info", "a", "--codepage", "CP932//IGNORE"},
       {"split", "a", "b", "--codepage"},
+      {"split", "a", "b", "--only"},
+      {"split", "a", "b", "--only", "0"},
+      {"split", "a", "b", "--only", "2,"},
+      {"split", "a", "b", "--only", "1,x"},
+      {"split", "a", "b", "--only", "-3"},
+      {"restore", "disk", "folder", "--verify"},
+      {"check", "a", "--only", "1"},
+      {"check", "a", "--against"},
+      {"split", "a", "b", "--against", "a"},
+      {"split", "a", "b", "--only", "2", "--parity"},
   };
   for (const auto& args : cases) {
     const Result result = Run(args);
@@ -106,8 +116,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
-  for (const char* usage : {"vellisk restore SOURCE... FOLDER [--batch] [--salvage]",
-                            "vellisk check SOURCE... [--codepage NAME]", "--version"}) {
+  for (const char* usage :
+       {"vellisk restore SOURCE... FOLDER [--batch] [--salvage]",
+        "vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]", "--version"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   const Result version = Run({"--version"});

@@ -47,11 +47,21 @@ void ParityTarget::PlanMade(const PiecePlan& plan) {
   FPieceCount = plan.Count();
   FSpoiled = false;
   FWriter.emplace(std::move(pieces));
+  FAtPieceStart.reset();
+  FPieceStarted = -1;
 }
 
+// A piece created again is one that did not read back as written: its bytes
+// come once more, and the set takes them in place of the first ones.
 std::unique_ptr<PieceWriter> ParityTarget::Create(const TargetPiece& piece) {
   std::unique_ptr<PieceWriter> inner = FInner.Create(piece);
   if (!inner) return nullptr;
+  if (piece.piece.span.number == FPieceStarted) {
+    FWriter = FAtPieceStart;
+  } else {
+    FAtPieceStart = FWriter;
+    FPieceStarted = piece.piece.span.number;
+  }
   return std::make_unique<HashingWriter>(std::move(inner), *this);
 }
 

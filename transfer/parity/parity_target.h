@@ -40,6 +40,10 @@ class ParityTarget : public PieceTarget {
  private:
   PieceTarget& FInner;
   std::optional<par2::SetWriter> FWriter;
+  // The set writer as the piece being written found it, for that piece
+  // written again on another disk (split --verify).
+  std::optional<par2::SetWriter> FAtPieceStart;
+  std::int32_t FPieceStarted = -1;
   std::string FStem;
   std::int64_t FPieceCount = 0;
   bool FSpoiled = false;

@@ -66,7 +66,7 @@ std::unique_ptr<PieceWriter> MediumTarget::Create(const TargetPiece& piece) {
 }
 
 std::unique_ptr<PieceReader> MediumTarget::ReadBack(const TargetPiece& piece) {
-  return ReadPieceFromImage(FPath, piece.piece.name, FCodePage);
+  return ReadPieceBackFromImage(FPath, piece.piece.name, FCodePage);
 }
 
 }  // namespace vellisk

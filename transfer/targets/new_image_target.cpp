@@ -73,7 +73,7 @@ std::unique_ptr<PieceWriter> NewImageTarget::Create(const TargetPiece& piece) {
 }
 
 std::unique_ptr<PieceReader> NewImageTarget::ReadBack(const TargetPiece& piece) {
-  return ReadPieceFromImage(piece.place, piece.piece.name, FCodePage);
+  return ReadPieceBackFromImage(piece.place, piece.piece.name, FCodePage);
 }
 
 }  // namespace vellisk

@@ -4,6 +4,7 @@
 
 #include "platform/files/dos_time.h"
 #include "platform/files/native_text.h"
+#include "platform/files/read_back.h"
 #include "transfer/sources/open_source.h"
 
 namespace vellisk {
@@ -76,6 +77,17 @@ std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const s
   auto reader = opening.source->Open(*found, {});
   if (!reader) return nullptr;
   return std::make_unique<OwningReader>(std::move(opening.source), std::move(reader));
+}
+
+std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
+                                                    const std::string& name,
+                                                    const std::string& codePage) {
+  if (const auto failure = files::DropCachedPages(path)) {
+    return std::make_unique<FailedPieceReader>(failure->Reason);
+  }
+  auto reader = ReadPieceFromImage(path, name, codePage);
+  if (!reader) return std::make_unique<FailedPieceReader>("the piece cannot be found on the disk");
+  return reader;
 }
 
 }  // namespace vellisk

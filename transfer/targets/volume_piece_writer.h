@@ -39,5 +39,11 @@ std::uint32_t DosTimeNow();
 // cannot be read.
 std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const std::string& name,
                                                 const std::string& codePage);
+// The same read from the disk, not the cache: the image file or device is
+// flushed and its cached pages dropped first. A reader that has failed, and
+// says why, when the piece cannot be read.
+std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
+                                                    const std::string& name,
+                                                    const std::string& codePage);
 
 }  // namespace vellisk

@@ -1,0 +1,122 @@
+#include "app/cli/check_against.h"
+
+#include <ostream>
+
+#include "app/cli/piece_info.h"
+#include "platform/files/display_text.h"
+#include "platform/files/path_text.h"
+#include "transfer/piece_compare.h"
+#include "transfer/piece_naming.h"
+#include "transfer/split_header.h"
+
+namespace vellisk::cli {
+namespace {
+
+using files::DisplayText;
+using files::TCompareResult;
+
+std::string RefusalText(SplitRefusal refusal) {
+  switch (refusal) {
+    case SplitRefusal::SourceMissing:
+      return "no such file";
+    case SplitRefusal::SourceTooLarge:
+      return "2 GiB or more, which no piece set holds";
+    default:
+      return "a name that a piece header cannot record";
+  }
+}
+
+// The piece size the set was written with, as its first piece records it.
+std::optional<std::int32_t> RecordedPieceSize(SourceList& sources, const std::string& firstName) {
+  const auto first = sources.FindPiece(firstName);
+  if (!first) return std::nullopt;
+  const auto reader = sources.Open(*first, PieceSpan{.headerBytes = BlockSize});
+  if (!reader) return std::nullopt;
+  const HeaderReading reading = ReadPieceHeader(*reader);
+  if (!reading.Usable()) return std::nullopt;
+  return reading.header.PieceSize;
+}
+
+std::int32_t PieceSizeFor(SourceList& sources, const std::string& bareName,
+                          std::optional<int> sizeIndex) {
+  if (sizeIndex) return PieceSizeForIndex(*sizeIndex).value_or(kPieceSizes[0].bytes);
+  return RecordedPieceSize(sources, PiecePath("", bareName, 0)).value_or(kPieceSizes[0].bytes);
+}
+
+// "matches", "differs at byte N", "short (N of M bytes)", ...
+std::string Verdict(const PieceComparison& compared, const PieceSpan& span) {
+  const std::string expected = std::to_string(span.Length());
+  switch (compared.result) {
+    case TCompareResult::Same:
+      return "matches";
+    case TCompareResult::Differs:
+      return "differs at byte " + std::to_string(compared.offset);
+    case TCompareResult::Short:
+      return "short (" + std::to_string(compared.offset) + " of " + expected + " bytes)";
+    case TCompareResult::Long:
+      return "long (more than " + expected + " bytes)";
+    default:
+      return "unreadable after byte " + std::to_string(compared.offset) + " (" +
+             DisplayText(compared.failure) + ")";
+  }
+}
+
+// One line per piece; false when it is not there as the split writes it.
+// Nothing when FILE itself fails to read.
+std::optional<bool> CheckPiece(SourceList& sources, const PlannedPiece& planned,
+                               const TPieceHeader& header, FilePieceReader& file,
+                               std::ostream& out) {
+  out << "  " << DisplayText(planned.name) << "  ";
+  const auto found = sources.FindPiece(planned.name);
+  if (!found) {
+    out << "missing\n";
+    return false;
+  }
+  const auto reader = sources.Open(*found, planned.span);
+  if (!reader) {
+    out << "unreadable (it cannot be opened)  " << DisplayText(found->place) << "\n";
+    return false;
+  }
+  const PieceComparison compared = ComparePiece(*reader, planned.span, header, file);
+  if (compared.result == TCompareResult::ExpectedUnreadable) {
+    out << "\n" << std::flush;
+    return std::nullopt;
+  }
+  out << Verdict(compared, planned.span) << "  " << DisplayText(found->place) << "\n";
+  return compared.result == TCompareResult::Same;
+}
+
+}  // namespace
+
+bool CheckAgainst(SourceList& sources, const std::string& file, std::optional<int> sizeIndex,
+                  const std::string& codePage, std::ostream& out, std::ostream& err) {
+  const std::string bareName = files::ExtractFileName(file);
+  const std::int32_t pieceSize = PieceSizeFor(sources, bareName, sizeIndex);
+  const SplitHeader made = HeaderForSplit(file, pieceSize, codePage);
+  if (made.refusal != SplitRefusal::None) {
+    err << "vellisk: " << DisplayText(file) << ": " << RefusalText(made.refusal) << "\n";
+    return false;
+  }
+  const auto reader = FilePieceReader::Open(file);
+  if (!reader) {
+    err << "vellisk: " << DisplayText(file) << ": " << files::LastErrorText() << "\n";
+    return false;
+  }
+  const TPieceHeader& header = made.header;
+  const PiecePlan plan(header, bareName);
+  out << DisplayText(file) << " against its pieces\n"
+      << "  size " << header.FileSize << ", time " << TimeText(header.FileDate) << ", piece size "
+      << header.PieceSize << ", " << plan.Count() << " pieces\n";
+  bool whole = true;
+  for (std::int32_t k = 0; k < plan.Count(); ++k) {
+    const auto matches = CheckPiece(sources, plan.Piece(k), header, *reader, out);
+    if (!matches) {
+      err << "vellisk: cannot read " << DisplayText(file) << ": " << reader->Failure() << "\n";
+      return false;
+    }
+    whole = *matches && whole;
+  }
+  return whole;
+}
+
+}  // namespace vellisk::cli

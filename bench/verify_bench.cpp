@@ -1,0 +1,107 @@
+// What reading each piece back costs: the wall and processor time of
+// `vellisk split --verify` against `vellisk split` on the same file, in turn,
+// several times; prints the medians and their ratios. Runs on a tmpfs of its
+// own when it may mount one, else in a folder.
+//
+// usage: vellisk_verify_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+
+namespace {
+
+using namespace vellisk::bench;
+
+struct Options {
+  int runs = 5;
+  long long mib = 1024;
+  std::string vellisk = VELLISK_EXE;
+  fs::path folder = fs::temp_directory_path() / "vellisk-verify";
+};
+
+struct Timed {
+  double seconds = 0;
+  double cpuSeconds = 0;
+};
+
+Timed Split(const Options& options, const fs::path& scratch, bool verify) {
+  const fs::path source = scratch / "source.bin", disk = scratch / "disk";
+  std::vector<std::string> args{options.vellisk, "split", source, disk, "--batch"};
+  if (verify) args.push_back("--verify");
+  const auto start = Clock::now();
+  const Child split = Run(args);
+  const Timed timed{Seconds(start), split.cpuSeconds};
+  if (!split.ok) Fail(verify ? "vellisk split --verify did not finish" : "vellisk split failed");
+  Clear(disk);
+  return timed;
+}
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--runs" && hasValue) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--mib" && hasValue) {
+      options.mib = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--vellisk" && hasValue) {
+      options.vellisk = argv[++i];
+    } else if (arg.starts_with("-")) {
+      Fail("usage: vellisk_verify_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
+    } else {
+      options.folder = arg;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gProgram = "vellisk_verify_bench";
+  const Options options = Parse(argc, argv);
+  fs::create_directories(options.folder);
+  const bool tmpfs = MountTmpfs(options.folder, 2 * options.mib + 64);
+  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
+              options.folder.c_str());
+  const fs::path scratch = options.folder;
+  fs::create_directories(scratch / "disk");
+  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
+    Fail("cannot write the source file");
+  }
+  std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
+              options.runs);
+  Split(options, scratch, true);
+  Split(options, scratch, false);
+  std::vector<double> plain, verified, plainCpu, verifiedCpu;
+  for (int run = 0; run < options.runs; ++run) {
+    // Each goes first in every other run.
+    const bool verifyFirst = run % 2 == 1;
+    Timed first = Split(options, scratch, verifyFirst);
+    Timed second = Split(options, scratch, !verifyFirst);
+    if (verifyFirst) std::swap(first, second);
+    plain.push_back(first.seconds);
+    verified.push_back(second.seconds);
+    plainCpu.push_back(first.cpuSeconds);
+    verifiedCpu.push_back(second.cpuSeconds);
+    std::printf("run %d: split %.3f s (cpu %.3f s), split --verify %.3f s (cpu %.3f s)\n", run + 1,
+                first.seconds, first.cpuSeconds, second.seconds, second.cpuSeconds);
+  }
+  const double p = Median(plain), v = Median(verified);
+  const double pc = Median(plainCpu), vc = Median(verifiedCpu);
+  std::printf("median vellisk split:           %.3f s (cpu %.3f s)\n", p, pc);
+  std::printf("median vellisk split --verify:  %.3f s (cpu %.3f s)\n", v, vc);
+  std::printf("ratio split --verify / split:   %.2f (cpu %.2f)\n", v / p, vc / pc);
+
+  fs::remove_all(scratch / "disk");
+  fs::remove(scratch / "source.bin");
+  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
+  return 0;
+}
