@@ -25,5 +25,11 @@ not_here+=:HostileTest.NamesNeverReachTheTerminalRaw
 # Floppy drives here are Linux loop devices; on Windows a drive is its letter.
 not_here+=:CliTest.SplitOntoADriveAndRestoreFromIt
 not_here+=:CliTest.DrivesThatCannotTakeThePieceAreLeftAsTheyAre
+not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
+# The disk that fails only past the cache is a Linux FUSE mount: Wine reads an
+# unbuffered handle through the host's cache, where Windows would reach the
+# disk, so the failure it holds cannot be seen from here.
+not_here+=:CliTest.VerifyInBatchAnswersNoToAnotherDiskAndFails
+not_here+=:CliTest.VerifyReadsPiecesInImagesBackFromTheDisk
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
   --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:FloppyCliTest.*-$not_here" "$@"
