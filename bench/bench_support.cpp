@@ -8,10 +8,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace vellisk::bench {
 
 const char* gProgram = "bench";
+
+Options ParseOptions(int argc, char** argv, Options defaults) {
+  Options options = std::move(defaults);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--runs" && hasValue) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--mib" && hasValue) {
+      options.mib = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--vellisk" && hasValue) {
+      options.vellisk = argv[++i];
+    } else if (arg.starts_with("-")) {
+      Fail(std::string("usage: ") + gProgram +
+           " [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
+    } else {
+      options.folder = arg;
+    }
+  }
+  return options;
+}
 
 void Fail(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", gProgram, what.c_str());

@@ -42,6 +42,16 @@ bool InChild(Work work) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// What every benchmark takes: --runs N, --mib SIZE, --vellisk PATH and a
+// folder to work in; `defaults` stand for what is not given.
+struct Options {
+  int runs = 5;
+  long long mib = 1024;
+  std::string vellisk;
+  fs::path folder;
+};
+Options ParseOptions(int argc, char** argv, Options defaults);
+
 bool MakeSource(const fs::path& path, long long mib);
 bool SameBytes(const fs::path& a, const fs::path& b);
 std::vector<std::string> SortedFiles(const fs::path& folder);

@@ -16,13 +16,6 @@ namespace {
 
 using namespace vellisk::bench;
 
-struct Options {
-  int runs = 7;
-  long long mib = 256;
-  std::string vellisk = VELLISK_EXE;
-  fs::path folder = fs::temp_directory_path() / "vellisk-images";
-};
-
 double VelliskImages(const Options& options, const fs::path& scratch) {
   const auto start = Clock::now();
   const Child split = Run(
@@ -55,23 +48,8 @@ void CheckImages(const Options& options, const fs::path& scratch) {
 }
 
 Options Parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--runs" && hasValue) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--mib" && hasValue) {
-      options.mib = std::max(1LL, std::atoll(argv[++i]));
-    } else if (arg == "--vellisk" && hasValue) {
-      options.vellisk = argv[++i];
-    } else if (arg.starts_with("-")) {
-      Fail("usage: vellisk_images_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
-    } else {
-      options.folder = arg;
-    }
-  }
-  return options;
+  return ParseOptions(argc, argv,
+                      {7, 256, VELLISK_EXE, fs::temp_directory_path() / "vellisk-images"});
 }
 
 }  // namespace

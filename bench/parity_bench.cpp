@@ -19,13 +19,6 @@ namespace {
 
 using namespace vellisk::bench;
 
-struct Options {
-  int runs = 5;
-  long long mib = 512;
-  std::string vellisk = VELLISK_EXE;
-  fs::path folder = fs::temp_directory_path() / "vellisk-parity";
-};
-
 struct Times {
   double split = 0;
   double restore = 0;
@@ -55,23 +48,8 @@ Times Round(const Options& options, const fs::path& scratch, bool parity) {
 }
 
 Options Parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--runs" && hasValue) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--mib" && hasValue) {
-      options.mib = std::max(1LL, std::atoll(argv[++i]));
-    } else if (arg == "--vellisk" && hasValue) {
-      options.vellisk = argv[++i];
-    } else if (arg.starts_with("-")) {
-      Fail("usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
-    } else {
-      options.folder = arg;
-    }
-  }
-  return options;
+  return ParseOptions(argc, argv,
+                      {5, 512, VELLISK_EXE, fs::temp_directory_path() / "vellisk-parity"});
 }
 
 void Report(const char* what, const std::vector<double>& with, const std::vector<double>& without) {

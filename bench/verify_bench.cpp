@@ -18,13 +18,6 @@ namespace {
 
 using namespace vellisk::bench;
 
-struct Options {
-  int runs = 5;
-  long long mib = 1024;
-  std::string vellisk = VELLISK_EXE;
-  fs::path folder = fs::temp_directory_path() / "vellisk-verify";
-};
-
 struct Timed {
   double seconds = 0;
   double cpuSeconds = 0;
@@ -43,23 +36,8 @@ Timed Split(const Options& options, const fs::path& scratch, bool verify) {
 }
 
 Options Parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--runs" && hasValue) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--mib" && hasValue) {
-      options.mib = std::max(1LL, std::atoll(argv[++i]));
-    } else if (arg == "--vellisk" && hasValue) {
-      options.vellisk = argv[++i];
-    } else if (arg.starts_with("-")) {
-      Fail("usage: vellisk_verify_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]");
-    } else {
-      options.folder = arg;
-    }
-  }
-  return options;
+  return ParseOptions(argc, argv,
+                      {5, 1024, VELLISK_EXE, fs::temp_directory_path() / "vellisk-verify"});
 }
 
 }  // namespace
