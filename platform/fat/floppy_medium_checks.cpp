@@ -13,6 +13,14 @@ OpenedMedium MediumFailure(MediumProblem problem, std::string reason) {
   return opened;
 }
 
+void RequireWithin(std::uint64_t size, std::uint64_t offset, std::size_t count) {
+  if (offset > size || count > size - offset) throw DeviceError("beyond the end of the medium");
+}
+
+void FailMedium(const char* what, const std::string& systemText) {
+  throw DeviceError(std::string(what) + " the medium failed: " + systemText);
+}
+
 OpenedMedium RequireFatVolume(OpenedMedium opened) {
   try {
     std::vector<std::uint8_t> first(kBootSectorBytes);
@@ -26,6 +34,15 @@ OpenedMedium RequireFatVolume(OpenedMedium opened) {
     return MediumFailure(MediumProblem::notReady, e.what());
   }
   return opened;
+}
+
+OpenedMedium OpenMediumForWriting(const std::string& path) {
+  OpenedMedium opened = OpenMedium(path, true);
+  return opened.device ? RequireFatVolume(std::move(opened)) : std::move(opened);
+}
+
+OpenedMedium OpenMediumForReading(const std::string& path) {
+  return OpenMedium(path, false);
 }
 
 }  // namespace vellisk::fat

@@ -66,10 +66,10 @@ class FileDevice final : public SectorDevice {
 
  private:
   void Require(std::uint64_t offset, std::size_t count) const {
-    if (offset > FSize || count > FSize - offset) throw DeviceError("beyond the end of the medium");
+    RequireWithin(FSize, offset, count);
   }
   [[noreturn]] static void Fail(const char* what, int error) {
-    throw DeviceError(std::string(what) + " the medium failed: " + SystemText(error));
+    FailMedium(what, SystemText(error));
   }
 
   UniqueFd FFd;
@@ -107,9 +107,11 @@ bool IsReadOnlyDevice(int fd) {
   return ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly != 0;
 }
 
+}  // namespace
+
 // Opens `path` and checks what every use needs; `forWriting` adds the
 // exclusive open and the lock.
-OpenedMedium Open(const std::string& path, bool forWriting) {
+OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
@@ -135,20 +137,9 @@ OpenedMedium Open(const std::string& path, bool forWriting) {
   return opened;
 }
 
-}  // namespace
-
 bool IsBlockDevice(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode);
-}
-
-OpenedMedium OpenMediumForWriting(const std::string& path) {
-  OpenedMedium opened = Open(path, true);
-  return opened.device ? RequireFatVolume(std::move(opened)) : std::move(opened);
-}
-
-OpenedMedium OpenMediumForReading(const std::string& path) {
-  return Open(path, false);
 }
 
 OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {

@@ -73,10 +73,10 @@ class FileDevice final : public SectorDevice {
     return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
   }
   void Require(std::uint64_t offset, std::size_t count) const {
-    if (offset > FSize || count > FSize - offset) throw DeviceError("beyond the end of the medium");
+    RequireWithin(FSize, offset, count);
   }
   [[noreturn]] static void Fail(const char* what, DWORD error) {
-    throw DeviceError(std::string(what) + " the medium failed: " + SystemText(error));
+    FailMedium(what, SystemText(error));
   }
 
   UniqueFile FFile;
@@ -116,8 +116,10 @@ UniqueFile OpenFile(const std::string& path, DWORD access, DWORD share, DWORD di
                                                  : reinterpret_cast<files::FileHandle>(file));
 }
 
+}  // namespace
+
 // Opens `path`, an image file; `forWriting` opens it for this program alone.
-OpenedMedium Open(const std::string& path, bool forWriting) {
+OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
   const DWORD attributes = GetFileAttributesW(files::WidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FailureOfOpen();
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -136,19 +138,8 @@ OpenedMedium Open(const std::string& path, bool forWriting) {
   return opened;
 }
 
-}  // namespace
-
 bool IsBlockDevice(const std::string&) {
   return false;
-}
-
-OpenedMedium OpenMediumForWriting(const std::string& path) {
-  OpenedMedium opened = Open(path, true);
-  return opened.device ? RequireFatVolume(std::move(opened)) : std::move(opened);
-}
-
-OpenedMedium OpenMediumForReading(const std::string& path) {
-  return Open(path, false);
 }
 
 OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
