@@ -1,6 +1,6 @@
 # bash completion for vellisk(1)
 #
-# Every word offered comes from the four tables below: a new command, option
+# Every word offered comes from the five tables below: a new command, option
 # or list of values is a line or a word here. The tables are global (-g)
 # because bash-completion sources this file from inside a function.
 
@@ -31,6 +31,12 @@ declare -gA _vellisk_option_values=(
   [--against]="@path"
   [--only]=""
   [--images]="@folder"
+)
+
+# The options whose value stands in for an operand: `split FILE --images
+# FOLDER` takes no TARGET after it.
+declare -gA _vellisk_operand_options=(
+  [--images]=1
 )
 
 # The options that stand alone, before any command.
@@ -80,6 +86,7 @@ _vellisk() {
     word=${COMP_WORDS[i]}
     if [[ $word == -* ]]; then
       [[ -n ${_vellisk_option_values[$word]+set} ]] && ((i++))
+      [[ -n ${_vellisk_operand_options[$word]+set} ]] && ((operands++))
     elif [[ -z $command ]]; then
       command=$word
     else

@@ -33,6 +33,8 @@ cases=(
   "vellisk split --|--batch --codepage --disk --images --only --parity --size --verify"
   "vellisk split a.bin adir --only |"
   "vellisk split a.bin --images |adir"
+  "vellisk split a.bin --images adir |"
+  "vellisk split --images adir a.bin |"
   "vellisk split a.bin --images adir --disk 1|1.25M 1.44M"
   "vellisk split a.bin --size |1024KB 1410KB 705KB"
   "vellisk split --size 1|1024KB 1410KB"
