@@ -21,7 +21,7 @@ TOutcome PieceTransfer::btnRestoreClick() {
   if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  return RestoreRun(Setting(), *FSource).btnRestoreClick();
+  return RestoreRun(Setting(), *FSource, FRestoreEnd).btnRestoreClick();
 }
 
 TOutcome RestoreRun::btnRestoreClick() {
@@ -77,6 +77,7 @@ bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
     return false;
   }
   Header = reading.header;
+  FHeaderBytes = reading.bytes;
   return true;
 }
 
@@ -101,7 +102,14 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     }
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
   }
+  AfterLastPiece();
   return FOutcome;
+}
+
+void RestoreRun::AfterLastPiece() {
+  if (!FEnd || (FOutcome != ocFinished && FOutcome != ocSalvaged)) return;
+  FOutcome = FEnd->AfterLastPiece(FOutcome, {*FOutHandle, FOutPath, *FPlan, FHeaderBytes});
+  FMadeUp = FOutcome != ocFinished;
 }
 
 // Pieces that no SOURCE holds, as zeros in one step: no disk is asked for,
@@ -138,6 +146,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Stop(ocDeclined);
     Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
   }
+  if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
@@ -192,8 +201,14 @@ CopyResult RestoreRun::CopyFromPiece(PieceReader& in) {
 TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& found,
                                             const PlannedPiece& piece) {
   if (found) return crProceed;
-  return RetryOrAbort(prPieceMissing, msg::kPieceMissing,
-                      {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  const TCheckResult retry = RetryOrAbort(
+      prPieceMissing, msg::kPieceMissing,
+      {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  if (retry != crAbort || !FEnd || !FEnd->MayLeaveOut(piece)) return retry;
+  const TModalResult leave =
+      Ask(prLeaveOut, Numbered(FDiskCount + 1, msg::kLeaveOut), Kind::mtConfirmation,
+          {.disk = FDiskCount + 1, .path = piece.name});
+  return leave == mrYes ? crLeaveOut : crAbort;
 }
 
 }  // namespace vellisk
