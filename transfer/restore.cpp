@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
+#include "transfer/leave_out_reader.h"
 #include "transfer/messages.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
@@ -149,8 +150,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
-  std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
-  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found->place));
+  std::unique_ptr<PieceReader> in = OpenPiece(*found, piece);
   if (ReadsTheTarget(*in)) return false;
   const std::int64_t before = FTotal;
   CopyResult result = CopyFromPiece(*in);
@@ -205,10 +205,31 @@ TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& fou
       prPieceMissing, msg::kPieceMissing,
       {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
   if (retry != crAbort || !FEnd || !FEnd->MayLeaveOut(piece)) return retry;
-  const TModalResult leave =
-      Ask(prLeaveOut, Numbered(FDiskCount + 1, msg::kLeaveOut), Kind::mtConfirmation,
-          {.disk = FDiskCount + 1, .path = piece.name});
-  return leave == mrYes ? crLeaveOut : crAbort;
+  return LeaveOut(piece, {.path = piece.name, .searched = FSource.Labels()}) ? crLeaveOut : crAbort;
+}
+
+// Where the user may go on without a piece, also one that cannot be read to
+// its end.
+std::unique_ptr<PieceReader> RestoreRun::OpenPiece(const FoundPiece& found,
+                                                   const PlannedPiece& piece) {
+  std::unique_ptr<PieceReader> in = FSource.Open(found, piece.span);
+  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found.place));
+  if (!FEnd || !FEnd->MayLeaveOut(piece)) return in;
+  return std::make_unique<LeaveOutReader>(
+      std::move(in), piece.span.Length(),
+      [this, piece, place = found.place](std::int64_t at, const std::string& failure) {
+        return LeaveOut(piece, {.path = place, .reason = failure, .offset = at});
+      });
+}
+
+bool RestoreRun::LeaveOut(const PlannedPiece& piece, TPromptData data) {
+  data.disk = FDiskCount + 1;
+  if (Ask(prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation,
+          std::move(data)) != mrYes) {
+    return false;
+  }
+  FEnd->LeftOut(piece);
+  return true;
 }
 
 }  // namespace vellisk

@@ -22,9 +22,11 @@ struct RestoredFile {
 class RestoreEnd {
  public:
   virtual ~RestoreEnd() = default;
-  // Whether the user may be asked to go on without `piece`, which no disk
-  // holds.
+  // Whether the user may be asked to go on without `piece`, when no disk
+  // holds it or it cannot be read to its end.
   virtual bool MayLeaveOut(const PlannedPiece& piece) = 0;
+  // The user did: zeros stand in for its data, or the rest of it.
+  virtual void LeftOut(const PlannedPiece& piece) = 0;
   // Once the file has its length: `outcome` is ocFinished (its notice given)
   // or ocSalvaged (zeros stood in for some bytes). Returns how the restore
   // ends; a file that ends ocFinished is dated as the original.

@@ -63,12 +63,13 @@ struct TPromptData {
   std::string path;                   // the file concerned (file-name bytes)
   std::int64_t freeBytes = 0;         // prNoSpace
   std::int64_t neededBytes = 0;       // prNoSpace
-  std::vector<std::string> searched;  // prPieceMissing: the SOURCEs looked in
+  std::vector<std::string> searched;  // prPieceMissing, prLeaveOut: the SOURCEs looked in
   // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prPieceLost: why,
   // in the system's words or the command line's
   std::string reason;
   // prVerifyFailed: in the piece, header included, the first byte that
-  // differs, where the piece ended, or where reading it failed
+  // differs, where the piece ended, or where reading it failed; prLeaveOut
+  // for a piece that was found: where it ended or reading it failed
   std::int64_t offset = 0;
 };
 

@@ -21,9 +21,7 @@ const char kNotGiven[] = "no recovery disk was given";
 }  // namespace
 
 bool RecoveryDisk::MayLeaveOut(const PlannedPiece& piece) {
-  if (!FChoices.leaveOut || FChecking.Checks(piece.name)) return false;
-  FLeftOut.insert(piece.name);
-  return true;
+  return FChoices.leaveOut && !FChecking.Checks(piece.name);
 }
 
 TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& restored) {

@@ -49,9 +49,8 @@ class RecoveryDisk : public RestoreEnd {
   // The port for the restore: its "finished" waits for the check.
   TransferPort& Port() { return FHeld; }
 
-  // A piece that may be left out counts as left out from then on: a No to
-  // the question ends the restore.
   bool MayLeaveOut(const PlannedPiece& piece) override;
+  void LeftOut(const PlannedPiece& piece) override { FLeftOut.insert(piece.name); }
   TOutcome AfterLastPiece(TOutcome outcome, const RestoredFile& restored) override;
 
  private:
