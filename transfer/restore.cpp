@@ -201,9 +201,9 @@ CopyResult RestoreRun::CopyFromPiece(PieceReader& in) {
 TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& found,
                                             const PlannedPiece& piece) {
   if (found) return crProceed;
-  const TCheckResult retry = RetryOrAbort(
-      prPieceMissing, msg::kPieceMissing,
-      {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  const TCheckResult retry =
+      RetryOrAbort(prPieceMissing, msg::kPieceMissing,
+                   {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
   if (retry != crAbort || !FEnd || !FEnd->MayLeaveOut(piece)) return retry;
   return LeaveOut(piece, {.path = piece.name, .searched = FSource.Labels()}) ? crLeaveOut : crAbort;
 }
@@ -224,8 +224,8 @@ std::unique_ptr<PieceReader> RestoreRun::OpenPiece(const FoundPiece& found,
 
 bool RestoreRun::LeaveOut(const PlannedPiece& piece, TPromptData data) {
   data.disk = FDiskCount + 1;
-  if (Ask(prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation,
-          std::move(data)) != mrYes) {
+  if (Ask(prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation, std::move(data)) !=
+      mrYes) {
     return false;
   }
   FEnd->LeftOut(piece);

@@ -96,7 +96,8 @@ const char kUsage[] =
     "NAME.vol0+1.par2) on one more disk after the last piece; restore and check\n"
     "use such data wherever a SOURCE holds it, to check every piece and rebuild\n"
     "one that is lost. restore --parity asks for that disk after the last piece\n"
-    "when the first disk does not hold it, and checks every piece. --against compares every piece with what a split of FILE\n"
+    "when the first disk does not hold it, and checks every piece. --against compares every piece "
+    "with what a split of FILE\n"
     "writes. --codepage names the code page of the file name in the header and\n"
     "of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";

@@ -57,7 +57,9 @@ class RecoveryDiskTest : public CliTest {
   }
 
   fs::path Disk(int number) const { return Path("d" + std::to_string(number)); }
-  std::string Piece(int number) const { return "d" + std::to_string(number + 1) + "/report.00" + std::to_string(number); }
+  std::string Piece(int number) const {
+    return "d" + std::to_string(number + 1) + "/report.00" + std::to_string(number);
+  }
 
   // Each request for disk N puts dN in the drive and is answered y, but for
   // the disk in `declined`; every other question takes the next answer.
@@ -148,11 +150,13 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
     const Result restore = RestoreFromTheDrive(loss.options, loss.answers);
 
     EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
-    EXPECT_TRUE(restore.out.ends_with("[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
-                                      "[確認] 処理が終了しました\n"))
+    EXPECT_TRUE(
+        restore.out.ends_with("[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+                              "[確認] 処理が終了しました\n"))
         << restore.out;
     for (const std::string& said : loss.said) {
-      EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n" << restore.out << restore.err;
+      EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n"
+                                                        << restore.out << restore.err;
     }
     EXPECT_TRUE(Restored() == FData);
     EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
@@ -229,7 +233,8 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
     EXPECT_EQ(restore.status, 1) << restore.out << restore.err;
     EXPECT_FALSE(Has(restore.out, kFinished)) << restore.out;
     for (const std::string& said : test.said) {
-      EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n" << restore.out << restore.err;
+      EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n"
+                                                        << restore.out << restore.err;
     }
     // Kept as a failed restore keeps it, and not dated as the original.
     EXPECT_EQ(fs::file_size(Path("out/report.lzh")), kFileSize);
@@ -281,8 +286,7 @@ TEST_F(RecoveryDiskTest, SalvageWithParityKeepsZerosOnlyForWhatIsStillLost) {
                                     " (report.001)\n"))
       << salvaged.out;
   EXPECT_TRUE(Has(salvaged.out, "missing: offset " + std::to_string(2 * kPieceSize) + " length " +
-                                    std::to_string(kFileSize - 2 * kPieceSize) +
-                                    " (report.002)\n"))
+                                    std::to_string(kFileSize - 2 * kPieceSize) + " (report.002)\n"))
       << salvaged.out;
   EXPECT_FALSE(Has(salvaged.out, kFinished));
   std::string expected = FData;

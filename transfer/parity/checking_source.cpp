@@ -156,7 +156,8 @@ CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEn
     set.rebuilt.emplace(entry.name, outcome.bytes);
     return {std::move(outcome.bytes), {}};
   }
-  std::string failure = entry.name + " is " + what + " and cannot be rebuilt: " + WhyNotRebuilt(outcome);
+  std::string failure =
+      entry.name + " is " + what + " and cannot be rebuilt: " + WhyNotRebuilt(outcome);
   FNote(failure);
   return {{}, std::move(failure)};
 }
