@@ -150,8 +150,10 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
-  std::unique_ptr<PieceReader> in = OpenPiece(*found, piece);
+  std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
+  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found->place));
   if (ReadsTheTarget(*in)) return false;
+  in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;
   CopyResult result = CopyFromPiece(*in);
   FMadeUp = FMadeUp || in->MadeUp();
@@ -210,10 +212,9 @@ TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& fou
 
 // Where the user may go on without a piece, also one that cannot be read to
 // its end.
-std::unique_ptr<PieceReader> RestoreRun::OpenPiece(const FoundPiece& found,
-                                                   const PlannedPiece& piece) {
-  std::unique_ptr<PieceReader> in = FSource.Open(found, piece.span);
-  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found.place));
+std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader> in,
+                                                     const FoundPiece& found,
+                                                     const PlannedPiece& piece) {
   if (!FEnd || !FEnd->MayLeaveOut(piece)) return in;
   return std::make_unique<LeaveOutReader>(
       std::move(in), piece.span.Length(),

@@ -29,7 +29,8 @@ class RestoreRun : private TransferRun {
                                   const PlannedPiece& piece);
   CopyResult CopyFromPiece(PieceReader& in);
   void StandInFor(const PieceRun& run);
-  std::unique_ptr<PieceReader> OpenPiece(const FoundPiece& found, const PlannedPiece& piece);
+  std::unique_ptr<PieceReader> MayLeaveOut(std::unique_ptr<PieceReader> in, const FoundPiece& found,
+                                           const PlannedPiece& piece);
   bool LeaveOut(const PlannedPiece& piece, TPromptData data);
   void AfterLastPiece();
   bool TargetIsAPiece(const std::string& targetPath) const;
