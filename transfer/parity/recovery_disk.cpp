@@ -40,7 +40,7 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   }
   par2::SetRepair repair(*data.set);
   if (!ReadBack(repair, entries, restored)) return ocFailed;
-  return Rebuild(outcome, repair, entries, restored, Joined(data.places));
+  return Rebuild(repair, entries, restored, Joined(data.places));
 }
 
 bool RecoveryDisk::Due(const PiecePlan& plan) {
@@ -113,9 +113,8 @@ bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& e
   return true;
 }
 
-TOutcome RecoveryDisk::Rebuild(TOutcome outcome, par2::SetRepair& repair,
-                               const std::vector<Entry>& entries, const RestoredFile& restored,
-                               const std::string& places) {
+TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
+                               const RestoredFile& restored, const std::string& places) {
   std::vector<Entry> lost;
   for (const Entry& entry : entries) {
     if (repair.StateOf(entry.file->name) != par2::PieceState::Verified) {
@@ -130,7 +129,7 @@ TOutcome RecoveryDisk::Rebuild(TOutcome outcome, par2::SetRepair& repair,
   }
   const par2::RebuildOutcome rebuilt = repair.Rebuild();
   if (rebuilt.kind != par2::RebuildKind::Rebuilt) {
-    return StillLost(outcome, lost, WhyNotRebuilt(rebuilt), restored);
+    return StillLost(lost, WhyNotRebuilt(rebuilt), restored);
   }
   const Entry& entry = lost.front();
   if (!WriteRebuilt(entry, rebuilt.bytes, restored)) return ocFailed;
@@ -159,8 +158,8 @@ bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
 
 // Salvaging, a lost piece is zeros as a whole, unless the salvage already
 // knows what it lacks.
-TOutcome RecoveryDisk::StillLost(TOutcome outcome, const std::vector<Entry>& lost,
-                                 const std::string& why, const RestoredFile& restored) {
+TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::string& why,
+                                 const RestoredFile& restored) {
   for (const Entry& entry : lost) {
     const PlannedPiece& piece = entry.piece;
     Notice(prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
@@ -176,7 +175,7 @@ TOutcome RecoveryDisk::StillLost(TOutcome outcome, const std::vector<Entry>& los
     if (!WriteRebuilt(entry, zeros, restored)) return ocFailed;
     FSalvage->Lost({piece.span.fileOffset, piece.span.dataBytes, piece.name});
   }
-  return outcome == ocSalvaged && FSalvage ? ocSalvaged : ocFailed;
+  return FSalvage ? ocSalvaged : ocFailed;
 }
 
 // Without PAR2 data, what was left out stays lost; a check that was asked
@@ -188,7 +187,7 @@ TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, const
     const PlannedPiece piece = plan.Piece(k);
     if (FLeftOut.contains(piece.name)) lost.push_back({piece, nullptr});
   }
-  if (!lost.empty()) return StillLost(outcome, lost, why, restored);
+  if (!lost.empty()) return StillLost(lost, why, restored);
   if (outcome == ocSalvaged) return ocSalvaged;
   if (why != kNotGiven) return ocFailed;
   Notice(prCancelled, msg::kCancelled, Kind::mtWarning, {});

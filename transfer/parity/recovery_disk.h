@@ -65,10 +65,10 @@ class RecoveryDisk : public RestoreEnd {
   bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
   bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                 const RestoredFile& restored);
-  TOutcome Rebuild(TOutcome outcome, par2::SetRepair& repair, const std::vector<Entry>& entries,
+  TOutcome Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
                    const RestoredFile& restored, const std::string& places);
   bool WriteRebuilt(const Entry& entry, const par2::Bytes& bytes, const RestoredFile& restored);
-  TOutcome StillLost(TOutcome outcome, const std::vector<Entry>& lost, const std::string& why,
+  TOutcome StillLost(const std::vector<Entry>& lost, const std::string& why,
                      const RestoredFile& restored);
   TOutcome NotChecked(TOutcome outcome, const PiecePlan& plan, const std::string& why,
                       const RestoredFile& restored);
