@@ -28,6 +28,18 @@ std::vector<FoundPiece> FolderSource::ListPieces() {
   return pieces;
 }
 
+std::vector<FoundPiece> FolderSource::ListEndingIn(const std::string& ending) {
+  const std::string root = FRoot();
+  const std::string wanted = files::AsciiLowered(ending);
+  std::vector<FoundPiece> found;
+  for (const files::TSearchRec& entry : files::ListFolder(root)) {
+    if (!entry.IsFolder && files::AsciiLowered(entry.Name).ends_with(wanted)) {
+      found.push_back(Found(root, entry.Name));
+    }
+  }
+  return found;
+}
+
 // The name as asked for first; then any spelling of it, since a set copied
 // from a floppy to a file system that minds letter case may have come out as
 // "REPORT.001" beside "report.000".

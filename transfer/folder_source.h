@@ -18,6 +18,7 @@ class FolderSource : public PieceSource {
 
   std::vector<std::string> Labels() const override { return {FLabel}; }
   std::vector<FoundPiece> ListPieces() override;
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   // In the folder that was last listed.

@@ -49,5 +49,9 @@ inline constexpr char kCancelled[] = "処理が中止されました";
 inline constexpr char kPieceMissing[] = "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？";
 inline constexpr char kRestoreOverrun[] = "エラーがありました。\r復元が正常に終了しませんでした。";
 inline constexpr char kPieceSizeError[] = "復元サイズにエラーがありました。\r強制終了します。";
+// Restore with a recovery disk (the command line only)
+// (the disk's number comes first)
+inline constexpr char kLeaveOut[] = "枚目のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？";
+inline constexpr char kPieceLost[] = "ﾌｧｲﾙ %s を作り直せません";
 
 }  // namespace vellisk::msg

@@ -8,9 +8,8 @@ namespace vellisk {
 
 HeaderReading ReadPieceHeader(PieceReader& reader) {
   HeaderReading reading;
-  HeaderBytes bytes{};
-  reading.bytesRead = reader.Read(bytes.data(), BlockSize);
-  reading.header = TPieceHeader::FromBytes(bytes);
+  reading.bytesRead = reader.Read(reading.bytes.data(), BlockSize);
+  reading.header = TPieceHeader::FromBytes(reading.bytes);
   if (reader.Failed()) {
     reading.problem = HeaderProblem::ReadFailed;
     reading.failure = reader.Failure();

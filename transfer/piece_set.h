@@ -21,6 +21,7 @@ enum class HeaderProblem {
 
 struct HeaderReading {
   TPieceHeader header;  // meaningful only when `problem` is None
+  HeaderBytes bytes{};  // as read, unused bytes included
   HeaderProblem problem = HeaderProblem::None;
   std::int32_t bytesRead = 0;
   std::string failure;  // for ReadFailed: why

@@ -36,6 +36,10 @@ class PieceSource {
   // Every entry whose name ends in a piece extension, in the order the
   // directory lists them, from one scan of it.
   virtual std::vector<FoundPiece> ListPieces() = 0;
+  // Every file whose name ends in `ending` (ASCII letter case ignored), as
+  // ListPieces lists pieces: the PAR2 files of a set whose pieces are all
+  // lost. Nothing from a source that lists only pieces.
+  virtual std::vector<FoundPiece> ListEndingIn(const std::string& /*ending*/) { return {}; }
   // The piece of that bare name, or nothing. Letter case is ignored, as DOS
   // and Windows ignore it on the disks they wrote.
   virtual std::optional<FoundPiece> FindPiece(const std::string& pieceName) = 0;

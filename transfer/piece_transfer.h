@@ -13,6 +13,7 @@
 #include "transfer/folder_source.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_target.h"
+#include "transfer/restore_end.h"
 #include "transfer/split_choices.h"
 #include "transfer/transfer_port.h"
 #include "transfer/transfer_run.h"
@@ -46,6 +47,9 @@ class PieceTransfer {
   // pieces, so a click can arrive meanwhile: it is ignored.
   bool Busy() const { return FBusy; }
 
+  // What follows the last piece of the next restores; it must outlive them.
+  void SetRestoreEnd(RestoreEnd& end) { FRestoreEnd = &end; }
+
   // What the next splits are asked beyond the window's choices.
   void SetSplitChoices(SplitChoices choices) { FSplitChoices = std::move(choices); }
 
@@ -67,6 +71,7 @@ class PieceTransfer {
   FolderTarget FDriveTarget;
   PieceSource* FSource = &FDriveSource;
   PieceTarget* FTarget = &FDriveTarget;
+  RestoreEnd* FRestoreEnd = nullptr;
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so

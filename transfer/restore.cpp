@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
+#include "transfer/leave_out_reader.h"
 #include "transfer/messages.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
@@ -21,7 +22,7 @@ TOutcome PieceTransfer::btnRestoreClick() {
   if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  return RestoreRun(Setting(), *FSource).btnRestoreClick();
+  return RestoreRun(Setting(), *FSource, FRestoreEnd).btnRestoreClick();
 }
 
 TOutcome RestoreRun::btnRestoreClick() {
@@ -77,6 +78,7 @@ bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
     return false;
   }
   Header = reading.header;
+  FHeaderBytes = reading.bytes;
   return true;
 }
 
@@ -101,7 +103,14 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     }
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
   }
+  AfterLastPiece();
   return FOutcome;
+}
+
+void RestoreRun::AfterLastPiece() {
+  if (!FEnd || (FOutcome != ocFinished && FOutcome != ocSalvaged)) return;
+  FOutcome = FEnd->AfterLastPiece(FOutcome, {*FOutHandle, FOutPath, *FPlan, FHeaderBytes});
+  FMadeUp = FOutcome != ocFinished;
 }
 
 // Pieces that no SOURCE holds, as zeros in one step: no disk is asked for,
@@ -138,11 +147,13 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Stop(ocDeclined);
     Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
   }
+  if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
   if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found->place));
   if (ReadsTheTarget(*in)) return false;
+  in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;
   CopyResult result = CopyFromPiece(*in);
   FMadeUp = FMadeUp || in->MadeUp();
@@ -192,8 +203,34 @@ CopyResult RestoreRun::CopyFromPiece(PieceReader& in) {
 TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& found,
                                             const PlannedPiece& piece) {
   if (found) return crProceed;
-  return RetryOrAbort(prPieceMissing, msg::kPieceMissing,
-                      {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  const TCheckResult retry =
+      RetryOrAbort(prPieceMissing, msg::kPieceMissing,
+                   {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  if (retry != crAbort || !FEnd || !FEnd->MayLeaveOut(piece)) return retry;
+  return LeaveOut(piece, {.path = piece.name, .searched = FSource.Labels()}) ? crLeaveOut : crAbort;
+}
+
+// Where the user may go on without a piece, also one that cannot be read to
+// its end.
+std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader> in,
+                                                     const FoundPiece& found,
+                                                     const PlannedPiece& piece) {
+  if (!FEnd || !FEnd->MayLeaveOut(piece)) return in;
+  return std::make_unique<LeaveOutReader>(
+      std::move(in), piece.span.Length(),
+      [this, piece, place = found.place](std::int64_t at, const std::string& failure) {
+        return LeaveOut(piece, {.path = place, .reason = failure, .offset = at});
+      });
+}
+
+bool RestoreRun::LeaveOut(const PlannedPiece& piece, TPromptData data) {
+  data.disk = FDiskCount + 1;
+  if (Ask(prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation, std::move(data)) !=
+      mrYes) {
+    return false;
+  }
+  FEnd->LeftOut(piece);
+  return true;
 }
 
 }  // namespace vellisk

@@ -8,14 +8,16 @@
 #include "transfer/piece_set.h"
 #include "transfer/piece_source.h"
 #include "transfer/piece_target.h"
+#include "transfer/restore_end.h"
 #include "transfer/transfer_run.h"
 
 namespace vellisk {
 
 class RestoreRun : private TransferRun {
  public:
-  RestoreRun(const RunSetting& setting, PieceSource& source)
-      : TransferRun(setting), FSource(source) {}
+  // `end`, when given, follows the last piece.
+  RestoreRun(const RunSetting& setting, PieceSource& source, RestoreEnd* end = nullptr)
+      : TransferRun(setting), FSource(source), FEnd(end) {}
 
   TOutcome btnRestoreClick();
 
@@ -27,13 +29,19 @@ class RestoreRun : private TransferRun {
                                   const PlannedPiece& piece);
   CopyResult CopyFromPiece(PieceReader& in);
   void StandInFor(const PieceRun& run);
+  std::unique_ptr<PieceReader> MayLeaveOut(std::unique_ptr<PieceReader> in, const FoundPiece& found,
+                                           const PlannedPiece& piece);
+  bool LeaveOut(const PlannedPiece& piece, TPromptData data);
+  void AfterLastPiece();
   bool TargetIsAPiece(const std::string& targetPath) const;
   bool ReadsTheTarget(const PieceReader& in);
   void CloseTarget();
 
   PieceSource& FSource;
+  RestoreEnd* FEnd;
   std::string FFileName;           // the bare name restored
   std::optional<PiecePlan> FPlan;  // named after the first piece found
+  HeaderBytes FHeaderBytes{};      // as read
   std::string FOutPath;
   std::unique_ptr<FileWriter> FOutHandle;  // the file rebuilt
   // Whether the source stood in for bytes that a piece lacked: such a file is

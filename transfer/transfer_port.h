@@ -21,6 +21,7 @@ enum class TPrompt {
   prPieceExists,
   prPieceMissing,
   prVerifyRetry,  // another disk for a piece that did not read back as written?
+  prLeaveOut,     // go on without a piece, to rebuild it from the recovery disk?
   // Notices (OK)
   prDisksNeeded,
   prFinished,
@@ -43,6 +44,7 @@ enum class TPrompt {
   prPieceSizeError,
   prVerifyFailed,    // a piece read back from its disk is not what was written
   prOnlyOutOfRange,  // a disk asked for by number is beyond the set
+  prPieceLost,       // a piece that the recovery data could not rebuild
 };
 using enum TPrompt;
 
@@ -61,10 +63,13 @@ struct TPromptData {
   std::string path;                   // the file concerned (file-name bytes)
   std::int64_t freeBytes = 0;         // prNoSpace
   std::int64_t neededBytes = 0;       // prNoSpace
-  std::vector<std::string> searched;  // prPieceMissing: the SOURCEs looked in
-  std::string reason;  // prCannotRead, prCannotWrite, prVerifyFailed: why, in the system's words
+  std::vector<std::string> searched;  // prPieceMissing, prLeaveOut: the SOURCEs looked in
+  // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prPieceLost: why,
+  // in the system's words or the command line's
+  std::string reason;
   // prVerifyFailed: in the piece, header included, the first byte that
-  // differs, where the piece ended, or where reading it failed
+  // differs, where the piece ended, or where reading it failed; prLeaveOut
+  // for a piece that was found: where it ended or reading it failed
   std::int64_t offset = 0;
 };
 

@@ -79,7 +79,7 @@ const char kUsage[] =
     "[--parity] [--batch] [--codepage NAME]\n"
     "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
     "                     [--verify] [--only LIST] [--parity]\n"
-    "       vellisk restore SOURCE... FOLDER [--batch] [--salvage] [--codepage NAME]\n"
+    "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
     "       vellisk --help | --version\n"
@@ -95,7 +95,9 @@ const char kUsage[] =
     "(exit status 3). --parity writes PAR2 recovery data (NAME.par2,\n"
     "NAME.vol0+1.par2) on one more disk after the last piece; restore and check\n"
     "use such data wherever a SOURCE holds it, to check every piece and rebuild\n"
-    "one that is lost. --against compares every piece with what a split of FILE\n"
+    "one that is lost. restore --parity asks for that disk after the last piece\n"
+    "when the first disk does not hold it, and checks every piece. --against compares every piece "
+    "with what a split of FILE\n"
     "writes. --codepage names the code page of the file name in the header and\n"
     "of 8.3 names in images (any iconv name; CP932 by\n"
     "default, as a Japanese Windows writes it). See vellisk(1).\n";
@@ -169,8 +171,8 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   if (diskGiven && !command.imageFolder) {
     return Refuse(error, "--disk is for split --images");
   }
-  if (command.parity && command.action != Action::Split) {
-    return Refuse(error, "--parity is for split");
+  if (command.parity && command.action != Action::Split && command.action != Action::Restore) {
+    return Refuse(error, "--parity is for split and restore");
   }
   // Recovery data is made from every piece as it is written.
   if (command.parity && !command.only.empty()) {

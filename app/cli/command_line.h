@@ -25,7 +25,8 @@ struct Command {
   bool verify = false;
   std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
   std::string against;             // check: the file the pieces should come from
-  bool parity = false;             // split: PAR2 recovery data on one more disk
+  // split: PAR2 recovery data on one more disk; restore: ask for that disk
+  bool parity = false;
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/parity/parity_split.h"
+#include "transfer/parity/recovery_disk.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/salvage.h"
@@ -125,19 +126,26 @@ int Restore(const Command& command, Terminal& terminal) {
   auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
   if (!list) return kFailed;
   // Salvaging stands in only for what the PAR2 data could not rebuild.
-  CheckingSource checking(*list, [&terminal](const std::string& note) {
+  const CheckingSource::Note note = [&terminal](const std::string& text) {
     terminal.out << std::flush;
-    terminal.err << "vellisk: " << files::DisplayText(note) << std::endl;
-  });
+    terminal.err << "vellisk: " << files::DisplayText(text) << std::endl;
+  };
+  CheckingSource checking(*list, note);
   SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = command.operands.back();
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   // Several SOURCEs, or a file of several disks, hold every disk at once.
-  if (list->Labels().size() > 1) port.TakeDisksAsInserted();
-  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  const bool oneDrive = list->Labels().size() == 1;
+  if (!oneDrive) port.TakeDisksAsInserted();
+  // Only someone at the drive can fetch the recovery disk for what is left out.
+  const RecoveryChoices choices{.always = command.parity,
+                                .leaveOut = oneDrive && !command.batch && !command.salvage};
+  RecoveryDisk recovery(port, *list, checking, choices, note, command.salvage ? &salvage : nullptr);
+  PieceTransfer transfer(recovery.Port(), inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
+  transfer.SetRestoreEnd(recovery);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);

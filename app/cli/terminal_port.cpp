@@ -70,14 +70,28 @@ TModalResult TerminalPort::Show(const TDialog& dialog) {
   return answer;
 }
 
-// Which SOURCEs were searched for a piece that none of them holds.
+// Which SOURCEs were searched for a piece that none of them holds, or where
+// a piece that may be left out stopped.
 void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
+  if (dialog.prompt == prLeaveOut && dialog.data.searched.empty()) return SayWhereItStopped(dialog);
   if (dialog.prompt != prPieceMissing || dialog.data.searched.empty()) return;
   FOut << std::flush;
   FProgress << "vellisk: " << files::DisplayText(dialog.data.path) << " is in none of:";
   for (const std::string& label : dialog.data.searched)
     FProgress << " " << files::DisplayText(label);
   FProgress << std::endl;
+}
+
+void TerminalPort::SayWhereItStopped(const TDialog& dialog) {
+  const TPromptData& data = dialog.data;
+  FOut << std::flush;
+  FProgress << "vellisk: " << files::DisplayText(data.path);
+  if (data.reason.empty()) {
+    FProgress << " ends after " << data.offset << " bytes" << std::endl;
+  } else {
+    FProgress << " cannot be read after " << data.offset << " bytes ("
+              << files::DisplayText(data.reason) << ")" << std::endl;
+  }
 }
 
 bool TerminalPort::IsDiskRequest(TPrompt prompt) {

@@ -34,6 +34,7 @@ class TerminalPort : public TransferPort {
   TModalResult AskTerminal();
   void FollowDisks(const TDialog& dialog);
   void SayWhatIsMissing(const TDialog& dialog);
+  void SayWhereItStopped(const TDialog& dialog);
 
   std::istream& FIn;
   std::ostream& FOut;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -56,15 +58,54 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
   fs::create_directories(FDir / "out");
 }
 
-Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
-  Spill(FDir / ".in", input);
+std::string CliTest::CommandLine(const std::vector<std::string>& args) const {
   std::string command = "cd " + ShellQuoted(FDir.string()) + " && ";
   if (FTimeLimit > 0) command += "timeout -s KILL " + std::to_string(FTimeLimit) + " ";
   command += ShellQuoted(ProgramUnderTest());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " <.in >.out 2>.err";
+  return command;
+}
+
+Result CliTest::Run(const std::vector<std::string>& args, const std::string& input) {
+  Spill(FDir / ".in", input);
+  const std::string command = CommandLine(args) + " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(FDir / ".out"), Slurp(FDir / ".err")};
+}
+
+// The program's stdin and stdout are pipes; a question is an output that
+// ends in "(y/n) " and waits for its line.
+Result CliTest::Converse(const std::vector<std::string>& args, const Answerer& answer) {
+  signal(SIGPIPE, SIG_IGN);  // a run that ended early must fail the test, not end it
+  int toProgram[2];
+  int fromProgram[2];
+  if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) return {};
+  const std::string command = CommandLine(args) + " 2>.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(toProgram[0], 0);
+    dup2(fromProgram[1], 1);
+    for (const int fd : {toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]}) close(fd);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toProgram[0]);
+  close(fromProgram[1]);
+  std::string out;
+  char c = 0;
+  while (read(fromProgram[0], &c, 1) == 1) {
+    out += c;
+    if (!out.ends_with("(y/n) ")) continue;
+    const std::size_t start = out.rfind("\n[");
+    const std::string line = answer(out.substr(start == std::string::npos ? 0 : start + 1)) + "\n";
+    out += line;
+    if (write(toProgram[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+  }
+  close(toProgram[1]);
+  close(fromProgram[0]);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out, Slurp(FDir / ".err")};
 }
 
 std::string CliTest::MakeFile(const std::string& name, std::size_t size) {

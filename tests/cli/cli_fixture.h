@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class CliTest : public ::testing::Test {
 
   // Runs in the scratch folder with `input` on stdin.
   Result Run(const std::vector<std::string>& args, const std::string& input = "");
+  // Runs as Run does, answering each question as it comes: `answer` hears
+  // the question (its caption, text and "(y/n) ") and gives the line typed,
+  // which the output then shows after it, as a terminal would.
+  using Answerer = std::function<std::string(const std::string& question)>;
+  Result Converse(const std::vector<std::string>& args, const Answerer& answer);
   // From now on a run that outlives `seconds` is killed (its status then is
   // 137), so that a run that would go on for hours fails the test instead.
   void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
@@ -43,6 +49,8 @@ class CliTest : public ::testing::Test {
 
  private:
   TempFolder FScratch;
+  std::string CommandLine(const std::vector<std::string>& args) const;
+
   fs::path FDir;
   int FTimeLimit = 0;
 };

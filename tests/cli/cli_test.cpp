@@ -107,6 +107,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"check", "a", "--against"},
       {"split", "a", "b", "--against", "a"},
       {"split", "a", "b", "--only", "2", "--parity"},
+      {"check", "a", "--parity"},
   };
   for (const auto& args : cases) {
     const Result result = Run(args);
@@ -117,7 +118,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
   for (const char* usage :
-       {"vellisk restore SOURCE... FOLDER [--batch] [--salvage]",
+       {"vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage]",
         "vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]", "--version"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }

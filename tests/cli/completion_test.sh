@@ -39,7 +39,7 @@ cases=(
   "vellisk split a.bin --size |1024KB 1410KB 705KB"
   "vellisk split --size 1|1024KB 1410KB"
   "vellisk restore --s|--salvage"
-  "vellisk --batch restore --|--batch --codepage --salvage"
+  "vellisk --batch restore --|--batch --codepage --parity --salvage"
   "vellisk check --|--against --codepage --size"
   "vellisk check adir --against a|a.bin adir"
   "vellisk info --codepage CP9|CP932 CP936 CP949 CP950"

@@ -6,6 +6,7 @@
 
 #include "platform/files/path_text.h"
 #include "transfer/parity/parity_target.h"
+#include "transfer/parity/rebuild_text.h"
 #include "transfer/piece_naming.h"
 
 namespace vellisk {
@@ -31,12 +32,6 @@ class CheckedReader : public PieceReader {
   std::size_t FAt = 0;
 };
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 std::string DamageText(par2::Damage damage, std::uint64_t length, const std::string& failure) {
   if (!failure.empty()) {
     return "unreadable after " + std::to_string(length) + " bytes (" + failure + ")";
@@ -51,20 +46,6 @@ std::string DamageText(par2::Damage damage, std::uint64_t length, const std::str
   }
 }
 
-std::string WhyNot(const par2::RebuildOutcome& outcome) {
-  switch (outcome.kind) {
-    case par2::RebuildKind::NoRecoveryData:
-      return "the PAR2 data holds no recovery data";
-    case par2::RebuildKind::TooManyLost:
-      return "the recovery data rebuilds one piece, and " + std::to_string(outcome.pieces.size()) +
-             " are lost (" + Joined(outcome.pieces) + ")";
-    case par2::RebuildKind::SeveralSlices:
-      return "the PAR2 data was not written for this set's pieces";
-    default:
-      return "what was rebuilt does not match its MD5";
-  }
-}
-
 }  // namespace
 
 std::vector<FoundPiece> CheckingSource::ListPieces() {
@@ -75,6 +56,8 @@ std::vector<FoundPiece> CheckingSource::ListPieces() {
     listed.insert(files::AsciiLowered(piece.name));
     stems.push_back(StemOf(piece.name));
   }
+  // A set whose every piece is lost is known by its PAR2 files alone.
+  for (std::string& stem : ParityStems(FInner)) stems.push_back(std::move(stem));
   for (const std::string& stem : stems) {
     const Checked* set = Load(stem);
     if (!set || !set->data.set) continue;
@@ -173,7 +156,8 @@ CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEn
     set.rebuilt.emplace(entry.name, outcome.bytes);
     return {std::move(outcome.bytes), {}};
   }
-  std::string failure = entry.name + " is " + what + " and cannot be rebuilt: " + WhyNot(outcome);
+  std::string failure =
+      entry.name + " is " + what + " and cannot be rebuilt: " + WhyNotRebuilt(outcome);
   FNote(failure);
   return {{}, std::move(failure)};
 }

@@ -29,6 +29,9 @@ class CheckingSource : public PieceSource {
   // Also the pieces that PAR2 data names and no source holds (a lost first
   // piece among them), as pieces to rebuild.
   std::vector<FoundPiece> ListPieces() override;
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override {
+    return FInner.ListEndingIn(ending);
+  }
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // The whole piece is read and checked here; the reader hands out bytes
   // that matched their MD5, or rebuilt ones.
@@ -38,6 +41,13 @@ class CheckingSource : public PieceSource {
   }
   std::optional<std::int64_t> MostPieces() override { return FInner.MostPieces(); }
   std::int64_t RootSlots() const override { return FInner.RootSlots(); }
+
+  // Whether PAR2 data for the set of that piece is at hand, so that its
+  // pieces are checked here.
+  bool Checks(const std::string& pieceName) {
+    const Checked* set = SetFor(pieceName);
+    return set && set->data.set;
+  }
 
  private:
   struct Checked {

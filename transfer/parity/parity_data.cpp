@@ -86,6 +86,20 @@ ParityData LoadParity(PieceSource& source, const std::string& stem) {
   return data;
 }
 
+std::vector<std::string> ParityStems(PieceSource& source) {
+  std::vector<std::string> stems;
+  for (const FoundPiece& file : source.ListEndingIn(".par2")) {
+    std::string stem = StemOf(file.name);
+    // NAME.vol0+1.par2
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && files::AsciiLowered(stem.substr(dot)).starts_with(".vol")) {
+      stem.erase(dot);
+    }
+    if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
+  }
+  return stems;
+}
+
 const par2::FileEntry* FindEntry(const par2::RecoverySet& set, const std::string& name) {
   const std::string wanted = files::AsciiLowered(name);
   const auto entry = std::find_if(set.files.begin(), set.files.end(), [&](const auto& file) {

@@ -25,6 +25,10 @@ struct ParityData {
 // not found.
 ParityData LoadParity(PieceSource& source, const std::string& stem);
 
+// NAME for each PAR2 file NAME.par2 or NAME.volA+B.par2 that `source` lists,
+// each once.
+std::vector<std::string> ParityStems(PieceSource& source);
+
 // The set's file of that name, whatever its letter case; nothing when none.
 const par2::FileEntry* FindEntry(const par2::RecoverySet& set, const std::string& name);
 

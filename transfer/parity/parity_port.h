@@ -1,7 +1,7 @@
 #pragma once
-// The split's port while the recovery data takes one more disk: the number
-// of disks announced counts that disk too, and "finished" waits until it is
-// written.
+// The port of a split or restore while the recovery data takes one more
+// disk: the number of disks a split announces counts that disk too, and
+// "finished" waits until it is written, or read and the pieces checked.
 #include "transfer/transfer_port.h"
 
 namespace vellisk {

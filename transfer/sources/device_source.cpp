@@ -54,6 +54,14 @@ std::vector<FoundPiece> DeviceSource::ListPieces() {
   return pieces;
 }
 
+std::vector<FoundPiece> DeviceSource::ListEndingIn(const std::string& ending) {
+  ReadDisk();
+  std::vector<FoundPiece> found;
+  if (!FDisk) return found;
+  for (FoundPiece& file : FDisk->ListEndingIn(ending)) found.push_back(AsOurs(std::move(file)));
+  return found;
+}
+
 std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) {
   ReadDisk();
   if (!FDisk) return std::nullopt;

@@ -16,6 +16,7 @@ class DeviceSource : public PieceSource {
 
   std::vector<std::string> Labels() const override { return {FPath}; }
   std::vector<FoundPiece> ListPieces() override;
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // From the disk read when the piece was found.
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;

@@ -80,6 +80,15 @@ class ImageSource : public PieceSource {
     return pieces;
   }
 
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override {
+    const std::string wanted = files::AsciiLowered(ending);
+    std::vector<FoundPiece> found;
+    for (std::size_t i = 0; i < FFiles.size(); ++i) {
+      if (files::AsciiLowered(FFiles[i].name).ends_with(wanted)) found.push_back(Found(i));
+    }
+    return found;
+  }
+
   // As the DOS that wrote the disk, whatever the letter case.
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override {
     const std::string wanted = files::AsciiLowered(pieceName);

@@ -81,6 +81,19 @@ std::unique_ptr<PieceReader> SalvagingSource::Open(const FoundPiece& piece, cons
   return std::make_unique<PatchingReader>(std::move(inner), span, piece.name, FMissing);
 }
 
+void SalvagingSource::Recovered(const std::string& piece) {
+  std::erase_if(FMissing, [&](const MissingRange& range) {
+    return range.piece == piece && range.lastPiece.empty();
+  });
+}
+
+void SalvagingSource::Lost(const MissingRange& range) {
+  Recovered(range.piece);
+  const auto after = std::find_if(FMissing.begin(), FMissing.end(),
+                                  [&](const MissingRange& r) { return r.offset > range.offset; });
+  FMissing.insert(after, range);
+}
+
 std::optional<PieceRun> SalvagingSource::StandInRun(const PiecePlan& plan, std::int32_t number) {
   if (!FInner.MostPieces()) return std::nullopt;
   if (!FCensus) FCensus.emplace(FInner.ListPieces());

@@ -27,6 +27,9 @@ class SalvagingSource : public PieceSource {
 
   std::vector<std::string> Labels() const override { return FInner.Labels(); }
   std::vector<FoundPiece> ListPieces() override { return FInner.ListPieces(); }
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override {
+    return FInner.ListEndingIn(ending);
+  }
   // Every piece is found: one that the inner source lacks is stood in for.
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
@@ -40,6 +43,11 @@ class SalvagingSource : public PieceSource {
   std::optional<PieceRun> StandInRun(const PiecePlan& plan, std::int32_t number) override;
 
   const std::vector<MissingRange>& Missing() const { return FMissing; }
+  // Once the restored file was checked against recovery data: a piece found
+  // whole there, or rebuilt, lacks nothing; one still lost lacks all of
+  // `range`, its data.
+  void Recovered(const std::string& piece);
+  void Lost(const MissingRange& range);
 
  private:
   PieceSource& FInner;

@@ -26,6 +26,14 @@ std::vector<FoundPiece> SourceList::ListPieces() {
   return pieces;
 }
 
+std::vector<FoundPiece> SourceList::ListEndingIn(const std::string& ending) {
+  std::vector<FoundPiece> found;
+  for (const auto& source : FSources) {
+    for (FoundPiece& file : source->ListEndingIn(ending)) found.push_back(std::move(file));
+  }
+  return found;
+}
+
 const std::vector<std::vector<FoundPiece>>& SourceList::Listings() {
   if (FListings.empty()) {
     for (const auto& source : FSources) FListings.push_back(source->ListPieces());

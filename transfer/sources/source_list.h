@@ -18,6 +18,7 @@ class SourceList : public PieceSource {
   std::vector<std::string> Labels() const override;
   // Each SOURCE's pieces in turn, in the order the SOURCEs were given.
   std::vector<FoundPiece> ListPieces() override;
+  std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // By the SOURCE that found it.
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;

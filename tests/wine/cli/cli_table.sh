@@ -32,4 +32,4 @@ not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
 not_here+=:CliTest.VerifyInBatchAnswersNoToAnotherDiskAndFails
 not_here+=:CliTest.VerifyReadsPiecesInImagesBackFromTheDisk
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:FloppyCliTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*-$not_here" "$@"

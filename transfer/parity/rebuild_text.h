@@ -1,0 +1,16 @@
+#pragma once
+// Why the recovery data could not rebuild what is lost, in the words the
+// command line shows.
+#include <string>
+#include <vector>
+
+#include "transfer/par2/set_repair.h"
+
+namespace vellisk {
+
+std::string WhyNotRebuilt(const par2::RebuildOutcome& outcome);
+
+// "a, b, c"
+std::string Joined(const std::vector<std::string>& names);
+
+}  // namespace vellisk

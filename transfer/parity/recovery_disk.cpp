@@ -1,0 +1,217 @@
+#include "transfer/parity/recovery_disk.h"
+
+#include <algorithm>
+
+#include "platform/files/files.h"
+#include "transfer/messages.h"
+#include "transfer/par2/set_writer.h"
+#include "transfer/parity/parity_target.h"
+#include "transfer/parity/rebuild_text.h"
+#include "transfer/transfer_text.h"
+
+namespace vellisk {
+namespace {
+
+using Kind = TMsgDlgType;
+
+constexpr std::int32_t kReadBytes = 256 * 1024;
+
+const char kNotGiven[] = "no recovery disk was given";
+
+}  // namespace
+
+bool RecoveryDisk::MayLeaveOut(const PlannedPiece& piece) {
+  return FChoices.leaveOut && !FChecking.Checks(piece.name);
+}
+
+TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& restored) {
+  const PiecePlan& plan = restored.plan;
+  if (!Due(plan)) return outcome == ocFinished ? Whole() : outcome;
+  std::string whyNone;
+  const ParityData data = AskForTheDisk(plan, whyNone);
+  if (!data.set) return NotChecked(outcome, plan, whyNone, restored);
+  std::vector<Entry> entries;
+  if (!DescribesThePlan(data, plan, entries)) {
+    Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+           {.disk = plan.Count() + 1,
+            .path = data.places.front(),
+            .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
+    return NotChecked(outcome, plan, "the PAR2 data describes another set", restored);
+  }
+  par2::SetRepair repair(*data.set);
+  if (!ReadBack(repair, entries, restored)) return ocFailed;
+  return Rebuild(repair, entries, restored, Joined(data.places));
+}
+
+bool RecoveryDisk::Due(const PiecePlan& plan) {
+  if (FChecking.Checks(plan.Piece(0).name)) return false;
+  return FChoices.always || !FLeftOut.empty();
+}
+
+// Looked for on the disk after the last piece; nothing, and why, when no
+// usable PAR2 data of the set is given.
+ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNone) {
+  const std::int64_t disk = plan.Count() + 1;
+  const std::string stem = StemOf(plan.Piece(0).name);
+  whyNone = kNotGiven;
+  while (Ask(prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
+             {.disk = disk}) == mrYes) {
+    ParityData data = LoadParity(FDisks, stem);
+    if (data.set) return data;
+    if (data.Found()) {
+      Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+             {.disk = disk, .path = data.places.front(), .reason = data.problem});
+      whyNone = "the PAR2 data cannot be used";
+      return {};
+    }
+    const std::string index = par2::IndexFileName(stem);
+    if (Ask(prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+            {.disk = disk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
+      break;
+    }
+  }
+  return {};
+}
+
+// The same pieces, every one of them, as the header plans.
+bool RecoveryDisk::DescribesThePlan(const ParityData& data, const PiecePlan& plan,
+                                    std::vector<Entry>& entries) {
+  if (static_cast<std::int64_t>(data.set->files.size()) != plan.Count()) return false;
+  for (std::int32_t k = 0; k < plan.Count(); ++k) {
+    const PlannedPiece piece = plan.Piece(k);
+    const par2::FileEntry* file = FindEntry(*data.set, piece.name);
+    if (!file) return false;
+    entries.push_back({piece, file});
+  }
+  return true;
+}
+
+// Each piece as it went into the file: the header as read, then its data.
+bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
+                            const RestoredFile& restored) {
+  FileWriter& file = restored.file;
+  std::vector<std::uint8_t> buffer(kReadBytes);
+  for (const Entry& entry : entries) {
+    const PieceSpan& span = entry.piece.span;
+    repair.Begin(entry.file->name);
+    if (span.headerBytes > 0) repair.Update(restored.header);
+    bool read = files::FileSeek(file.File(), span.fileOffset);
+    for (std::int64_t left = span.dataBytes; read && left > 0;) {
+      const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(left, kReadBytes));
+      const std::int32_t got = file.Io().Read(file.File(), buffer.data(), want);
+      read = got > 0;
+      if (read) repair.Update({buffer.data(), static_cast<std::size_t>(got)});
+      left -= got;
+    }
+    repair.End();
+    if (!read) {
+      Notice(prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+             {.path = restored.path, .reason = files::LastErrorText()});
+      return false;
+    }
+  }
+  return true;
+}
+
+TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
+                               const RestoredFile& restored, const std::string& places) {
+  std::vector<Entry> lost;
+  for (const Entry& entry : entries) {
+    if (repair.StateOf(entry.file->name) != par2::PieceState::Verified) {
+      lost.push_back(entry);
+    } else if (FSalvage) {
+      FSalvage->Recovered(entry.piece.name);
+    }
+  }
+  if (lost.empty()) {
+    FNote("every piece matches its MD5 in the PAR2 data in " + places);
+    return Whole();
+  }
+  const par2::RebuildOutcome rebuilt = repair.Rebuild();
+  if (rebuilt.kind != par2::RebuildKind::Rebuilt) {
+    return StillLost(lost, WhyNotRebuilt(rebuilt), restored);
+  }
+  const Entry& entry = lost.front();
+  if (!WriteRebuilt(entry, rebuilt.bytes, restored)) return ocFailed;
+  FNote(entry.piece.name + " is " + StateOf(entry) + ": rebuilt from the recovery data in " +
+        places);
+  if (FSalvage) FSalvage->Recovered(entry.piece.name);
+  return Whole();
+}
+
+// The piece's data in its place; its header, when it has one, is the one
+// already read.
+bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
+                                const RestoredFile& restored) {
+  const PieceSpan& span = entry.piece.span;
+  FileWriter& file = restored.file;
+  const std::uint8_t* data = bytes.data() + span.headerBytes;
+  const auto count = static_cast<std::int32_t>(span.dataBytes);
+  if (files::FileSeek(file.File(), span.fileOffset) && file.Write(data, count) && file.Flush()) {
+    return true;
+  }
+  const std::string why = file.Failure().empty() ? files::LastErrorText() : file.Failure();
+  Notice(prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
+         {.path = restored.path, .reason = why});
+  return false;
+}
+
+// Salvaging, a lost piece is zeros as a whole, unless the salvage already
+// knows what it lacks.
+TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::string& why,
+                                 const RestoredFile& restored) {
+  for (const Entry& entry : lost) {
+    const PlannedPiece& piece = entry.piece;
+    Notice(prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
+           {.disk = piece.span.number + 1,
+            .path = piece.name,
+            .reason = piece.name + " is " + StateOf(entry) + "; " + why});
+    if (!FSalvage) continue;
+    const auto& missing = FSalvage->Missing();
+    const bool known = std::any_of(missing.begin(), missing.end(),
+                                   [&](const MissingRange& r) { return r.piece == piece.name; });
+    if (known) continue;
+    const par2::Bytes zeros(static_cast<std::size_t>(piece.span.Length()));
+    if (!WriteRebuilt(entry, zeros, restored)) return ocFailed;
+    FSalvage->Lost({piece.span.fileOffset, piece.span.dataBytes, piece.name});
+  }
+  return FSalvage ? ocSalvaged : ocFailed;
+}
+
+// Without PAR2 data, what was left out stays lost; a check that was asked
+// for and not made does not end "finished".
+TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, const std::string& why,
+                                  const RestoredFile& restored) {
+  std::vector<Entry> lost;
+  for (std::int32_t k = 0; k < plan.Count(); ++k) {
+    const PlannedPiece piece = plan.Piece(k);
+    if (FLeftOut.contains(piece.name)) lost.push_back({piece, nullptr});
+  }
+  if (!lost.empty()) return StillLost(lost, why, restored);
+  if (outcome == ocSalvaged) return ocSalvaged;
+  if (why != kNotGiven) return ocFailed;
+  Notice(prCancelled, msg::kCancelled, Kind::mtWarning, {});
+  return ocDeclined;
+}
+
+TOutcome RecoveryDisk::Whole() {
+  if (FSalvage && !FSalvage->Missing().empty()) return ocSalvaged;
+  Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
+  return ocFinished;
+}
+
+std::string RecoveryDisk::StateOf(const Entry& entry) const {
+  return FLeftOut.contains(entry.piece.name) ? "missing" : "damaged (its MD5 does not match)";
+}
+
+TModalResult RecoveryDisk::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
+                               TPromptData data) {
+  return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+}
+
+void RecoveryDisk::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind,
+                          TPromptData data) {
+  FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+}
+
+}  // namespace vellisk

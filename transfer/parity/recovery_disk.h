@@ -1,0 +1,90 @@
+#pragma once
+// The recovery disk of a restore whose disks come one by one: the PAR2 data
+// that `split --parity` writes on the disk after the last piece. It is asked
+// for after the last piece, with the same question and the next number, when
+// a piece was left out, or always when the user says the set has one. Every
+// piece is then checked against its MD5, read back from the restored file
+// (the first piece's header as read from its disk), and the one piece that
+// is lost is rebuilt in its place. A set whose PAR2 data was at hand from the
+// start is checked as it is read (CheckingSource) and needs no such disk.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "transfer/par2/set_repair.h"
+#include "transfer/parity/checking_source.h"
+#include "transfer/parity/parity_data.h"
+#include "transfer/parity/parity_port.h"
+#include "transfer/restore_end.h"
+#include "transfer/sources/salvage.h"
+
+namespace vellisk {
+
+struct RecoveryChoices {
+  // Ask for the recovery disk even when nothing was left out (restore --parity).
+  bool always = false;
+  // Offer to go on without a piece that no disk holds: someone answers, and
+  // the disks come one by one.
+  bool leaveOut = false;
+};
+
+class RecoveryDisk : public RestoreEnd {
+ public:
+  using Note = CheckingSource::Note;
+  // `disks`: where the recovery disk is looked for; `checking`: whether the
+  // set's PAR2 data was at hand; `salvage`: when salvaging, its record of
+  // zeros, which the check amends (what is rebuilt is zeros no longer, what
+  // is still lost is zeros as a whole).
+  RecoveryDisk(TransferPort& port, PieceSource& disks, CheckingSource& checking,
+               RecoveryChoices choices, Note note, SalvagingSource* salvage = nullptr)
+      : FPort(port),
+        FHeld(port),
+        FDisks(disks),
+        FChecking(checking),
+        FChoices(choices),
+        FNote(std::move(note)),
+        FSalvage(salvage) {}
+
+  // The port for the restore: its "finished" waits for the check.
+  TransferPort& Port() { return FHeld; }
+
+  bool MayLeaveOut(const PlannedPiece& piece) override;
+  void LeftOut(const PlannedPiece& piece) override { FLeftOut.insert(piece.name); }
+  TOutcome AfterLastPiece(TOutcome outcome, const RestoredFile& restored) override;
+
+ private:
+  // A piece of the plan and its file in the PAR2 data.
+  struct Entry {
+    PlannedPiece piece;
+    const par2::FileEntry* file;
+  };
+
+  bool Due(const PiecePlan& plan);
+  ParityData AskForTheDisk(const PiecePlan& plan, std::string& whyNone);
+  bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
+  bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
+                const RestoredFile& restored);
+  TOutcome Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
+                   const RestoredFile& restored, const std::string& places);
+  bool WriteRebuilt(const Entry& entry, const par2::Bytes& bytes, const RestoredFile& restored);
+  TOutcome StillLost(const std::vector<Entry>& lost, const std::string& why,
+                     const RestoredFile& restored);
+  TOutcome NotChecked(TOutcome outcome, const PiecePlan& plan, const std::string& why,
+                      const RestoredFile& restored);
+  TOutcome Whole();
+  std::string StateOf(const Entry& entry) const;
+  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
+  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
+
+  TransferPort& FPort;
+  ParityPort FHeld;
+  PieceSource& FDisks;
+  CheckingSource& FChecking;
+  const RecoveryChoices FChoices;
+  Note FNote;
+  SalvagingSource* FSalvage;
+  std::set<std::string> FLeftOut;  // by the plan's name
+};
+
+}  // namespace vellisk
