@@ -1,6 +1,7 @@
 // What the set writer puts in the index and the recovery file, read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/par2/support/par2_fixture.h"
@@ -67,6 +68,33 @@ TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
   }
 }
 
+// Every piece continued in turn by a part of its own, last piece first, as
+// the split's pass over the file reads them; pieces past 16 KiB, of lengths
+// that end inside a block, the last a short one.
+TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
+  const std::vector<PieceBytes> pieces = MakePieces("f", 5 * 17001 + 77, 17001, 5);
+  const Par2Files sequential = WritePar2(pieces);
+  for (std::size_t part : {1, 63, 1000, 20000}) {
+    std::vector<par2::PieceFile> files;
+    for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+    par2::SetWriter writer(files);
+    for (std::size_t at = 0; !writer.Complete(); at += part) {
+      std::vector<par2::PieceBytes> parts;
+      for (std::size_t k = pieces.size(); k-- > 0;) {
+        const Bytes& bytes = pieces[k].bytes;
+        if (at < bytes.size())
+          parts.push_back({k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+      }
+      writer.WriteSideBySide(parts);
+    }
+    par2::MemorySink index, recovery;
+    writer.WriteIndex(index);
+    writer.WriteRecovery(recovery);
+    EXPECT_EQ(index.Bytes(), sequential.index) << part;
+    EXPECT_EQ(recovery.Bytes(), sequential.recovery) << part;
+  }
+}
+
 TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(par2::SetWriter({}), std::invalid_argument);
   EXPECT_THROW(par2::SetWriter({{"a.000", 1024}, {"a.000", 10}}), std::invalid_argument);
@@ -76,6 +104,10 @@ TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(writer.WriteIndex(sink), std::logic_error);
   EXPECT_THROW(writer.Write(RandomBytes(3, 1)), std::logic_error);
   EXPECT_TRUE(writer.Complete());
+  const Bytes three = RandomBytes(3, 1);
+  const par2::PieceBytes beyond[] = {{1, three}}, noSuchPiece[] = {{2, {}}};
+  EXPECT_THROW(writer.WriteSideBySide(beyond), std::logic_error);
+  EXPECT_THROW(writer.WriteSideBySide(noSuchPiece), std::logic_error);
   writer.WriteIndex(sink);
   EXPECT_FALSE(sink.Bytes().empty());
 }

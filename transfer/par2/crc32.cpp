@@ -6,8 +6,7 @@
 
 namespace vellisk::par2 {
 
-#if defined(__x86_64__) || defined(__i386__)
-#define VELLISK_X86_FOLDING 1
+#ifdef VELLISK_X86_LANES
 namespace folding {
 std::size_t Fold(std::uint32_t crc, const std::uint8_t* p, std::size_t count, std::uint8_t* rest);
 }  // namespace folding
@@ -49,7 +48,7 @@ std::uint32_t ByTables(std::uint32_t r, const std::uint8_t* p, std::size_t left)
   return r;
 }
 
-#ifdef VELLISK_X86_FOLDING
+#ifdef VELLISK_X86_LANES
 // The folded 16 bytes leave the remainder the bytes did: the tables take it
 // from there with a register of zero.
 std::uint32_t ByFolding(std::uint32_t r, const std::uint8_t* p, std::size_t left) {
@@ -62,7 +61,7 @@ std::uint32_t ByFolding(std::uint32_t r, const std::uint8_t* p, std::size_t left
 
 std::vector<Crc32Way> FindWays() {
   std::vector<Crc32Way> found = {Crc32Way::Tables};
-#ifdef VELLISK_X86_FOLDING
+#ifdef VELLISK_X86_LANES
   __builtin_cpu_init();
   if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("pclmul")) {
     found.push_back(Crc32Way::Folding);
@@ -80,7 +79,7 @@ const std::vector<Crc32Way>& Crc32WaysHere() {
 
 void Crc32::Update(std::span<const std::uint8_t> bytes) {
   switch (FWay) {
-#ifdef VELLISK_X86_FOLDING
+#ifdef VELLISK_X86_LANES
     case Crc32Way::Folding:
       FRegister = ByFolding(FRegister, bytes.data(), bytes.size());
       return;

@@ -1,8 +1,8 @@
 #pragma once
 // The 64 steps of MD5 over a vector of lanes, for each instruction set's
 // translation unit to instantiate with its own vector type `V`. `V` gives
-// the type T, kLanes, Load, Store, Set, Add, Rotl<n> and the four round
-// functions F, G, H, I. Included only where the flags of one instruction set
+// the type T, kLanes, Load, Store, Set, Add, Rotl<n>, the four round
+// functions F, G, H, I, and Words (WordsThroughMemory serves). Included only where the flags of one instruction set
 // apply; nothing else of the library may be inlined here, or the linker
 // might keep a copy built for a processor that lacks the instructions.
 #include <cstddef>
@@ -67,25 +67,31 @@ inline void AllSteps(typename V::T (&r)[4], const typename V::T (&m)[16],
   (Step<V, I>(r, m), ...);
 }
 
+// Each lane's sixteen words side by side, so that word i of every lane
+// loads as one vector; x86 is little-endian, as MD5 reads its words.
+template <class V>
+inline void WordsThroughMemory(const std::uint8_t* const* data, std::size_t offset,
+                               typename V::T (&m)[16]) {
+  alignas(64) std::uint32_t words[16][V::kLanes];
+  for (std::size_t lane = 0; lane < V::kLanes; ++lane) {
+    for (int i = 0; i < 16; ++i) std::memcpy(&words[i][lane], data[lane] + offset + 4 * i, 4);
+  }
+  for (int i = 0; i < 16; ++i) m[i] = V::Load(words[i]);
+}
+
 template <class V>
 void Compress(std::uint32_t* const* states, const std::uint8_t* const* data, std::size_t blocks) {
   using T = typename V::T;
   constexpr std::size_t kLanes = V::kLanes;
-  alignas(64) std::uint32_t words[16][kLanes];
+  alignas(64) std::uint32_t words[4][kLanes];
   T state[4];
   for (int k = 0; k < 4; ++k) {
     for (std::size_t lane = 0; lane < kLanes; ++lane) words[k][lane] = states[lane][k];
     state[k] = V::Load(words[k]);
   }
   for (std::size_t block = 0; block < blocks; ++block) {
-    // Each lane's sixteen words side by side, so that word i of every lane
-    // loads as one vector; x86 is little-endian, as MD5 reads its words.
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      const std::uint8_t* in = data[lane] + 64 * block;
-      for (int i = 0; i < 16; ++i) std::memcpy(&words[i][lane], in + 4 * i, 4);
-    }
     T m[16];
-    for (int i = 0; i < 16; ++i) m[i] = V::Load(words[i]);
+    V::Words(data, 64 * block, m);
     T r[4] = {state[0], state[1], state[2], state[3]};
     AllSteps<V>(r, m, std::make_integer_sequence<int, 64>{});
     for (int k = 0; k < 4; ++k) state[k] = V::Add(state[k], r[k]);

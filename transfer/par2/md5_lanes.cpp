@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "transfer/par2/md5.h"
@@ -12,10 +13,13 @@
 namespace vellisk::par2 {
 namespace lanes {
 
-#if defined(__x86_64__) || defined(__i386__)
-#define VELLISK_X86_LANES 1
+// The lanes' units are built where CMake finds x86 (and the wide ones only
+// beside SSE2, outside Windows); these say which.
+#ifdef VELLISK_X86_LANES
 void CompressSse2(std::uint32_t* const* states, const std::uint8_t* const* data,
                   std::size_t blocks);
+#endif
+#ifdef VELLISK_WIDE_LANES
 void CompressAvx2(std::uint32_t* const* states, const std::uint8_t* const* data,
                   std::size_t blocks);
 void CompressAvx512(std::uint32_t* const* states, const std::uint8_t* const* data,
@@ -30,6 +34,9 @@ struct Scalar {
   static T Load(const std::uint32_t* p) { return *p; }
   static void Store(std::uint32_t* p, T v) { *p = v; }
   static T Set(std::uint32_t k) { return k; }
+  static void Words(const std::uint8_t* const* data, std::size_t offset, T (&m)[16]) {
+    for (int i = 0; i < 16; ++i) std::memcpy(&m[i], data[0] + offset + 4 * i, 4);
+  }
   static T Add(T a, T b) { return a + b; }
   template <int N>
   static T Rotl(T a) {
@@ -54,12 +61,10 @@ std::vector<Md5Lanes> FindLanes() {
   // The checks for AVX also ask the system whether it saves the registers.
   __builtin_cpu_init();
   if (__builtin_cpu_supports("sse2")) found.push_back(Md5Lanes::Sse2);
-#ifndef _WIN32
-  // Windows builds stay with SSE2: GCC for Windows may keep 32-byte vectors
-  // on a stack it has not aligned for them.
+#endif
+#ifdef VELLISK_WIDE_LANES
   if (__builtin_cpu_supports("avx2")) found.push_back(Md5Lanes::Avx2);
   if (__builtin_cpu_supports("avx512f")) found.push_back(Md5Lanes::Avx512);
-#endif
 #endif
   return found;
 }
@@ -81,6 +86,8 @@ void CompressLanes(Md5Lanes lanes, std::uint32_t* const* states, const std::uint
 #ifdef VELLISK_X86_LANES
     case Md5Lanes::Sse2:
       return lanes::CompressSse2(states, data, blocks);
+#endif
+#ifdef VELLISK_WIDE_LANES
     case Md5Lanes::Avx2:
       return lanes::CompressAvx2(states, data, blocks);
     case Md5Lanes::Avx512:

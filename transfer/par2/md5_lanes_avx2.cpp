@@ -15,6 +15,9 @@ struct Avx2 {
   }
   static void Store(std::uint32_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<T*>(p), v); }
   static T Set(std::uint32_t k) { return _mm256_set1_epi32(static_cast<int>(k)); }
+  static void Words(const std::uint8_t* const* data, std::size_t offset, T (&m)[16]) {
+    WordsThroughMemory<Avx2>(data, offset, m);
+  }
   static T Add(T a, T b) { return _mm256_add_epi32(a, b); }
   template <int N>
   static T Rotl(T a) {

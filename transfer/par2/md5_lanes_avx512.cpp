@@ -14,6 +14,32 @@ struct Avx512 {
   static T Load(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
   static void Store(std::uint32_t* p, T v) { _mm512_storeu_si512(p, v); }
   static T Set(std::uint32_t k) { return _mm512_set1_epi32(static_cast<int>(k)); }
+  // Sixteen blocks of sixteen words turned into sixteen vectors of one word
+  // each, in registers: pairs of words, then quarters, then the 128-bit
+  // quarters of four rows across.
+  static void Words(const std::uint8_t* const* data, std::size_t offset, T (&m)[16]) {
+    T u[4][4];  // [group of four lanes][word within each 128-bit quarter]
+    for (int g = 0; g < 4; ++g) {
+      T r[4];
+      for (int k = 0; k < 4; ++k) r[k] = _mm512_loadu_si512(data[4 * g + k] + offset);
+      const T t0 = _mm512_unpacklo_epi32(r[0], r[1]), t1 = _mm512_unpackhi_epi32(r[0], r[1]);
+      const T t2 = _mm512_unpacklo_epi32(r[2], r[3]), t3 = _mm512_unpackhi_epi32(r[2], r[3]);
+      u[g][0] = _mm512_unpacklo_epi64(t0, t2);
+      u[g][1] = _mm512_unpackhi_epi64(t0, t2);
+      u[g][2] = _mm512_unpacklo_epi64(t1, t3);
+      u[g][3] = _mm512_unpackhi_epi64(t1, t3);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const T v0 = _mm512_shuffle_i32x4(u[0][k], u[1][k], 0x88);
+      const T v1 = _mm512_shuffle_i32x4(u[0][k], u[1][k], 0xdd);
+      const T w0 = _mm512_shuffle_i32x4(u[2][k], u[3][k], 0x88);
+      const T w1 = _mm512_shuffle_i32x4(u[2][k], u[3][k], 0xdd);
+      m[k] = _mm512_shuffle_i32x4(v0, w0, 0x88);
+      m[4 + k] = _mm512_shuffle_i32x4(v1, w1, 0x88);
+      m[8 + k] = _mm512_shuffle_i32x4(v0, w0, 0xdd);
+      m[12 + k] = _mm512_shuffle_i32x4(v1, w1, 0xdd);
+    }
+  }
   static T Add(T a, T b) { return _mm512_add_epi32(a, b); }
   template <int N>
   static T Rotl(T a) {

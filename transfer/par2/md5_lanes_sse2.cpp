@@ -13,6 +13,9 @@ struct Sse2 {
   static T Load(const std::uint32_t* p) { return _mm_load_si128(reinterpret_cast<const T*>(p)); }
   static void Store(std::uint32_t* p, T v) { _mm_store_si128(reinterpret_cast<T*>(p), v); }
   static T Set(std::uint32_t k) { return _mm_set1_epi32(static_cast<int>(k)); }
+  static void Words(const std::uint8_t* const* data, std::size_t offset, T (&m)[16]) {
+    WordsThroughMemory<Sse2>(data, offset, m);
+  }
   static T Add(T a, T b) { return _mm_add_epi32(a, b); }
   template <int N>
   static T Rotl(T a) {

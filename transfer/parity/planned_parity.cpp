@@ -1,0 +1,121 @@
+#include "transfer/parity/planned_parity.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "transfer/piece_reader.h"
+
+namespace vellisk {
+namespace {
+
+constexpr std::int32_t kChunkBytes = 64 * 1024;
+
+// All `count` bytes, or fewer where the file ends or fails.
+std::int32_t ReadFull(PieceReader& reader, std::uint8_t* into, std::int32_t count) {
+  std::int32_t done = 0;
+  while (done < count) {
+    const std::int32_t read = reader.Read(into + done, count - done);
+    if (read <= 0) break;
+    done += read;
+  }
+  return done;
+}
+
+// One lane: a reader of its own on the file, so that each reads ahead as a
+// file read from start to end does.
+struct Lane {
+  std::unique_ptr<FilePieceReader> reader;
+  std::size_t piece = 0;
+  std::int64_t left = 0;
+};
+
+class PieceHashing {
+ public:
+  PieceHashing(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io)
+      : FPath(sourcePath), FPlan(plan), FIo(io), FWriter(PieceFilesOf(plan)) {}
+
+  PlannedParity Run() {
+    const HeaderBytes header = FPlan.Header().ToBytes();
+    if (FPlan.Piece(0).span.headerBytes > 0) {
+      const par2::PieceBytes part{0, header};
+      FWriter.WriteSideBySide({&part, 1});
+    }
+    const auto count = static_cast<std::size_t>(FPlan.Count());
+    FLanes.resize(std::min(count, static_cast<std::size_t>(par2::FastestMd5Lanes())));
+    FChunks = std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes);
+    for (std::size_t first = 0; first < count; first += FLanes.size()) {
+      if (!Start(first) || !HashLanes()) return {std::nullopt, FFailure};
+    }
+    if (!FWriter.Complete()) return {std::nullopt, "the file is shorter than planned"};
+    return {std::move(FWriter), {}};
+  }
+
+ private:
+  bool Start(std::size_t first) {
+    for (std::size_t k = 0; k < FLanes.size(); ++k) {
+      Lane& lane = FLanes[k];
+      lane.piece = first + k;
+      lane.left = 0;
+      if (lane.piece >= static_cast<std::size_t>(FPlan.Count())) continue;
+      if (!lane.reader) lane.reader = FilePieceReader::Open(FPath, FIo);
+      if (!lane.reader) return Fail("it cannot be opened: " + files::LastErrorText());
+      const PieceSpan span = FPlan.Piece(static_cast<std::int32_t>(lane.piece)).span;
+      if (!lane.reader->Seek(span.fileOffset)) return Fail(lane.reader->Failure());
+      lane.left = span.dataBytes;
+    }
+    return true;
+  }
+
+  bool HashLanes() {
+    std::vector<par2::PieceBytes> parts;
+    while (true) {
+      parts.clear();
+      for (std::size_t k = 0; k < FLanes.size(); ++k) {
+        Lane& lane = FLanes[k];
+        if (lane.left == 0) continue;
+        const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(lane.left, kChunkBytes));
+        std::uint8_t* chunk = FChunks.get() + k * kChunkBytes;
+        const std::int32_t read = ReadFull(*lane.reader, chunk, want);
+        if (read < want) {
+          return Fail(lane.reader->Failed() ? lane.reader->Failure()
+                                            : "the file is shorter than planned");
+        }
+        lane.left -= read;
+        parts.push_back({lane.piece, {chunk, static_cast<std::size_t>(read)}});
+      }
+      if (parts.empty()) return true;
+      FWriter.WriteSideBySide(parts);
+    }
+  }
+
+  bool Fail(std::string why) {
+    FFailure = std::move(why);
+    return false;
+  }
+
+  const std::string& FPath;
+  const PiecePlan& FPlan;
+  files::FileIo& FIo;
+  par2::SetWriter FWriter;
+  std::vector<Lane> FLanes;
+  std::unique_ptr<std::uint8_t[]> FChunks;
+  std::string FFailure;
+};
+
+}  // namespace
+
+std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan) {
+  std::vector<par2::PieceFile> pieces;
+  for (std::int32_t k = 0; k < plan.Count(); ++k) {
+    const PlannedPiece piece = plan.Piece(k);
+    pieces.push_back({piece.name, static_cast<std::uint64_t>(piece.span.Length())});
+  }
+  return pieces;
+}
+
+PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
+                                files::FileIo& io) {
+  return PieceHashing(sourcePath, plan, io).Run();
+}
+
+}  // namespace vellisk

@@ -1,0 +1,29 @@
+#pragma once
+// The PAR2 checksums and recovery slice of a split's pieces, taken from the
+// file split rather than from the bytes on their way to the disks, so that
+// the split's copy stays the system's own. The pieces are read side by side,
+// as many at once as MD5 has lanes, each from its own place in the file; the
+// first piece's header comes from the plan. Memory: a chunk per lane and the
+// recovery slice.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_io.h"
+#include "transfer/par2/set_writer.h"
+#include "transfer/piece_set.h"
+
+namespace vellisk {
+
+// The pieces of the plan as the set writer takes them, in order.
+std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan);
+
+struct PlannedParity {
+  std::optional<par2::SetWriter> writer;  // complete, or nothing
+  std::string failure;                    // why nothing, in the system's words
+};
+
+PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
+                                files::FileIo& io = files::SystemIo());
+
+}  // namespace vellisk
