@@ -2,25 +2,26 @@
 
 #include "transfer/messages.h"
 #include "transfer/parity/parity_disk.h"
-#include "transfer/parity/planned_parity.h"
 #include "transfer/transfer_text.h"
 
 namespace vellisk {
 
 TOutcome ParitySplit::Finish(TOutcome split) {
   if (split != ocFinished || !FHeld.FinishedHeld()) return split;
+  std::optional<PlannedParity> parity = FParity.Parity();
   // A finished split made its plan; this is only a guard.
-  if (!FParity.Plan()) return ocFailed;
+  if (!parity) return ocFailed;
   const std::string& path = FParity.SourcePath();
-  PlannedParity parity = HashPlannedPieces(path, *FParity.Plan());
-  if (!parity.writer) return Failed(prCannotRead, WithPath(msg::kCannotRead, path), parity.failure);
-  // The pieces hold the file as the split read it, the recovery data as it
-  // was read now: only an unchanged file makes them agree.
+  if (!parity->writer) {
+    return Failed(prCannotRead, WithPath(msg::kCannotRead, path), parity->failure);
+  }
+  // The pieces hold the file as the split's copy read it, the recovery data
+  // as the second reading found it: only an unchanged file makes them agree.
   if (!FParity.StampAtPlan() || files::StampOf(path) != FParity.StampAtPlan()) {
     return Failed(prSourceGrew, msg::kSourceGrew, "the file changed while it was split");
   }
   const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1);
-  return WriteParityDisk(FPort, FInner, MakeParityFiles(*parity.writer, FParity.Stem(), FOneFile),
+  return WriteParityDisk(FPort, FInner, MakeParityFiles(*parity->writer, FParity.Stem(), FOneFile),
                          disk);
 }
 

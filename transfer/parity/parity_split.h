@@ -2,7 +2,7 @@
 // A split with PAR2 recovery data: the pieces go to `target` exactly as
 // without it, and after the last piece one more disk takes the index and the
 // recovery file, whose checksums are taken from the file split, read once
-// more, several pieces side by side. A file written to during the split
+// more beside the copy, several pieces side by side. A file written to during the split
 // (its size or time of last write changed) gets no recovery data: the run
 // fails, as for a file that grew. Use Port() and Target() for the split,
 // then hand its outcome to Finish().

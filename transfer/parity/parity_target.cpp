@@ -11,9 +11,18 @@ std::string StemOf(const std::string& pieceName) {
 // changes its stamp.
 void ParityTarget::PlanMade(const PiecePlan& plan) {
   FInner.PlanMade(plan);
-  FPlan.emplace(plan);
+  FRun.reset();
   FStamp = files::StampOf(FSourcePath);
   FStem = StemOf(plan.Piece(0).name);
+  FPieceCount = plan.Count();
+  FRun = std::make_unique<PlannedParityRun>(FSourcePath, plan);
+}
+
+std::optional<PlannedParity> ParityTarget::Parity() {
+  if (!FRun) return std::nullopt;
+  PlannedParity parity = FRun->Result();
+  FRun.reset();
+  return parity;
 }
 
 }  // namespace vellisk

@@ -1,13 +1,15 @@
 #pragma once
 // A target that passes every piece on to another untouched (so that the
-// split's copy stays the system's) and keeps the split's plan, and the file's
-// size and time of last write as they were when the plan was made, for the
-// recovery data to be taken from the file after the last piece.
+// split's copy stays the system's). Once the plan is made, it keeps the
+// file's size and time of last write, and starts taking the recovery data
+// from the file on a thread of its own.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/files/files.h"
+#include "transfer/parity/planned_parity.h"
 #include "transfer/piece_target.h"
 
 namespace vellisk {
@@ -30,20 +32,22 @@ class ParityTarget : public PieceTarget {
     return FInner.ReadBack(piece);
   }
 
-  const std::optional<PiecePlan>& Plan() const { return FPlan; }
   const std::string& SourcePath() const { return FSourcePath; }
+  // The recovery data, once taken (waits for it); nothing before a plan.
+  std::optional<PlannedParity> Parity();
   // Nothing when the file could not be queried.
   const std::optional<files::FileStamp>& StampAtPlan() const { return FStamp; }
   // NAME of NAME.000, and how many pieces the plan has.
   const std::string& Stem() const { return FStem; }
-  std::int64_t PieceCount() const { return FPlan ? FPlan->Count() : 0; }
+  std::int64_t PieceCount() const { return FPieceCount; }
 
  private:
   PieceTarget& FInner;
   std::string FSourcePath;
-  std::optional<PiecePlan> FPlan;
   std::optional<files::FileStamp> FStamp;
   std::string FStem;
+  std::int64_t FPieceCount = 0;
+  std::unique_ptr<PlannedParityRun> FRun;
 };
 
 // NAME for the piece name NAME.000 (or NAME.001, ...).

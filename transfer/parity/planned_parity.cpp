@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "transfer/piece_reader.h"
 
@@ -31,8 +32,9 @@ struct Lane {
 
 class PieceHashing {
  public:
-  PieceHashing(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io)
-      : FPath(sourcePath), FPlan(plan), FIo(io), FWriter(PieceFilesOf(plan)) {}
+  PieceHashing(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io,
+               const std::atomic<bool>* stop)
+      : FPath(sourcePath), FPlan(plan), FIo(io), FStop(stop), FWriter(PieceFilesOf(plan)) {}
 
   PlannedParity Run() {
     const HeaderBytes header = FPlan.Header().ToBytes();
@@ -69,6 +71,7 @@ class PieceHashing {
   bool HashLanes() {
     std::vector<par2::PieceBytes> parts;
     while (true) {
+      if (FStop && *FStop) return Fail("stopped");
       parts.clear();
       for (std::size_t k = 0; k < FLanes.size(); ++k) {
         Lane& lane = FLanes[k];
@@ -96,6 +99,7 @@ class PieceHashing {
   const std::string& FPath;
   const PiecePlan& FPlan;
   files::FileIo& FIo;
+  const std::atomic<bool>* FStop;
   par2::SetWriter FWriter;
   std::vector<Lane> FLanes;
   std::unique_ptr<std::uint8_t[]> FChunks;
@@ -114,8 +118,32 @@ std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan) {
 }
 
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
-                                files::FileIo& io) {
-  return PieceHashing(sourcePath, plan, io).Run();
+                                files::FileIo& io, const std::atomic<bool>* stop) {
+  return PieceHashing(sourcePath, plan, io, stop).Run();
+}
+
+// Nothing may leave the thread: what throws ends as a failure.
+PlannedParityRun::PlannedParityRun(std::string sourcePath, PiecePlan plan)
+    : FPath(std::move(sourcePath)), FPlan(std::move(plan)) {
+  FThread = std::make_unique<WorkerThread>([this] {
+    try {
+      FResult = HashPlannedPieces(FPath, FPlan, files::SystemIo(), &FStop);
+    } catch (const std::exception& e) {
+      FResult = {std::nullopt, e.what()};
+    } catch (...) {
+      FResult = {std::nullopt, "the recovery data could not be taken"};
+    }
+  });
+}
+
+PlannedParityRun::~PlannedParityRun() {
+  FStop = true;
+  FThread.reset();
+}
+
+PlannedParity PlannedParityRun::Result() {
+  FThread.reset();
+  return std::move(FResult);
 }
 
 }  // namespace vellisk

@@ -5,11 +5,14 @@
 // as many at once as MD5 has lanes, each from its own place in the file; the
 // first piece's header comes from the plan. Memory: a chunk per lane and the
 // recovery slice.
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_io.h"
+#include "platform/threads/worker_thread.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/piece_set.h"
 
@@ -23,7 +26,30 @@ struct PlannedParity {
   std::string failure;                    // why nothing, in the system's words
 };
 
+// `stop`, once true, ends the reading early, with a failure.
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
-                                files::FileIo& io = files::SystemIo());
+                                files::FileIo& io = files::SystemIo(),
+                                const std::atomic<bool>* stop = nullptr);
+
+// HashPlannedPieces on a thread of its own, beside the split's copy: the
+// machine's second core hashes while the system copies.
+class PlannedParityRun {
+ public:
+  PlannedParityRun(std::string sourcePath, PiecePlan plan);
+  // Stops the reading, when it still runs, and waits for it.
+  ~PlannedParityRun();
+  PlannedParityRun(const PlannedParityRun&) = delete;
+  PlannedParityRun& operator=(const PlannedParityRun&) = delete;
+
+  // Waits for the end; once.
+  PlannedParity Result();
+
+ private:
+  std::string FPath;
+  PiecePlan FPlan;
+  std::atomic<bool> FStop{false};
+  PlannedParity FResult;
+  std::unique_ptr<WorkerThread> FThread;
+};
 
 }  // namespace vellisk
