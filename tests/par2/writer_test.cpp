@@ -95,6 +95,34 @@ TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
   }
 }
 
+// Two writers, each given every other piece (as two threads are), make one
+// with the files of a single writer; a piece given to both is refused.
+TEST(SetWriter, TwoWritersOfHalfThePiecesMakeOne) {
+  const std::vector<PieceBytes> pieces = MakePieces("f", 4 * 3000 + 10, 3000, 6);
+  const Par2Files single = WritePar2(pieces);
+  std::vector<par2::PieceFile> files;
+  for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+  par2::SetWriter even(files), odd(files), again(files);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const par2::PieceBytes part[] = {{k, pieces[k].bytes}};
+    (k % 2 == 0 ? even : odd).WriteSideBySide(part);
+    if (k == 1) again.WriteSideBySide(part);
+  }
+  EXPECT_FALSE(even.Complete());
+  even.Absorb(std::move(odd));
+  ASSERT_TRUE(even.Complete());
+  par2::MemorySink index, recovery;
+  even.WriteIndex(index);
+  even.WriteRecovery(recovery);
+  EXPECT_EQ(index.Bytes(), single.index);
+  EXPECT_EQ(recovery.Bytes(), single.recovery);
+  par2::SetWriter twice(files);
+  const par2::PieceBytes first[] = {{1, pieces[1].bytes}};
+  twice.WriteSideBySide(first);
+  EXPECT_THROW(twice.Absorb(std::move(again)), std::logic_error);
+  EXPECT_THROW(twice.Absorb(par2::SetWriter({{"g.000", 10}})), std::logic_error);
+}
+
 TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(par2::SetWriter({}), std::invalid_argument);
   EXPECT_THROW(par2::SetWriter({{"a.000", 1024}, {"a.000", 10}}), std::invalid_argument);

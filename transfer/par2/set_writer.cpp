@@ -80,6 +80,21 @@ void SetWriter::WriteSideBySide(std::span<const PieceBytes> parts) {
   }
 }
 
+void SetWriter::Absorb(SetWriter&& other) {
+  const auto same = [](const PieceFile& a, const PieceFile& b) {
+    return a.name == b.name && a.length == b.length;
+  };
+  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(), same))
+    throw std::logic_error("PAR2 data of another set of pieces");
+  for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
+    if (FPieces[piece].length == 0 || other.FHashers[piece].Length() == 0) continue;
+    if (FHashers[piece].Length() != 0) throw std::logic_error(FPieces[piece].name + " given twice");
+    FHashers[piece] = std::move(other.FHashers[piece]);
+    if (other.FFinished[piece]) FinishPiece(piece);
+  }
+  XorInto(FSum, other.FSum);
+}
+
 void SetWriter::SkipFinishedPieces() {
   while (FCurrent < FPieces.size() && FFinished[FCurrent]) ++FCurrent;
 }

@@ -41,6 +41,10 @@ class SetWriter {
   // Bytes of several pieces at once, hashed side by side; std::logic_error
   // for bytes beyond a piece's end. Do not mix with Write.
   void WriteSideBySide(std::span<const PieceBytes> parts);
+  // Takes over the pieces `other` finished and adds its sum: two writers of
+  // the same pieces, each given some of them (on two threads), make one.
+  // std::logic_error for another list of pieces or a piece given to both.
+  void Absorb(SetWriter&& other);
   bool Complete() const { return FDone == FPieces.size(); }
   std::uint64_t SliceBytes() const { return FSliceBytes; }
 

@@ -30,25 +30,33 @@ struct Lane {
   std::int64_t left = 0;
 };
 
+// Which groups of pieces (as many as there are lanes) one reading takes:
+// those whose number leaves `part` when divided by `parts`.
+struct Share {
+  std::size_t part = 0;
+  std::size_t parts = 1;
+};
+
 class PieceHashing {
  public:
   PieceHashing(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io,
-               const std::atomic<bool>* stop)
-      : FPath(sourcePath), FPlan(plan), FIo(io), FStop(stop), FWriter(PieceFilesOf(plan)) {}
+               const std::atomic<bool>* stop, Share share)
+      : FPath(sourcePath),
+        FPlan(plan),
+        FIo(io),
+        FStop(stop),
+        FShare(share),
+        FWriter(PieceFilesOf(plan)) {}
 
+  // The writer with the pieces of this share in it.
   PlannedParity Run() {
-    const HeaderBytes header = FPlan.Header().ToBytes();
-    if (FPlan.Piece(0).span.headerBytes > 0) {
-      const par2::PieceBytes part{0, header};
-      FWriter.WriteSideBySide({&part, 1});
-    }
     const auto count = static_cast<std::size_t>(FPlan.Count());
     FLanes.resize(std::min(count, static_cast<std::size_t>(par2::FastestMd5Lanes())));
     FChunks = std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes);
-    for (std::size_t first = 0; first < count; first += FLanes.size()) {
+    const std::size_t step = FLanes.size() * FShare.parts;
+    for (std::size_t first = FLanes.size() * FShare.part; first < count; first += step) {
       if (!Start(first) || !HashLanes()) return {std::nullopt, FFailure};
     }
-    if (!FWriter.Complete()) return {std::nullopt, "the file is shorter than planned"};
     return {std::move(FWriter), {}};
   }
 
@@ -64,6 +72,11 @@ class PieceHashing {
       const PieceSpan span = FPlan.Piece(static_cast<std::int32_t>(lane.piece)).span;
       if (!lane.reader->Seek(span.fileOffset)) return Fail(lane.reader->Failure());
       lane.left = span.dataBytes;
+      if (span.headerBytes > 0) {
+        const HeaderBytes header = FPlan.Header().ToBytes();
+        const par2::PieceBytes part{lane.piece, header};
+        FWriter.WriteSideBySide({&part, 1});
+      }
     }
     return true;
   }
@@ -100,6 +113,7 @@ class PieceHashing {
   const PiecePlan& FPlan;
   files::FileIo& FIo;
   const std::atomic<bool>* FStop;
+  Share FShare;
   par2::SetWriter FWriter;
   std::vector<Lane> FLanes;
   std::unique_ptr<std::uint8_t[]> FChunks;
@@ -117,33 +131,59 @@ std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan) {
   return pieces;
 }
 
-PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
-                                files::FileIo& io, const std::atomic<bool>* stop) {
-  return PieceHashing(sourcePath, plan, io, stop).Run();
+namespace {
+
+// A file that ended early leaves pieces unfinished.
+PlannedParity Completed(PlannedParity parity) {
+  if (parity.writer && !parity.writer->Complete()) {
+    return {std::nullopt, "the file is shorter than planned"};
+  }
+  return parity;
 }
 
-// Nothing may leave the thread: what throws ends as a failure.
+PlannedParity HashShare(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io,
+                        const std::atomic<bool>* stop, Share share) {
+  // Nothing may leave a thread: what throws ends as a failure.
+  try {
+    return PieceHashing(sourcePath, plan, io, stop, share).Run();
+  } catch (const std::exception& e) {
+    return {std::nullopt, e.what()};
+  } catch (...) {
+    return {std::nullopt, "the recovery data could not be taken"};
+  }
+}
+
+}  // namespace
+
+PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
+                                files::FileIo& io, const std::atomic<bool>* stop) {
+  return Completed(HashShare(sourcePath, plan, io, stop, {}));
+}
+
+// Two readings, each of every other group of pieces, on two threads: reading
+// and hashing cost more than the split's own copy, and so take the spare
+// time of both processors.
 PlannedParityRun::PlannedParityRun(std::string sourcePath, PiecePlan plan)
     : FPath(std::move(sourcePath)), FPlan(std::move(plan)) {
-  FThread = std::make_unique<WorkerThread>([this] {
-    try {
-      FResult = HashPlannedPieces(FPath, FPlan, files::SystemIo(), &FStop);
-    } catch (const std::exception& e) {
-      FResult = {std::nullopt, e.what()};
-    } catch (...) {
-      FResult = {std::nullopt, "the recovery data could not be taken"};
-    }
-  });
+  for (std::size_t part = 0; part < kParts; ++part) {
+    FThreads[part] = std::make_unique<WorkerThread>([this, part] {
+      FResults[part] = HashShare(FPath, FPlan, files::SystemIo(), &FStop, {part, kParts});
+    });
+  }
 }
 
 PlannedParityRun::~PlannedParityRun() {
   FStop = true;
-  FThread.reset();
+  for (auto& thread : FThreads) thread.reset();
 }
 
 PlannedParity PlannedParityRun::Result() {
-  FThread.reset();
-  return std::move(FResult);
+  for (auto& thread : FThreads) thread.reset();
+  for (PlannedParity& result : FResults)
+    if (!result.writer) return std::move(result);
+  for (std::size_t part = 1; part < kParts; ++part)
+    FResults[0].writer->Absorb(std::move(*FResults[part].writer));
+  return Completed(std::move(FResults[0]));
 }
 
 }  // namespace vellisk

@@ -5,6 +5,7 @@
 // as many at once as MD5 has lanes, each from its own place in the file; the
 // first piece's header comes from the plan. Memory: a chunk per lane and the
 // recovery slice.
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -31,8 +32,7 @@ PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& 
                                 files::FileIo& io = files::SystemIo(),
                                 const std::atomic<bool>* stop = nullptr);
 
-// HashPlannedPieces on a thread of its own, beside the split's copy: the
-// machine's second core hashes while the system copies.
+// HashPlannedPieces on threads of their own, beside the split's copy.
 class PlannedParityRun {
  public:
   PlannedParityRun(std::string sourcePath, PiecePlan plan);
@@ -45,11 +45,13 @@ class PlannedParityRun {
   PlannedParity Result();
 
  private:
+  static constexpr std::size_t kParts = 2;
+
   std::string FPath;
   PiecePlan FPlan;
   std::atomic<bool> FStop{false};
-  PlannedParity FResult;
-  std::unique_ptr<WorkerThread> FThread;
+  std::array<PlannedParity, kParts> FResults;
+  std::array<std::unique_ptr<WorkerThread>, kParts> FThreads;
 };
 
 }  // namespace vellisk

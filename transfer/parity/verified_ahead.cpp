@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/threads/worker_thread.h"
 #include "transfer/par2/md5.h"
 
 namespace vellisk {
@@ -18,57 +19,55 @@ struct Lane {
   par2::Md5 md5;
   bool done = false;
   bool failed = false;
+  bool Verified() const {
+    return !failed && md5.Length() == file->digests.length && md5.Finish() == file->digests.md5;
+  }
 };
 
-class AheadCheck {
+// As many pieces as MD5 has lanes, read side by side, with a chunk for each.
+class Group {
  public:
-  AheadCheck(PieceSource& source, const par2::RecoverySet& set) : FSource(source), FSet(set) {}
+  explicit Group(std::vector<Lane> lanes)
+      : FLanes(std::move(lanes)),
+        FChunks(std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes)) {}
 
-  std::set<std::string> Run() {
-    const auto width = static_cast<std::size_t>(par2::FastestMd5Lanes());
-    FChunks = std::make_unique_for_overwrite<std::uint8_t[]>(width * kChunkBytes);
-    std::vector<Lane> lanes;
-    for (const par2::FileEntry& file : FSet.files) {
-      Lane lane{&file};
-      const auto found = FSource.FindPiece(file.name);
-      if (!found || !found->Held()) continue;
-      lane.found = *found;
-      lanes.push_back(std::move(lane));
-      if (lanes.size() == width) Check(lanes);
+  void Open(PieceSource& source) {
+    for (Lane& lane : FLanes) lane.reader = source.Open(lane.found, PieceSpan{});
+  }
+  // Files of their own may be read on another thread; pieces inside an
+  // image share the image's file.
+  bool OwnFiles() const {
+    return std::all_of(FLanes.begin(), FLanes.end(), [](const Lane& lane) {
+      return lane.reader && lane.reader->File() != files::kInvalidFile;
+    });
+  }
+  // Nothing may leave a thread: what throws leaves every piece unverified.
+  void Hash() {
+    try {
+      while (ReadRound()) {
+      }
+    } catch (...) {
+      for (Lane& lane : FLanes) lane.failed = true;
     }
-    Check(lanes);
-    return std::move(FVerified);
+  }
+  void AddVerified(std::set<std::string>& places) const {
+    for (const Lane& lane : FLanes)
+      if (lane.Verified()) places.insert(lane.found.place);
   }
 
  private:
-  void Check(std::vector<Lane>& lanes) {
-    for (Lane& lane : lanes) lane.reader = FSource.Open(lane.found, PieceSpan{});
-    while (ReadRound(lanes)) {
-    }
-    for (Lane& lane : lanes) {
-      if (!lane.failed && lane.md5.Length() == lane.file->digests.length &&
-          lane.md5.Finish() == lane.file->digests.md5) {
-        FVerified.insert(lane.found.place);
-      }
-    }
-    lanes.clear();
-  }
-
   // One chunk of each lane still reading; false when none is.
-  bool ReadRound(std::vector<Lane>& lanes) {
+  bool ReadRound() {
     std::vector<par2::Md5*> streams;
     std::vector<par2::ByteView> parts;
-    for (std::size_t k = 0; k < lanes.size(); ++k) {
-      Lane& lane = lanes[k];
+    for (std::size_t k = 0; k < FLanes.size(); ++k) {
+      Lane& lane = FLanes[k];
       if (lane.done) continue;
-      if (!lane.reader) {
-        lane.done = lane.failed = true;
-        continue;
-      }
       // One byte past the recorded length shows a piece that is too long.
       const std::uint64_t wanted = lane.file->digests.length + 1 - lane.md5.Length();
-      if (wanted == 0) {
+      if (!lane.reader || wanted == 0) {
         lane.done = true;
+        lane.failed = !lane.reader;
         continue;
       }
       const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(wanted, kChunkBytes));
@@ -85,9 +84,51 @@ class AheadCheck {
     return true;
   }
 
+  std::vector<Lane> FLanes;
+  std::unique_ptr<std::uint8_t[]> FChunks;
+};
+
+// The source is asked for pieces and opens them on this thread only; two
+// groups at a time are read, one on a thread of its own when both are files
+// of their own.
+class AheadCheck {
+ public:
+  AheadCheck(PieceSource& source, const par2::RecoverySet& set) : FSource(source), FSet(set) {}
+
+  std::set<std::string> Run() {
+    const auto width = static_cast<std::size_t>(par2::FastestMd5Lanes());
+    std::vector<std::vector<Lane>> groups(1);
+    for (const par2::FileEntry& file : FSet.files) {
+      const auto found = FSource.FindPiece(file.name);
+      if (!found || !found->Held()) continue;
+      if (groups.back().size() == width) groups.emplace_back();
+      groups.back().push_back(Lane{&file, *found});
+    }
+    for (std::size_t k = 0; k < groups.size(); k += 2) {
+      Group first(std::move(groups[k]));
+      Group second(k + 1 < groups.size() ? std::move(groups[k + 1]) : std::vector<Lane>{});
+      HashTwo(first, second);
+    }
+    return std::move(FVerified);
+  }
+
+ private:
+  void HashTwo(Group& first, Group& second) {
+    first.Open(FSource);
+    second.Open(FSource);
+    if (first.OwnFiles() && second.OwnFiles()) {
+      const WorkerThread beside([&second] { second.Hash(); });
+      first.Hash();
+    } else {
+      first.Hash();
+      second.Hash();
+    }
+    first.AddVerified(FVerified);
+    second.AddVerified(FVerified);
+  }
+
   PieceSource& FSource;
   const par2::RecoverySet& FSet;
-  std::unique_ptr<std::uint8_t[]> FChunks;
   std::set<std::string> FVerified;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // With every disk at hand, the pieces of a set checked against their PAR2
 // MD5s before the restore copies them: several pieces read side by side, MD5
-// running in SIMD lanes, so that the copy that follows may stay the system's.
-// Memory: a chunk per lane.
+// running in SIMD lanes (two groups of them on two threads where the pieces
+// are files of their own), so that the copy that follows may stay the
+// system's.
+// Memory: a chunk per lane of two groups.
 #include <set>
 #include <string>
 
