@@ -103,7 +103,11 @@ std::vector<par2::Md5Digest> SideBySide(par2::Md5Lanes lanes, const std::vector<
 
 TEST(Md5, InLanesGivesTheDigestsOfTheRfcTestSuite) {
   const std::vector<std::string> texts = {
-      "", "a", "abc", "message digest", "abcdefghijklmnopqrstuvwxyz",
+      "",
+      "a",
+      "abc",
+      "message digest",
+      "abcdefghijklmnopqrstuvwxyz",
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
       "12345678901234567890123456789012345678901234567890123456789012345678901234567890"};
   const std::vector<std::string> kDigests = {
@@ -128,7 +132,8 @@ TEST(Md5, InLanesGivesWhatOneStreamGives) {
                                             127, 128, 129, 1000, 4096, 4097, 5000, 777, 64,  0};
   std::vector<Bytes> inputs;
   std::vector<par2::ByteView> in;
-  for (std::size_t i = 0; i < lengths.size(); ++i) inputs.push_back(RandomBytes(lengths[i], 20 + i));
+  for (std::size_t i = 0; i < lengths.size(); ++i)
+    inputs.push_back(RandomBytes(lengths[i], 20 + i));
   for (const Bytes& bytes : inputs) in.push_back(bytes);
   for (const par2::Md5Lanes lanes : par2::Md5LanesHere()) {
     for (std::size_t part : {1, 30, 64, 100, 4096, 1 << 20}) {

@@ -83,7 +83,8 @@ TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
       for (std::size_t k = pieces.size(); k-- > 0;) {
         const Bytes& bytes = pieces[k].bytes;
         if (at < bytes.size())
-          parts.push_back({k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+          parts.push_back(
+              {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
       }
       writer.WriteSideBySide(parts);
     }

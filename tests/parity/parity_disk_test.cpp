@@ -3,6 +3,8 @@
 // only once the PAR2 files are on it. Its checksums, taken from the file
 // split, are those of the pieces written, and a file written to during the
 // split gets none.
+#include "transfer/parity/parity_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +18,6 @@
 #include "transfer/folder_source.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/parity/checking_source.h"
-#include "transfer/parity/parity_disk.h"
 #include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
 #include "transfer/sources/source_list.h"
@@ -32,8 +33,8 @@ class ParityDiskTest : public ::testing::Test {
     WriteBytes(Source(), RandomBytes(kFileSize, 4));
     // As a file written long before it is split: a write during the split
     // then moves its time of last write whatever the clock's step.
-    std::filesystem::last_write_time(Source(),
-                                     std::filesystem::last_write_time(Source()) - std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        Source(), std::filesystem::last_write_time(Source()) - std::chrono::hours(1));
   }
 
   std::string Source() const { return FSource.Root() + "report.lzh"; }
@@ -208,7 +209,8 @@ TEST_F(ParityDiskTest, GoodPiecesOpenAsTheirFilesAndADamagedOneIsRebuilt) {
     EXPECT_TRUE(bytes == (good ? ReadBytes(FDisk.Root() + name) : original));
   }
   ASSERT_FALSE(notes.empty());
-  EXPECT_EQ(notes.back(), "report.001 is damaged (its MD5 does not match): rebuilt from the recovery data");
+  EXPECT_EQ(notes.back(),
+            "report.001 is damaged (its MD5 does not match): rebuilt from the recovery data");
 }
 
 }  // namespace

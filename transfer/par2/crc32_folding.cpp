@@ -33,8 +33,7 @@ __m128i Fold(__m128i x, __m128i k, __m128i next) {
 // Folds the first whole 16-byte blocks of `count` >= 64 bytes, the register
 // `crc` standing in front of them, into 16 bytes `rest` that leave the same
 // remainder; returns how many bytes were folded.
-std::size_t Fold(std::uint32_t crc, const std::uint8_t* p, std::size_t count,
-                 std::uint8_t* rest) {
+std::size_t Fold(std::uint32_t crc, const std::uint8_t* p, std::size_t count, std::uint8_t* rest) {
   __m128i x0 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
   __m128i x1 = Load(p + 16), x2 = Load(p + 32), x3 = Load(p + 48);
   std::size_t at = 64;

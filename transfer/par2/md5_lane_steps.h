@@ -2,9 +2,9 @@
 // The 64 steps of MD5 over a vector of lanes, for each instruction set's
 // translation unit to instantiate with its own vector type `V`. `V` gives
 // the type T, kLanes, Load, Store, Set, Add, Rotl<n>, the four round
-// functions F, G, H, I, and Words (WordsThroughMemory serves). Included only where the flags of one instruction set
-// apply; nothing else of the library may be inlined here, or the linker
-// might keep a copy built for a processor that lacks the instructions.
+// functions F, G, H, I, and Words (WordsThroughMemory serves). Included only where the flags of one
+// instruction set apply; nothing else of the library may be inlined here, or the linker might keep
+// a copy built for a processor that lacks the instructions.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +22,8 @@ inline constexpr std::uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-inline constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+inline constexpr int kShift[4][4] = {
+    {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
 template <int I>
 constexpr int WordIndex() {

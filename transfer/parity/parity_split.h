@@ -18,8 +18,7 @@ class ParitySplit {
  public:
   // `sourcePath`: the file the split reads. `oneFile`: the PAR2 data as one
   // file, for a target that makes a disk of each file it creates (new images).
-  ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath,
-              bool oneFile = false)
+  ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false)
       : FPort(port),
         FHeld(port),
         FInner(target),
