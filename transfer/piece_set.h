@@ -71,6 +71,7 @@ class PiecePlan {
   PieceRun Run(std::int32_t first, std::int32_t last) const;
   // The name its pieces are named after.
   const std::string& BaseName() const { return FBaseName; }
+  const TPieceHeader& Header() const { return FHeader; }
 
  private:
   TPieceHeader FHeader;

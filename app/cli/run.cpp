@@ -77,7 +77,8 @@ int Split(const Command& command, Terminal& terminal) {
   if (target.disksAtHand) port.TakeDisksAsInserted();
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
-  ParitySplit parity(port, target.target ? *target.target : drive, command.imageFolder.has_value());
+  ParitySplit parity(port, target.target ? *target.target : drive, inputs.source,
+                     command.imageFolder.has_value());
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetSplitChoices({.verify = command.verify, .only = command.only});

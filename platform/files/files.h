@@ -61,6 +61,16 @@ std::int32_t FileAge(const std::string& path);
 // 0 on success, otherwise an error code of the system.
 int FileSetDate(FileHandle file, std::int32_t age);
 
+// What changes when a file's content is written: its size and the time of its
+// last write, to the system's finest step (nanoseconds, or 100 ns on Windows).
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t written = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the path is no file or cannot be queried.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 struct TSearchRec {
   std::string Name;  // bare name of the entry
   std::int64_t Size = 0;

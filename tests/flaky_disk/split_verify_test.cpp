@@ -86,7 +86,7 @@ TEST_P(SplitVerifyTest, RecoveryDataTakesThePieceWrittenAgain) {
     }
   };
   FolderTarget folder([this] { return disk.Root(); });
-  ParitySplit parity(port, folder);
+  ParitySplit parity(port, folder, inputs.source);
   PieceTransfer split(parity.Port(), inputs, GetParam(), io);
   split.SetPieceTarget(parity.Target());
   split.SetSplitChoices({.verify = true});

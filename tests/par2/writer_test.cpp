@@ -1,6 +1,7 @@
 // What the set writer puts in the index and the recovery file, read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/par2/support/par2_fixture.h"
@@ -67,6 +68,62 @@ TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
   }
 }
 
+// Every piece continued in turn by a part of its own, last piece first, as
+// the split's pass over the file reads them; pieces past 16 KiB, of lengths
+// that end inside a block, the last a short one.
+TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
+  const std::vector<PieceBytes> pieces = MakePieces("f", 5 * 17001 + 77, 17001, 5);
+  const Par2Files sequential = WritePar2(pieces);
+  for (std::size_t part : {1, 63, 1000, 20000}) {
+    std::vector<par2::PieceFile> files;
+    for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+    par2::SetWriter writer(files);
+    for (std::size_t at = 0; !writer.Complete(); at += part) {
+      std::vector<par2::PieceBytes> parts;
+      for (std::size_t k = pieces.size(); k-- > 0;) {
+        const Bytes& bytes = pieces[k].bytes;
+        if (at < bytes.size())
+          parts.push_back(
+              {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+      }
+      writer.WriteSideBySide(parts);
+    }
+    par2::MemorySink index, recovery;
+    writer.WriteIndex(index);
+    writer.WriteRecovery(recovery);
+    EXPECT_EQ(index.Bytes(), sequential.index) << part;
+    EXPECT_EQ(recovery.Bytes(), sequential.recovery) << part;
+  }
+}
+
+// Two writers, each given every other piece (as two threads are), make one
+// with the files of a single writer; a piece given to both is refused.
+TEST(SetWriter, TwoWritersOfHalfThePiecesMakeOne) {
+  const std::vector<PieceBytes> pieces = MakePieces("f", 4 * 3000 + 10, 3000, 6);
+  const Par2Files single = WritePar2(pieces);
+  std::vector<par2::PieceFile> files;
+  for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+  par2::SetWriter even(files), odd(files), again(files);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const par2::PieceBytes part[] = {{k, pieces[k].bytes}};
+    (k % 2 == 0 ? even : odd).WriteSideBySide(part);
+    if (k == 1) again.WriteSideBySide(part);
+  }
+  EXPECT_FALSE(even.Complete());
+  even.Absorb(std::move(odd));
+  ASSERT_TRUE(even.Complete());
+  par2::MemorySink index, recovery;
+  even.WriteIndex(index);
+  even.WriteRecovery(recovery);
+  EXPECT_EQ(index.Bytes(), single.index);
+  EXPECT_EQ(recovery.Bytes(), single.recovery);
+  par2::SetWriter twice(files);
+  const par2::PieceBytes first[] = {{1, pieces[1].bytes}};
+  twice.WriteSideBySide(first);
+  EXPECT_THROW(twice.Absorb(std::move(again)), std::logic_error);
+  EXPECT_THROW(twice.Absorb(par2::SetWriter({{"g.000", 10}})), std::logic_error);
+}
+
 TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(par2::SetWriter({}), std::invalid_argument);
   EXPECT_THROW(par2::SetWriter({{"a.000", 1024}, {"a.000", 10}}), std::invalid_argument);
@@ -76,6 +133,10 @@ TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(writer.WriteIndex(sink), std::logic_error);
   EXPECT_THROW(writer.Write(RandomBytes(3, 1)), std::logic_error);
   EXPECT_TRUE(writer.Complete());
+  const Bytes three = RandomBytes(3, 1);
+  const par2::PieceBytes beyond[] = {{1, three}}, noSuchPiece[] = {{2, {}}};
+  EXPECT_THROW(writer.WriteSideBySide(beyond), std::logic_error);
+  EXPECT_THROW(writer.WriteSideBySide(noSuchPiece), std::logic_error);
   writer.WriteIndex(sink);
   EXPECT_FALSE(sink.Bytes().empty());
 }

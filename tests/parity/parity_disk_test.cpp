@@ -1,14 +1,26 @@
 // The disk after the last piece: asked for as a piece's disk is, checked as
 // one is (no disk, too little room, a file of the same name), and "finished"
-// only once the PAR2 files are on it.
+// only once the PAR2 files are on it. Its checksums, taken from the file
+// split, are those of the pieces written, and a file written to during the
+// split gets none.
+#include "transfer/parity/parity_disk.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/core/support/fake_inputs.h"
 #include "tests/core/support/scripted_port.h"
 #include "tests/core/support/small_disk.h"
 #include "tests/core/support/test_files.h"
+#include "transfer/folder_source.h"
+#include "transfer/par2/set_writer.h"
+#include "transfer/parity/checking_source.h"
 #include "transfer/parity/parity_split.h"
 #include "transfer/piece_transfer.h"
+#include "transfer/sources/source_list.h"
 
 namespace vellisk::test {
 namespace {
@@ -17,16 +29,24 @@ constexpr std::size_t kFileSize = 3000000;  // three "1410KB" pieces
 
 class ParityDiskTest : public ::testing::Test {
  protected:
-  ParityDiskTest() { WriteBytes(FSource.Root() + "report.lzh", RandomBytes(kFileSize, 4)); }
+  ParityDiskTest() {
+    WriteBytes(Source(), RandomBytes(kFileSize, 4));
+    // As a file written long before it is split: a write during the split
+    // then moves its time of last write whatever the clock's step.
+    std::filesystem::last_write_time(
+        Source(), std::filesystem::last_write_time(Source()) - std::chrono::hours(1));
+  }
+
+  std::string Source() const { return FSource.Root() + "report.lzh"; }
 
   // Splits onto `roots`, one read of the list per piece and two (the index
   // and the recovery file) for each try at the extra disk.
   TOutcome Split(std::vector<std::string> roots) {
-    FInputs.source = FSource.Root() + "report.lzh";
+    FInputs.source = Source();
     FInputs.outputRoots = std::move(roots);
     FInputs.outputRootReads = 0;
     FolderTarget drive([this] { return FInputs.OutputDriveRoot(); });
-    ParitySplit parity(FPort, drive);
+    ParitySplit parity(FPort, drive, FInputs.source);
     PieceTransfer transfer(parity.Port(), FInputs);
     transfer.SetPieceTarget(parity.Target());
     return parity.Finish(transfer.btnSaveClick());
@@ -108,7 +128,7 @@ TEST_F(ParityDiskTest, AFailedSplitAsksForNoExtraDisk) {
   FPort.Answer({mrYes, mrYes, mrYes});
   FPort.onDialog = [this](const std::string& text) {
     if (text.ends_with("枚のフロッピーディスクが必要です。")) {
-      ResizeFile(FSource.Root() + "report.lzh", kFileSize + 5000);
+      ResizeFile(Source(), kFileSize + 5000);
     }
   };
 
@@ -116,6 +136,81 @@ TEST_F(ParityDiskTest, AFailedSplitAsksForNoExtraDisk) {
 
   EXPECT_NE(FPort.prompts.back(), prInsertDisk);
   EXPECT_FALSE(PathExists(FDisk.Root() + "report.par2"));
+}
+
+// The set writer fed the pieces as written, one after the other, gives the
+// very files the split took from the source, side by side.
+TEST_F(ParityDiskTest, TheRecoveryDataIsThatOfThePiecesWritten) {
+  FPort.Answer({mrYes, mrYes, mrYes, mrYes});
+  ASSERT_EQ(Split({FDisk.Root()}), ocFinished);
+
+  std::vector<par2::PieceFile> files;
+  std::vector<std::string> written;
+  for (const char* name : {"report.000", "report.001", "report.002"}) {
+    written.push_back(ReadBytes(FDisk.Root() + name));
+    files.push_back({name, written.back().size()});
+  }
+  par2::SetWriter writer(files);
+  for (const std::string& piece : written) writer.Write(par2::AsBytes(piece));
+  for (const ParityFile& file : MakeParityFiles(writer, "report")) {
+    EXPECT_TRUE(ReadBytes(FDisk.Root() + file.name) ==
+                std::string(file.bytes.begin(), file.bytes.end()))
+        << file.name;
+  }
+}
+
+// The pieces hold the file as it was copied, the recovery data would hold it
+// as read again afterwards: a write in between, even one that keeps the
+// size, fails the split as a file that grew does.
+TEST_F(ParityDiskTest, AFileWrittenToDuringTheSplitGetsNoRecoveryData) {
+  FPort.Answer({mrYes, mrYes, mrYes});
+  FPort.onDialog = [this](const std::string& text) {
+    if (text.starts_with("3枚目")) {
+      std::fstream file(Source(), std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(100);
+      file.put('\x5a');
+    }
+  };
+
+  EXPECT_EQ(Split({FDisk.Root()}), ocFailed);
+
+  EXPECT_EQ(FPort.prompts.back(), prSourceGrew);
+  EXPECT_EQ(FPort.data.back().path, Source());
+  EXPECT_FALSE(PathExists(FDisk.Root() + "report.par2"));
+}
+
+// With every disk at hand, the pieces that match their MD5 are found in one
+// pass before the restore asks for them, and open as the files they are, so
+// that the system copies them; a damaged one is read, checked and rebuilt.
+TEST_F(ParityDiskTest, GoodPiecesOpenAsTheirFilesAndADamagedOneIsRebuilt) {
+  FPort.Answer({mrYes, mrYes, mrYes, mrYes});
+  ASSERT_EQ(Split({FDisk.Root()}), ocFinished);
+  const std::string original = ReadBytes(FDisk.Root() + "report.001");
+  std::string damaged = original;
+  damaged[5000] ^= 1;
+  WriteBytes(FDisk.Root() + "report.001", damaged);
+  std::vector<std::unique_ptr<PieceSource>> folders;
+  folders.push_back(MakeFolderSource(FDisk.Root()));
+  SourceList list(std::move(folders), true);
+  std::vector<std::string> notes;
+  CheckingSource checking(list, [&notes](const std::string& note) { notes.push_back(note); });
+
+  for (const char* name : {"report.000", "report.001", "report.002"}) {
+    SCOPED_TRACE(name);
+    const auto found = checking.FindPiece(name);
+    ASSERT_TRUE(found);
+    const auto reader = checking.Open(*found, PieceSpan{});
+    ASSERT_TRUE(reader);
+    const bool good = std::string(name) != "report.001";
+    EXPECT_EQ(reader->File() != files::kInvalidFile, good);
+    std::string bytes(2 * original.size(), '\0');
+    bytes.resize(static_cast<std::size_t>(
+        reader->Read(bytes.data(), static_cast<std::int32_t>(bytes.size()))));
+    EXPECT_TRUE(bytes == (good ? ReadBytes(FDisk.Root() + name) : original));
+  }
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back(),
+            "report.001 is damaged (its MD5 does not match): rebuilt from the recovery data");
 }
 
 }  // namespace

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace vellisk::par2 {
+
+#ifdef VELLISK_X86_LANES
+namespace folding {
+std::size_t Fold(std::uint32_t crc, const std::uint8_t* p, std::size_t count, std::uint8_t* rest);
+}  // namespace folding
+#endif
+
 namespace {
 
 using Table = std::array<std::array<std::uint32_t, 256>, 8>;
@@ -28,12 +36,7 @@ std::uint32_t ByteStep(std::uint32_t r, std::uint8_t byte) {
   return (r >> 8) ^ kTables[0][(r ^ byte) & 0xff];
 }
 
-}  // namespace
-
-void Crc32::Update(std::span<const std::uint8_t> bytes) {
-  std::uint32_t r = FRegister;
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
+std::uint32_t ByTables(std::uint32_t r, const std::uint8_t* p, std::size_t left) {
   for (; left >= 8; p += 8, left -= 8) {
     const std::uint32_t low = r ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
                                    std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
@@ -42,7 +45,51 @@ void Crc32::Update(std::span<const std::uint8_t> bytes) {
         kTables[0][p[7]];
   }
   for (; left > 0; ++p, --left) r = ByteStep(r, *p);
-  FRegister = r;
+  return r;
+}
+
+#ifdef VELLISK_X86_LANES
+// The folded 16 bytes leave the remainder the bytes did: the tables take it
+// from there with a register of zero.
+std::uint32_t ByFolding(std::uint32_t r, const std::uint8_t* p, std::size_t left) {
+  if (left < 64) return ByTables(r, p, left);
+  std::uint8_t rest[16];
+  const std::size_t folded = folding::Fold(r, p, left, rest);
+  return ByTables(ByTables(0, rest, sizeof rest), p + folded, left - folded);
+}
+#endif
+
+std::vector<Crc32Way> FindWays() {
+  std::vector<Crc32Way> found = {Crc32Way::Tables};
+#ifdef VELLISK_X86_LANES
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("pclmul")) {
+    found.push_back(Crc32Way::Folding);
+  }
+#endif
+  return found;
+}
+
+}  // namespace
+
+const std::vector<Crc32Way>& Crc32WaysHere() {
+  static const std::vector<Crc32Way> here = FindWays();
+  return here;
+}
+
+void Crc32::Update(std::span<const std::uint8_t> bytes) {
+  switch (FWay) {
+#ifdef VELLISK_X86_LANES
+    case Crc32Way::Folding:
+      FRegister = ByFolding(FRegister, bytes.data(), bytes.size());
+      return;
+#endif
+    case Crc32Way::Tables:
+      FRegister = ByTables(FRegister, bytes.data(), bytes.size());
+      return;
+    default:
+      throw std::invalid_argument("a CRC-32 way this build lacks");
+  }
 }
 
 void Crc32::UpdateZeros(std::uint64_t count) {

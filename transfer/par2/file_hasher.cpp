@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace vellisk::par2 {
 
@@ -10,21 +11,53 @@ FileHasher::FileHasher(std::uint64_t sliceBytes) : FSliceBytes(sliceBytes) {
   if (sliceBytes == 0) throw std::invalid_argument("a slice of no bytes");
 }
 
+std::size_t FileHasher::Room(std::size_t available) const {
+  const std::uint64_t toMark = FFile.Length() < kFirstBytesHashed
+                                   ? kFirstBytesHashed - FFile.Length()
+                                   : std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>({available, FSliceBytes - FSliceFill, toMark}));
+}
+
+void FileHasher::Took(ByteView part) {
+  FCrc.Update(part);
+  FSliceFill += part.size();
+  if (FFile.Length() == kFirstBytesHashed) FFirst16k = FFile.Finish();
+  if (FSliceFill == FSliceBytes) CloseSlice();
+}
+
 void FileHasher::Update(ByteView bytes) {
   while (!bytes.empty()) {
-    const std::uint64_t toMark = FFile.Length() < kFirstBytesHashed
-                                     ? kFirstBytesHashed - FFile.Length()
-                                     : std::numeric_limits<std::uint64_t>::max();
-    const std::size_t count = static_cast<std::size_t>(
-        std::min<std::uint64_t>({bytes.size(), FSliceBytes - FSliceFill, toMark}));
-    const ByteView part = bytes.first(count);
+    const ByteView part = bytes.first(Room(bytes.size()));
     FFile.Update(part);
     if (!FSlices.empty()) FSlice.Update(part);
-    FCrc.Update(part);
-    FSliceFill += count;
-    if (FFile.Length() == kFirstBytesHashed) FFirst16k = FFile.Finish();
-    if (FSliceFill == FSliceBytes) CloseSlice();
-    bytes = bytes.subspan(count);
+    Took(part);
+    bytes = bytes.subspan(part.size());
+  }
+}
+
+// A file past its first slice keeps a second MD5 running: it goes on alone.
+void FileHasher::UpdateSideBySide(std::span<FileHasher* const> hashers,
+                                  std::span<const ByteView> bytes) {
+  std::vector<ByteView> left(bytes.begin(), bytes.end());
+  while (true) {
+    std::vector<FileHasher*> taking;
+    std::vector<Md5*> streams;
+    std::vector<ByteView> parts;
+    for (std::size_t i = 0; i < hashers.size(); ++i) {
+      if (left[i].empty()) continue;
+      if (!hashers[i]->FSlices.empty()) {
+        hashers[i]->Update(std::exchange(left[i], {}));
+        continue;
+      }
+      parts.push_back(left[i].first(hashers[i]->Room(left[i].size())));
+      left[i] = left[i].subspan(parts.back().size());
+      taking.push_back(hashers[i]);
+      streams.push_back(&hashers[i]->FFile);
+    }
+    if (taking.empty()) return;
+    Md5::UpdateSideBySide(streams, parts);
+    for (std::size_t k = 0; k < taking.size(); ++k) taking[k]->Took(parts[k]);
   }
 }
 

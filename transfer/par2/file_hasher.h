@@ -3,6 +3,7 @@
 // 16 KiB, and MD5 and CRC-32 of each slice, the last padded with zeros.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "transfer/par2/crc32.h"
@@ -32,10 +33,19 @@ class FileHasher {
   // sliceBytes > 0
   explicit FileHasher(std::uint64_t sliceBytes);
   void Update(ByteView bytes);
+  // Several files at once, each given its own bytes: while a file is in its
+  // first slice, its MD5 runs side by side with the others' in SIMD lanes.
+  static void UpdateSideBySide(std::span<FileHasher* const> hashers,
+                               std::span<const ByteView> bytes);
   std::uint64_t Length() const { return FFile.Length(); }
   FileDigests Finish() const;
 
  private:
+  // How many of `available` bytes go before the next mark (a slice's end,
+  // the end of the first 16 KiB).
+  std::size_t Room(std::size_t available) const;
+  // The rest of the work on bytes that MD5 of the whole file has just taken.
+  void Took(ByteView part);
   void CloseSlice();
   SliceCheck PaddedSlice() const;
 

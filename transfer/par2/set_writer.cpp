@@ -34,37 +34,76 @@ std::string RecoveryFileName(std::string_view stem) {
 }
 
 SetWriter::SetWriter(std::vector<PieceFile> pieces)
-    : FPieces(std::move(pieces)), FSliceBytes(SliceBytesFor(FPieces)), FHasher(FSliceBytes) {
+    : FPieces(std::move(pieces)),
+      FSliceBytes(SliceBytesFor(FPieces)),
+      FHashers(FPieces.size(), FileHasher(FSliceBytes)),
+      FFinished(FPieces.size(), false) {
   FSum.assign(FSliceBytes, 0);
   FSet.sliceBytes = FSliceBytes;
   FSet.creator = kCreator;
-  SkipFinishedPieces();
+  // Pieces of no bytes get none to write.
+  for (std::size_t piece = 0; piece < FPieces.size(); ++piece)
+    if (FPieces[piece].length == 0) FinishPiece(piece);
 }
 
 void SetWriter::Write(ByteView bytes) {
+  SkipFinishedPieces();
   while (!bytes.empty()) {
     if (Complete()) throw std::logic_error("bytes beyond the last piece");
-    const std::uint64_t offset = FHasher.Length();
+    const std::uint64_t offset = FHashers[FCurrent].Length();
     const std::size_t count = static_cast<std::size_t>(
         std::min<std::uint64_t>(bytes.size(), FPieces[FCurrent].length - offset));
-    FHasher.Update(bytes.first(count));
+    FHashers[FCurrent].Update(bytes.first(count));
     XorInto(std::span(FSum).subspan(static_cast<std::size_t>(offset)), bytes.first(count));
     bytes = bytes.subspan(count);
+    if (FHashers[FCurrent].Length() == FPieces[FCurrent].length) FinishPiece(FCurrent);
     SkipFinishedPieces();
   }
 }
 
-// Also passes over pieces of no bytes, which get no Write of their own.
-void SetWriter::SkipFinishedPieces() {
-  while (!Complete() && FHasher.Length() == FPieces[FCurrent].length) FinishPiece();
+void SetWriter::WriteSideBySide(std::span<const PieceBytes> parts) {
+  std::vector<FileHasher*> hashers;
+  std::vector<ByteView> bytes;
+  for (const PieceBytes& part : parts) {
+    if (part.piece >= FPieces.size()) throw std::logic_error("a piece the set does not have");
+    const std::uint64_t offset = FHashers[part.piece].Length();
+    if (part.bytes.size() > FPieces[part.piece].length - offset)
+      throw std::logic_error("bytes beyond the end of " + FPieces[part.piece].name);
+    XorInto(std::span(FSum).subspan(static_cast<std::size_t>(offset)), part.bytes);
+    hashers.push_back(&FHashers[part.piece]);
+    bytes.push_back(part.bytes);
+  }
+  FileHasher::UpdateSideBySide(hashers, bytes);
+  for (const PieceBytes& part : parts) {
+    if (!FFinished[part.piece] && FHashers[part.piece].Length() == FPieces[part.piece].length)
+      FinishPiece(part.piece);
+  }
 }
 
-void SetWriter::FinishPiece() {
-  const FileDigests digests = FHasher.Finish();
-  FSet.files.push_back(
-      {FileIdOf(digests, FPieces[FCurrent].name), FPieces[FCurrent].name, digests});
-  FHasher = FileHasher(FSliceBytes);
-  if (++FCurrent == FPieces.size()) SealSet(FSet);
+void SetWriter::Absorb(SetWriter&& other) {
+  const auto same = [](const PieceFile& a, const PieceFile& b) {
+    return a.name == b.name && a.length == b.length;
+  };
+  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(), same))
+    throw std::logic_error("PAR2 data of another set of pieces");
+  for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
+    if (FPieces[piece].length == 0 || other.FHashers[piece].Length() == 0) continue;
+    if (FHashers[piece].Length() != 0) throw std::logic_error(FPieces[piece].name + " given twice");
+    FHashers[piece] = std::move(other.FHashers[piece]);
+    if (other.FFinished[piece]) FinishPiece(piece);
+  }
+  XorInto(FSum, other.FSum);
+}
+
+void SetWriter::SkipFinishedPieces() {
+  while (FCurrent < FPieces.size() && FFinished[FCurrent]) ++FCurrent;
+}
+
+void SetWriter::FinishPiece(std::size_t piece) {
+  const FileDigests digests = FHashers[piece].Finish();
+  FSet.files.push_back({FileIdOf(digests, FPieces[piece].name), FPieces[piece].name, digests});
+  FFinished[piece] = true;
+  if (++FDone == FPieces.size()) SealSet(FSet);
 }
 
 const RecoverySet& SetWriter::Set() const {

@@ -4,6 +4,7 @@
 // file can be rebuilt, whether missing or damaged. Every piece is one slice:
 // the slice size is the longest piece's length rounded up to a multiple of 4.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ namespace vellisk::par2 {
 struct PieceFile {
   std::string name;  // the bare file name
   std::uint64_t length = 0;
+};
+
+// Bytes of one piece, continuing where its earlier bytes ended.
+struct PieceBytes {
+  std::size_t piece = 0;  // its place in the list the writer was made with
+  ByteView bytes;
 };
 
 // The names the files get beside pieces NAME.000, NAME.001...: `stem` is NAME.
@@ -31,7 +38,15 @@ class SetWriter {
   // The pieces' bytes, one piece after the other; a call may span pieces.
   // Throws std::logic_error for bytes beyond the last piece.
   void Write(ByteView bytes);
-  bool Complete() const { return FCurrent == FPieces.size(); }
+  // Bytes of several pieces at once, hashed side by side; std::logic_error
+  // for bytes beyond a piece's end. Do not mix with Write.
+  void WriteSideBySide(std::span<const PieceBytes> parts);
+  // Takes over the pieces `other` finished and adds its sum: two writers of
+  // the same pieces, each given some of them (on two threads), make one.
+  // std::logic_error for another list of pieces or a piece given to both.
+  void Absorb(SetWriter&& other);
+  bool Complete() const { return FDone == FPieces.size(); }
+  std::uint64_t SliceBytes() const { return FSliceBytes; }
 
   // Once Complete(), else std::logic_error. The set's recovery map stays
   // empty: the slice is written out by WriteRecovery.
@@ -41,12 +56,14 @@ class SetWriter {
 
  private:
   void SkipFinishedPieces();
-  void FinishPiece();
+  void FinishPiece(std::size_t piece);
 
   std::vector<PieceFile> FPieces;
-  std::size_t FCurrent = 0;
+  std::size_t FCurrent = 0;  // the piece Write is at
+  std::size_t FDone = 0;
   std::uint64_t FSliceBytes = 0;
-  FileHasher FHasher;
+  std::vector<FileHasher> FHashers;  // one for each piece
+  std::vector<bool> FFinished;
   Bytes FSum;  // the XOR of the slices so far
   RecoverySet FSet;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "transfer/par2/set_repair.h"
@@ -52,6 +53,7 @@ class CheckingSource : public PieceSource {
  private:
   struct Checked {
     ParityData data;
+    std::set<std::string> verifiedAhead;  // places of pieces already found good
     std::unique_ptr<par2::SetRepair> repair;
     std::map<std::string, par2::Bytes> rebuilt;  // by the set's name of the piece
   };

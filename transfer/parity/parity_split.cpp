@@ -1,16 +1,37 @@
 #include "transfer/parity/parity_split.h"
 
+#include "transfer/messages.h"
 #include "transfer/parity/parity_disk.h"
+#include "transfer/transfer_text.h"
 
 namespace vellisk {
 
 TOutcome ParitySplit::Finish(TOutcome split) {
   if (split != ocFinished || !FHeld.FinishedHeld()) return split;
-  const par2::SetWriter* writer = FParity.Finished();
-  // A finished split wrote every piece as planned; this is only a guard.
-  if (!writer) return ocFailed;
+  std::optional<PlannedParity> parity = FParity.Parity();
+  // A finished split made its plan; this is only a guard.
+  if (!parity) return ocFailed;
+  const std::string& path = FParity.SourcePath();
+  if (!parity->writer) {
+    return Failed(prCannotRead, WithPath(msg::kCannotRead, path), parity->failure);
+  }
+  // The pieces hold the file as the split's copy read it, the recovery data
+  // as the second reading found it: only an unchanged file makes them agree.
+  if (!FParity.StampAtPlan() || files::StampOf(path) != FParity.StampAtPlan()) {
+    return Failed(prSourceGrew, msg::kSourceGrew, "the file changed while it was split");
+  }
   const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1);
-  return WriteParityDisk(FPort, FInner, MakeParityFiles(*writer, FParity.Stem(), FOneFile), disk);
+  return WriteParityDisk(FPort, FInner, MakeParityFiles(*parity->writer, FParity.Stem(), FOneFile),
+                         disk);
+}
+
+TOutcome ParitySplit::Failed(TPrompt prompt, const std::string& text, const std::string& reason) {
+  FPort.MessageDlg({prompt,
+                    TMsgDlgType::mtError,
+                    TMsgDlgButtons::mbOK,
+                    text,
+                    {.path = FParity.SourcePath(), .reason = reason}});
+  return ocFailed;
 }
 
 }  // namespace vellisk

@@ -1,8 +1,13 @@
 #pragma once
-// A split with PAR2 recovery data: the pieces go to `target` through a
-// hashing target, exactly as without it, and after the last piece one more
-// disk takes the index and the recovery file. Use Port() and Target() for the
-// split, then hand its outcome to Finish().
+// A split with PAR2 recovery data: the pieces go to `target` exactly as
+// without it, and after the last piece one more disk takes the index and the
+// recovery file, whose checksums are taken from the file split, read once
+// more beside the copy, several pieces side by side. A file written to during the split
+// (its size or time of last write changed) gets no recovery data: the run
+// fails, as for a file that grew. Use Port() and Target() for the split,
+// then hand its outcome to Finish().
+#include <string>
+
 #include "transfer/parity/parity_port.h"
 #include "transfer/parity/parity_target.h"
 #include "transfer/transfer_port.h"
@@ -11,10 +16,14 @@ namespace vellisk {
 
 class ParitySplit {
  public:
-  // `oneFile`: the PAR2 data as one file, for a target that makes a disk of
-  // each file it creates (new images).
-  ParitySplit(TransferPort& port, PieceTarget& target, bool oneFile = false)
-      : FPort(port), FHeld(port), FInner(target), FParity(target), FOneFile(oneFile) {}
+  // `sourcePath`: the file the split reads. `oneFile`: the PAR2 data as one
+  // file, for a target that makes a disk of each file it creates (new images).
+  ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false)
+      : FPort(port),
+        FHeld(port),
+        FInner(target),
+        FParity(target, std::move(sourcePath)),
+        FOneFile(oneFile) {}
 
   TransferPort& Port() { return FHeld; }
   PieceTarget& Target() { return FParity; }
@@ -22,6 +31,8 @@ class ParitySplit {
   TOutcome Finish(TOutcome split);
 
  private:
+  TOutcome Failed(TPrompt prompt, const std::string& text, const std::string& reason);
+
   TransferPort& FPort;
   ParityPort FHeld;
   PieceTarget& FInner;

@@ -1,0 +1,102 @@
+// The speed of each way to take PAR2's checksums that this processor offers:
+// MD5 one stream at a time and in SIMD lanes (16 streams side by side, as the
+// split and the restore feed them), CRC-32 by tables and by folding, and the
+// XOR into the recovery slice; in memory, so that no disk shows. Prints the
+// median of several runs of each, in seconds of the thread's processor time
+// (which other programs on a busy machine do not stretch) and GB/s.
+//
+// usage: vellisk_checksum_bench [--runs N] [--mib SIZE]
+#include <time.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "transfer/par2/crc32.h"
+#include "transfer/par2/md5.h"
+#include "transfer/par2/packet.h"
+#include "transfer/par2/xor_bytes.h"
+
+namespace {
+
+using namespace vellisk::bench;
+namespace par2 = vellisk::par2;
+
+constexpr std::size_t kStreams = 16;
+constexpr std::size_t kChunk = 64 * 1024;
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+void Report(const char* what, const Options& options, Work work) {
+  std::vector<double> times;
+  for (int run = 0; run < options.runs; ++run) {
+    const double start = ThreadSeconds();
+    work();
+    times.push_back(ThreadSeconds() - start);
+  }
+  const double median = Median(times);
+  std::printf("%-22s %.3f s, %.2f GB/s\n", what, median,
+              static_cast<double>(options.mib) * 1048576 / median / 1e9);
+}
+
+const char* LanesName(par2::Md5Lanes lanes) {
+  switch (lanes) {
+    case par2::Md5Lanes::Sse2:
+      return "MD5, 4 SSE2 lanes";
+    case par2::Md5Lanes::Avx2:
+      return "MD5, 8 AVX2 lanes";
+    case par2::Md5Lanes::Avx512:
+      return "MD5, 16 AVX-512 lanes";
+    default:
+      return "MD5, scalar lanes";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gProgram = "vellisk_checksum_bench";
+  const Options options = ParseOptions(argc, argv, {5, 512, "", ""});
+  std::vector<std::uint8_t> chunks(kStreams * kChunk);
+  for (std::size_t i = 0; i < chunks.size(); ++i)
+    chunks[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+  const std::size_t rounds = static_cast<std::size_t>(options.mib) * 1048576 / chunks.size();
+  std::printf("%lld MiB from a buffer of %zu chunks of %zu KiB, median of %d runs\n", options.mib,
+              kStreams, kChunk / 1024, options.runs);
+
+  Report("MD5, one stream", options, [&] {
+    par2::Md5 md5;
+    for (std::size_t r = 0; r < rounds; ++r) md5.Update(chunks);
+  });
+  for (const par2::Md5Lanes lanes : par2::Md5LanesHere()) {
+    if (lanes == par2::Md5Lanes::Scalar) continue;
+    Report(LanesName(lanes), options, [&] {
+      std::vector<par2::Md5> streams(kStreams);
+      std::vector<par2::Md5*> pointers;
+      std::vector<par2::ByteView> parts;
+      for (std::size_t k = 0; k < kStreams; ++k) {
+        pointers.push_back(&streams[k]);
+        parts.push_back(par2::ByteView(chunks).subspan(k * kChunk, kChunk));
+      }
+      for (std::size_t r = 0; r < rounds; ++r) par2::Md5::UpdateSideBySide(pointers, parts, lanes);
+    });
+  }
+  for (const par2::Crc32Way way : par2::Crc32WaysHere()) {
+    Report(way == par2::Crc32Way::Folding ? "CRC-32, folding" : "CRC-32, tables", options, [&] {
+      par2::Crc32 crc(way);
+      for (std::size_t r = 0; r < rounds; ++r) crc.Update(chunks);
+    });
+  }
+  Report("XOR into a slice", options, [&] {
+    std::vector<std::uint8_t> sum(kChunk);
+    for (std::size_t r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < kStreams; ++k)
+        par2::XorInto(sum, par2::ByteView(chunks).subspan(k * kChunk, kChunk));
+  });
+  return 0;
+}
