@@ -186,7 +186,8 @@ class SourceDateEpoch {
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) {
   std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  for (int i = count - 1; i >= 0; --i)
+    value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
   return value;
 }
 
@@ -206,9 +207,9 @@ std::uint32_t VolumeSerial(const std::string& image) {
 std::uint32_t LocalDosTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  return static_cast<std::uint32_t>(*files::PackDosTime({local.tm_year + 1900, local.tm_mon + 1,
-                                                          local.tm_mday, local.tm_hour,
-                                                          local.tm_min, local.tm_sec & ~1}));
+  return static_cast<std::uint32_t>(
+      *files::PackDosTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec & ~1}));
 }
 
 // SOURCE_DATE_EPOCH is the moment written into images, new or blank, in UTC:

@@ -1,9 +1,10 @@
 // SOURCE_DATE_EPOCH as the moment written into images: which values count,
 // and the DOS date and time each gives, in UTC whatever the time zone.
+#include "transfer/targets/image_time.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/files/dos_time.h"
-#include "transfer/targets/image_time.h"
 
 namespace vellisk {
 namespace {
@@ -13,10 +14,17 @@ TEST(ImageTimeTest, OnlyAWholeDecimalNumberIsAnEpoch) {
     const char* text;
     std::optional<std::int64_t> epoch;
   } cases[] = {
-      {"1600000000", 1600000000}, {"0", 0},          {"-1", -1},
-      {nullptr, std::nullopt},    {"", std::nullopt}, {" 1", std::nullopt},
-      {"1 ", std::nullopt},       {"+1", std::nullopt}, {"1.5", std::nullopt},
-      {"0x10", std::nullopt},     {"yesterday", std::nullopt},
+      {"1600000000", 1600000000},
+      {"0", 0},
+      {"-1", -1},
+      {nullptr, std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"+1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"yesterday", std::nullopt},
       {"99999999999999999999", std::nullopt},  // past 64 bits
   };
   for (const auto& c : cases) {

@@ -35,8 +35,8 @@ std::optional<std::int64_t> EpochFrom(const char* text) {
 
 std::uint32_t DosTimeOfUtc(std::int64_t utcSeconds) {
   // Outside DOS's years, and well before the calendar's arithmetic overflows.
-  constexpr std::int64_t kFirst = 315532800;   // 1980-01-01 00:00:00
-  constexpr std::int64_t kLast = 4354819199;   // 2107-12-31 23:59:59
+  constexpr std::int64_t kFirst = 315532800;  // 1980-01-01 00:00:00
+  constexpr std::int64_t kLast = 4354819199;  // 2107-12-31 23:59:59
   if (utcSeconds < kFirst || utcSeconds > kLast) return kDosFirstDay;
   using namespace std::chrono;
   const sys_seconds at{seconds{utcSeconds}};
@@ -55,8 +55,8 @@ std::uint32_t DosTimeNow() {
   // One thread only: localtime's shared result is safe here, and Windows
   // (msvcrt) has no localtime_r.
   const std::tm local = *std::localtime(&now);
-  return Packed({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                 local.tm_min, local.tm_sec & ~1});
+  return Packed({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                 local.tm_sec & ~1});
 }
 
 std::uint32_t VolumeSerialNow() {
