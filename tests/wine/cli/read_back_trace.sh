@@ -52,8 +52,13 @@ for line in open(trace, encoding="utf-8", errors="replace"):
     thread = line.split(":", 1)[0]
     if m := re.search(r'trace:file:CreateFileW L"(.*)" .*attributes (0x[0-9a-f]+)', line):
         opening[thread] = [m.group(1), int(m.group(2), 16), None]
-    elif (m := re.search(r"trace:file:NtCreateFile .* options=([0-9a-f]+)", line)) and thread in opening:
-        opening[thread][2] = int(m.group(1), 16)
+    elif m := re.search(r"trace:file:NtCreateFile .* options=([0-9a-f]+)", line):
+        if thread in opening:
+            opening[thread][2] = int(m.group(1), 16)
+        else:
+            # A handle whose value the trace does not show (the loader's, at
+            # exit): it may be one of ours, closed and given out again.
+            reading.clear()
     elif (m := re.search(r"trace:file:CreateFileW returning ([0-9A-Fa-f]+)", line)) and thread in opening:
         name, attributes, options = opening.pop(thread)
         handle = int(m.group(1), 16)
@@ -83,6 +88,8 @@ for piece, s in seen.items():
     for buffer, length in s["reads"]:
         if buffer % SECTOR or length % SECTOR:
             faults.append(f"{piece}: read of {length} bytes into {buffer:#x} is not in whole sectors")
+    print(f"{piece}: {s['opens']} unbuffered open(s), {len(s['reads'])} read(s) of "
+          f"{sum(length for _, length in s['reads'])} bytes")
 for fault in faults:
     print(fault)
 sys.exit(1 if faults else 0)
