@@ -67,11 +67,6 @@ std::unique_ptr<PieceReader> PieceIn(SourceOpening opening, const std::string& n
 
 }  // namespace
 
-std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const std::string& name,
-                                                const std::string& codePage) {
-  return PieceIn(OpenSource(path, codePage), name);
-}
-
 // The whole image is read in aligned blocks past the system's cache (an
 // unbuffered handle on Windows, where no call drops a file's clean pages).
 std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
