@@ -46,12 +46,6 @@ FileHandle OpenUncached(const std::string& path) {
                                   nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
 }
 
-FileHandle OpenForFlush(const std::string& path) {
-  return ToFileHandle(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 }  // namespace native
 
 bool FileExists(const std::string& path) {

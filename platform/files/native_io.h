@@ -15,8 +15,7 @@ std::int32_t Copy(FileHandle from, FileHandle to, std::int32_t count);
 bool Flush(FileHandle file);
 
 // For the read-back on Windows: an existing file opened to be read past the
-// system's cache, and one opened so that its buffers can be flushed.
+// system's cache.
 FileHandle OpenUncached(const std::string& path);
-FileHandle OpenForFlush(const std::string& path);
 
 }  // namespace vellisk::files::native

@@ -33,11 +33,6 @@ struct TReadBackError {
 
 constexpr std::int64_t kToTheEnd = -1;
 
-// Flushes the file at `path` (an image file, a device) and drops its pages
-// from the system's cache, so that whatever reads it next reads the disk;
-// nothing when that worked, else which step failed and why.
-std::optional<TReadBackError> DropCachedPages(const std::string& path);
-
 // Reads one range of a file back from its medium. A reader gives what it
 // has, then says why it stopped.
 class MediumReader {

@@ -65,14 +65,3 @@ std::int64_t ReadAt(FileHandle file, void* buffer, std::size_t count, std::int64
 }
 
 }  // namespace vellisk::files::native
-
-namespace vellisk::files {
-
-std::optional<TReadBackError> DropCachedPages(const std::string& path) {
-  const int fd = native::Open(path, 0);
-  if (fd < 0) return native::Fault(TReadBackStep::Open, "open", errno);
-  const UniqueFile file(fd);
-  return native::FlushAndDropCache(fd);
-}
-
-}  // namespace vellisk::files

@@ -53,16 +53,3 @@ std::int64_t ReadAt(FileHandle file, void* buffer, std::size_t count, std::int64
 }
 
 }  // namespace vellisk::files::native
-
-namespace vellisk::files {
-
-// Windows has no call that drops a file's clean pages; only the flush is
-// done here, and MediumReader reads past the cache with unbuffered handles.
-std::optional<TReadBackError> DropCachedPages(const std::string& path) {
-  const UniqueFile file(native::OpenForFlush(path));
-  if (!file) return native::Fault(TReadBackStep::Open, "CreateFile", 0);
-  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(file.get()))) return native::Fault(TReadBackStep::Flush, "FlushFileBuffers", 0);
-  return std::nullopt;
-}
-
-}  // namespace vellisk::files

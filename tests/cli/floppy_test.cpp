@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "platform/fat/disk_format.h"
+#include "platform/files/dos_time.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/support/shell_quoted.h"
@@ -151,6 +156,115 @@ TEST_F(FloppyCliTest, AnExistingImageFileIsNeverOverwritten) {
   EXPECT_EQ(split.out, "");
   EXPECT_FALSE(fs::exists(Path("images/a.000.img")));
   EXPECT_EQ(Slurp(Path("images/a.002.img")), "mine");
+}
+
+// SOURCE_DATE_EPOCH for the runs started while this lives.
+class SourceDateEpoch {
+ public:
+  explicit SourceDateEpoch(const char* value) {
+    if (const char* old = std::getenv(kName)) FOld = old;
+    if (value) {
+      setenv(kName, value, 1);
+    } else {
+      unsetenv(kName);
+    }
+  }
+  SourceDateEpoch(const SourceDateEpoch&) = delete;
+  SourceDateEpoch& operator=(const SourceDateEpoch&) = delete;
+  ~SourceDateEpoch() {
+    if (FOld) {
+      setenv(kName, FOld->c_str(), 1);
+    } else {
+      unsetenv(kName);
+    }
+  }
+
+ private:
+  static constexpr const char* kName = "SOURCE_DATE_EPOCH";
+  std::optional<std::string> FOld;
+};
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i)
+    value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// The packed DOS date and time of the entry with the 8.3 name `stored`, as
+// the directory holds it ("A       000").
+std::uint32_t EntryTime(const std::string& image, const std::string& stored) {
+  const std::size_t entry = image.find(stored);
+  EXPECT_NE(entry, std::string::npos) << stored;
+  if (entry == std::string::npos) return 0;
+  return LittleEndian(image, entry + 24, 2) << 16 | LittleEndian(image, entry + 22, 2);
+}
+
+std::uint32_t VolumeSerial(const std::string& image) {
+  return LittleEndian(image, 39, 4);
+}
+
+std::uint32_t LocalDosTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return static_cast<std::uint32_t>(
+      *files::PackDosTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec & ~1}));
+}
+
+// SOURCE_DATE_EPOCH is the moment written into images, new or blank, in UTC:
+// the same split gives the same bytes whenever it runs. Unset, or no number,
+// it leaves the clock to count.
+TEST_F(FloppyCliTest, SourceDateEpochIsTheTimeInEveryImage) {
+  MakeFile("two.bin", 1500000);
+  MakeFile("one.bin", 100000);
+  SaveImage(Path("blank.img"), MakeImage("1440", {}));
+  const auto split = [&](const std::string& folder) {
+    fs::remove_all(Path(folder));
+    fs::create_directories(Path(folder));
+    fs::copy_file(Path("blank.img"), Path(folder + "/disk.img"));
+    EXPECT_EQ(Run({"split", "two.bin", "--images", folder, "--batch"}).status, 0);
+    EXPECT_EQ(Run({"split", "one.bin", folder + "/disk.img", "--batch"}).status, 0);
+  };
+  const struct {
+    const char* image;
+    const char* entry;
+  } images[] = {
+      {"two.000.img", "TWO     000"},
+      {"two.001.img", "TWO     001"},
+      {"disk.img", "ONE     000"},
+  };
+
+  {
+    const SourceDateEpoch fixed("1600000000");
+    split("first");
+    split("second");
+  }
+  for (const auto& i : images) {
+    SCOPED_TRACE(i.image);
+    const std::string first = Slurp(Path("first") / i.image);
+    EXPECT_TRUE(first == Slurp(Path("second") / i.image));
+    EXPECT_EQ(EntryTime(first, i.entry), *files::PackDosTime({2020, 9, 13, 12, 26, 40}));
+  }
+  EXPECT_EQ(VolumeSerial(Slurp(Path("first/two.000.img"))), 1600000000u);
+  EXPECT_EQ(VolumeSerial(Slurp(Path("first/two.001.img"))), 1600000001u);
+
+  for (const char* value : {static_cast<const char*>(nullptr), "yesterday"}) {
+    SCOPED_TRACE(value ? value : "unset");
+    const SourceDateEpoch clock(value);
+    const std::time_t before = std::time(nullptr);
+    split("clock");
+    const std::time_t after = std::time(nullptr);
+    for (const auto& i : images) {
+      SCOPED_TRACE(i.image);
+      const std::uint32_t written = EntryTime(Slurp(Path("clock") / i.image), i.entry);
+      EXPECT_GE(written, LocalDosTime(before));
+      EXPECT_LE(written, LocalDosTime(after));
+    }
+    const std::uint32_t serial = VolumeSerial(Slurp(Path("clock/two.000.img")));
+    EXPECT_GE(serial, static_cast<std::uint32_t>(before));
+    EXPECT_LE(serial, static_cast<std::uint32_t>(after));
+  }
 }
 
 TEST_F(FloppyCliTest, APieceGoesIntoAnExistingImageBesideItsFiles) {

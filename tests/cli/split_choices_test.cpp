@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
@@ -18,8 +19,17 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The disk the program under test reads back from. Under Wine an unbuffered
+// handle reads through the host's cache, where Windows would reach the disk
+// (VELLISK_CLI_UNCACHED_DISK says so): there the disk keeps no cache, so that
+// every read still reaches its medium.
+FlakyDisk::Options DiskForTheProgram() {
+  const char* uncached = std::getenv("VELLISK_CLI_UNCACHED_DISK");
+  return {.Uncached = uncached != nullptr && *uncached != '\0'};
+}
+
 TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
-  FlakyDisk disk;
+  FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", kSize);
   disk.FlipBit("data.001", 777);
@@ -39,7 +49,7 @@ TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
 // Pieces inside floppy images are read back past the cache too: the image
 // file is flushed and dropped from the cache before its piece is read.
 TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
-  FlakyDisk disk;
+  FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", 100000);
   fs::create_directories(Path("dry"));

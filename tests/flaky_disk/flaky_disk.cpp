@@ -51,6 +51,7 @@ FlakyDisk::FlakyDisk(Options options) : FSkipped(WhyFuseIsUnusable()) {
 void FlakyDisk::Mount(Options options) {
   std::vector<std::string> words{VELLISK_FLAKY_DISK_EXE, "-f", "-s", "-o", "fsname=vellisk-flaky"};
   if (options.RefuseDirect) words.push_back("--refuse-direct");
+  if (options.Uncached) words.push_back("--uncached");
   words.push_back(FFolder.Path());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

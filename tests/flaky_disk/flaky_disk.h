@@ -16,6 +16,7 @@ class FlakyDisk {
  public:
   struct Options {
     bool RefuseDirect = false;  // opens with O_DIRECT fail with EINVAL
+    bool Uncached = false;      // no cache at all: every read reaches the medium
   };
   FlakyDisk() : FlakyDisk(Options{}) {}
   explicit FlakyDisk(Options options);

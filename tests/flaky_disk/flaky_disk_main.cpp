@@ -3,9 +3,10 @@
 // (keep_cache, no direct_io) and answers the kernel's reads from a Medium
 // with an armable fault. The fault is armed by writing to ".flaky-control"
 // in the mounted folder (see Medium::Command).
-//   vellisk_flaky_disk [--refuse-direct] MOUNTPOINT [FUSE options]
+//   vellisk_flaky_disk [--refuse-direct] [--uncached] MOUNTPOINT [FUSE options]
 // --refuse-direct makes opens with O_DIRECT fail with EINVAL, as file systems
-// without direct I/O do.
+// without direct I/O do. --uncached keeps no cache at all (direct_io): every
+// read reaches the medium, for readers that cannot get past a cache.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ constexpr fsblkcnt_t kDiskBlocks = 64 * 1024;
 struct Disk {
   Medium Store;
   bool RefuseDirect = false;
+  bool Uncached = false;
 };
 
 Disk& TheDisk() {
@@ -41,6 +43,14 @@ std::string NameOf(const char* path) {
 
 bool IsControl(const char* path) {
   return NameOf(path) == kControlName;
+}
+
+void KeepCacheOrNone(fuse_file_info* info) {
+  if (TheDisk().Uncached) {
+    info->direct_io = 1;
+  } else {
+    info->keep_cache = 1;
+  }
 }
 
 timespec Now() {
@@ -94,7 +104,7 @@ int Create(const char* path, mode_t mode, fuse_file_info* info) {
   if (IsControl(path) || name.find('/') != std::string::npos) return -EACCES;
   if (files.count(name)) return -EEXIST;
   files[name] = StoredFile{{}, static_cast<mode_t>(mode & 07777), Now()};
-  info->keep_cache = 1;
+  KeepCacheOrNone(info);
   return 0;
 }
 
@@ -105,7 +115,7 @@ int Open(const char* path, fuse_file_info* info) {
   }
   if (!TheDisk().Store.Find(NameOf(path))) return -ENOENT;
   if (TheDisk().RefuseDirect && (info->flags & O_DIRECT)) return -EINVAL;
-  info->keep_cache = 1;
+  KeepCacheOrNone(info);
   return 0;
 }
 
@@ -231,6 +241,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--refuse-direct") == 0)
       disk.RefuseDirect = true;
+    else if (std::strcmp(argv[i], "--uncached") == 0)
+      disk.Uncached = true;
     else
       args.push_back(argv[i]);
   }

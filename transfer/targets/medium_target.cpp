@@ -1,5 +1,6 @@
 #include "transfer/targets/medium_target.h"
 
+#include "transfer/targets/image_time.h"
 #include "transfer/targets/volume_piece_writer.h"
 
 namespace vellisk {

@@ -1,10 +1,9 @@
 #include "transfer/targets/new_image_target.h"
 
-#include <ctime>
-
 #include "platform/fat/fat_writer.h"
 #include "platform/fat/floppy_medium.h"
 #include "platform/files/files.h"
+#include "transfer/targets/image_time.h"
 #include "transfer/targets/volume_piece_writer.h"
 
 namespace vellisk {
@@ -28,8 +27,9 @@ NewImageTarget::NewImageTarget(std::string folder, fat::DiskKind kind, std::stri
       FKind(kind),
       FCodePage(std::move(codePage)),
       FBlankFree(FreeBytesOfBlank(kind, FCodePage)),
-      // Volume serial numbers, as DOS made them, from the time of formatting.
-      FSerial(static_cast<std::uint32_t>(std::time(nullptr))) {}
+      // Volume serial numbers, as DOS made them, from the time of formatting;
+      // one more for each disk.
+      FSerial(VolumeSerialNow()) {}
 
 std::string NewImageTarget::ImagePath(const std::string& pieceName) const {
   return FFolder + pieceName + std::string(fat::GeometryOf(FKind).suffix);

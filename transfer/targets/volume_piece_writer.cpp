@@ -1,8 +1,7 @@
 #include "transfer/targets/volume_piece_writer.h"
 
-#include <ctime>
+#include <vector>
 
-#include "platform/files/dos_time.h"
 #include "platform/files/native_text.h"
 #include "platform/files/read_back.h"
 #include "transfer/sources/open_source.h"
@@ -36,17 +35,6 @@ fat::CharEncoder EncoderFor(const std::string& codePage) {
   return [codePage](std::string_view c) { return files::HeaderNameFromNative(c, codePage); };
 }
 
-std::uint32_t DosTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  // One thread only: localtime's shared result is safe here, and Windows
-  // (msvcrt) has no localtime_r.
-  const std::tm local = *std::localtime(&now);
-  const auto packed = files::PackDosTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                          local.tm_hour, local.tm_min, local.tm_sec & ~1});
-  // Before 1980 or after 2107 the clock is wrong; DOS's own first day then.
-  return static_cast<std::uint32_t>(packed.value_or(0x00210000));
-}
-
 namespace {
 
 // A piece read out of an image, with the source that read it kept alive.
@@ -66,11 +54,9 @@ class OwningReader : public PieceReader {
   std::unique_ptr<PieceReader> FReader;
 };
 
-}  // namespace
-
-std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const std::string& name,
-                                                const std::string& codePage) {
-  SourceOpening opening = OpenSource(path, codePage);
+// The piece `name` of the image that `opening` found, with that source kept
+// alive; nothing when it cannot be read.
+std::unique_ptr<PieceReader> PieceIn(SourceOpening opening, const std::string& name) {
   if (!opening.source) return nullptr;
   const auto found = opening.source->FindPiece(name);
   if (!found) return nullptr;
@@ -79,13 +65,20 @@ std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const s
   return std::make_unique<OwningReader>(std::move(opening.source), std::move(reader));
 }
 
+}  // namespace
+
+// The whole image is read in aligned blocks past the system's cache (an
+// unbuffered handle on Windows, where no call drops a file's clean pages).
 std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
                                                     const std::string& name,
                                                     const std::string& codePage) {
-  if (const auto failure = files::DropCachedPages(path)) {
-    return std::make_unique<FailedPieceReader>(failure->Reason);
-  }
-  auto reader = ReadPieceFromImage(path, name, codePage);
+  files::MediumReader medium(path, files::TMedium::Blocks);
+  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t> block(files::MediumReader::kBlockBytes);
+  for (std::int64_t read; (read = medium.Read(block.data(), block.size())) > 0;)
+    image.insert(image.end(), block.begin(), block.begin() + read);
+  if (medium.Failure()) return std::make_unique<FailedPieceReader>(medium.Failure()->Reason);
+  auto reader = PieceIn(OpenDiskImages(path, image, codePage), name);
   if (!reader) return std::make_unique<FailedPieceReader>("the piece cannot be found on the disk");
   return reader;
 }

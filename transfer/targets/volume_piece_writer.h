@@ -31,17 +31,10 @@ class VolumePieceWriter : public PieceWriter {
 // The 8.3 names of pieces in the code page of the header's name.
 fat::CharEncoder EncoderFor(const std::string& codePage);
 
-// The local time now, packed as MS-DOS packs it: what a DOS that created the
-// piece would record.
-std::uint32_t DosTimeNow();
-
-// The piece `name` in the image file at `path`, as written; nothing when it
+// The piece `name` in the image file or device at `path`, read from the disk,
+// not the cache: the image is read whole in aligned blocks that bypass the
+// system's cache. A reader that has failed, and says why, when the piece
 // cannot be read.
-std::unique_ptr<PieceReader> ReadPieceFromImage(const std::string& path, const std::string& name,
-                                                const std::string& codePage);
-// The same read from the disk, not the cache: the image file or device is
-// flushed and its cached pages dropped first. A reader that has failed, and
-// says why, when the piece cannot be read.
 std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
                                                     const std::string& name,
                                                     const std::string& codePage);

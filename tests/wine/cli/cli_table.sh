@@ -26,10 +26,9 @@ not_here+=:HostileTest.NamesNeverReachTheTerminalRaw
 not_here+=:CliTest.SplitOntoADriveAndRestoreFromIt
 not_here+=:CliTest.DrivesThatCannotTakeThePieceAreLeftAsTheyAre
 not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
-# The disk that fails only past the cache is a Linux FUSE mount: Wine reads an
-# unbuffered handle through the host's cache, where Windows would reach the
-# disk, so the failure it holds cannot be seen from here.
-not_here+=:CliTest.VerifyInBatchAnswersNoToAnotherDiskAndFails
-not_here+=:CliTest.VerifyReadsPiecesInImagesBackFromTheDisk
-VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' "$table" \
+# Wine reads an unbuffered handle through the host's cache, where Windows
+# would reach the disk: the flaky disk (a FUSE mount) then keeps no cache, so
+# that the verify still meets the faults of its medium. That the exe asks for
+# unbuffered, aligned reads, read_back_trace.sh shows.
+VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' VELLISK_CLI_UNCACHED_DISK=1 "$table" \
   --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*-$not_here" "$@"

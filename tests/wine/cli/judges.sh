@@ -1,9 +1,10 @@
 #!/bin/bash
 # vellisk-cli.exe under Wine writes what the Linux `vellisk` writes, byte for
 # byte, and reads what it and mtools write: pieces of a Japanese name, in the
-# default code page and in another, to a folder and to drive A:, and a set
-# read back from a FAT image that mtools made. Started by run-in-wine.sh with
-# a drive A:, which this points at a disk of its own.
+# default code page and in another, to a folder and to drive A:, floppy images
+# of several kinds, with recovery data, and a piece added to a blank image,
+# and a set read back from a FAT image that mtools made. Started by
+# run-in-wine.sh with a drive A:, which this points at a disk of its own.
 #   judges.sh LINUX-VELLISK
 set -euo pipefail
 linux=$1
@@ -32,6 +33,7 @@ cd "$work"
 mkdir -p src
 make_file "src/資料ソ表.lzh" 1600000
 make_file "src/café.txt" 5000
+make_file "src/小さな表.txt" 30000
 
 # Each split: file, piece size, and the code page as each program names it
 # (Windows also by number), each into a fresh folder.
@@ -45,6 +47,7 @@ while read -r name size linux_cp windows_cp; do
 done <<'CASES'
 資料ソ表.lzh 705KB CP932 CP932
 資料ソ表.lzh 1410KB CP932 932
+資料ソ表.lzh 1024KB CP932 CP932
 café.txt 1024KB WINDOWS-1252 windows-1252
 CASES
 
@@ -70,6 +73,64 @@ cmp -s "src/資料ソ表.lzh" "out-image/資料ソ表.lzh" || fail "file restore
 windows check pieces.img >check.txt || fail "check of an image"
 "$linux" check pieces.img >check-linux.txt || true
 cmp -s check.txt check-linux.txt || fail "check says on Windows: $(cat check.txt)"
+
+# Images: with SOURCE_DATE_EPOCH one moment stands for the clock in every
+# date and volume serial, so both programs write the same bytes. Every image
+# the Windows one writes passes fsck.fat, and mtools reads out of it what the
+# pieces or the recovery data must be.
+export SOURCE_DATE_EPOCH=1600000000
+export MTOOLSRC=$work/mtoolsrc
+echo "default_codepage=932" >"$MTOOLSRC"
+# The files in the images in folder $1, all copied into folder $2.
+read_images() {
+  local image
+  mkdir -p "$2"
+  for image in "$1"/*; do
+    fsck.fat -n "$image" >/dev/null 2>&1 || fail "fsck.fat finds $image damaged"
+    mcopy -n -i "$image" "::*" "$2/" || fail "mcopy cannot read $image"
+  done
+}
+
+while read -r kind size; do
+  mkdir -p "lin-$kind" "win-$kind"
+  (cd src && "$linux" split "資料ソ表.lzh" --images "../lin-$kind" --disk "$kind" --batch \
+    >/dev/null) || fail "Linux split to $kind images"
+  (cd src && windows split "資料ソ表.lzh" --images "..\\win-$kind" --disk "$kind" --batch \
+    >/dev/null) || fail "Windows split to $kind images"
+  same_tree "lin-$kind" "win-$kind" "$kind images"
+  read_images "win-$kind" "read-$kind"
+  same_tree "read-$kind" "lin-$size-CP932" "pieces in the $kind images"
+done <<'KINDS'
+1.44M 1410KB
+720K 705KB
+1.25M 1024KB
+KINDS
+
+# A piece added to a blank image beside nothing else.
+mkfs.fat -C -F 12 -i 1234abcd blank.img 1440 >/dev/null
+mkdir -p lin-blank win-blank read-blank
+cp blank.img lin-blank/disk.img
+cp blank.img win-blank/disk.img
+(cd src && "$linux" split "小さな表.txt" ../lin-blank/disk.img --batch >/dev/null) ||
+  fail "Linux split onto a blank image"
+(cd src && windows split "小さな表.txt" "..\\win-blank\\disk.img" --batch >/dev/null) ||
+  fail "Windows split onto a blank image"
+cmp -s lin-blank/disk.img win-blank/disk.img || fail "blank images after the split differ"
+(cd src && "$linux" split "小さな表.txt" ../read-blank --batch >/dev/null) ||
+  fail "Linux split of the small file"
+read_images win-blank read-blank-image
+same_tree read-blank-image read-blank "the piece in the blank image"
+
+# Recovery data on one more image: par2 verifies the set read out of them.
+mkdir -p lin-parity win-parity
+(cd src && "$linux" split "資料ソ表.lzh" --images ../lin-parity --parity --batch >/dev/null) ||
+  fail "Linux split to images with recovery data"
+(cd src && windows split "資料ソ表.lzh" --images "..\\win-parity" --parity --batch >/dev/null) ||
+  fail "Windows split to images with recovery data"
+same_tree lin-parity win-parity "images with recovery data"
+read_images win-parity read-parity
+(cd read-parity && par2 verify -q "資料ソ表.par2" >/dev/null) ||
+  fail "par2 finds the set in the Windows images unsound"
 
 [ "$failures" = 0 ] && echo "every judge agrees"
 exit $((failures > 0))
