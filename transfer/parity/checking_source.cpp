@@ -7,7 +7,6 @@
 #include "platform/files/path_text.h"
 #include "transfer/parity/parity_target.h"
 #include "transfer/parity/rebuild_text.h"
-#include "transfer/parity/verified_ahead.h"
 #include "transfer/piece_naming.h"
 
 namespace vellisk {
@@ -87,7 +86,7 @@ std::unique_ptr<PieceReader> CheckingSource::Open(const FoundPiece& piece, const
         par2::Bytes{},
         piece.name + " is not in the PAR2 data of its set (" + Joined(set->data.places) + ")");
   }
-  if (set->verifiedAhead.contains(piece.place)) return FInner.Open(piece, span);
+  if (set->ahead && set->ahead->Verified(piece.place)) return FInner.Open(piece, span);
   Outcome outcome = Check(*set, *entry, piece);
   return std::make_unique<CheckedReader>(std::move(outcome.bytes), outcome.failure);
 }
@@ -104,10 +103,10 @@ CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
   auto set = std::make_unique<Checked>();
   set->data = LoadParity(FInner, stem);
   if (set->data.set) set->repair = std::make_unique<par2::SetRepair>(*set->data.set);
-  // With every disk at hand, good pieces are found in one pass side by side
-  // and then copied as they are.
+  // With every disk at hand, good pieces are found side by side, a few
+  // groups ahead of the copy, and then copied as they are.
   if (set->data.set && FInner.MostPieces()) {
-    set->verifiedAhead = VerifiedAhead(FInner, *set->data.set);
+    set->ahead = std::make_unique<PiecesAhead>(FInner, *set->data.set);
   }
   Announce(set->data);
   return FSets.emplace(key, std::move(set)).first->second.get();

@@ -15,6 +15,7 @@
 
 #include "transfer/par2/set_repair.h"
 #include "transfer/parity/parity_data.h"
+#include "transfer/parity/verified_ahead.h"
 #include "transfer/piece_source.h"
 
 namespace vellisk {
@@ -53,7 +54,7 @@ class CheckingSource : public PieceSource {
  private:
   struct Checked {
     ParityData data;
-    std::set<std::string> verifiedAhead;  // places of pieces already found good
+    std::unique_ptr<PiecesAhead> ahead;  // pieces found good before they are asked for
     std::unique_ptr<par2::SetRepair> repair;
     std::map<std::string, par2::Bytes> rebuilt;  // by the set's name of the piece
   };

@@ -1,16 +1,21 @@
 #include "transfer/parity/verified_ahead.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <atomic>
+#include <limits>
+#include <optional>
 
 #include "platform/threads/worker_thread.h"
 #include "transfer/par2/md5.h"
+#include "transfer/piece_naming.h"
 
 namespace vellisk {
 namespace {
 
 constexpr std::int32_t kChunkBytes = 64 * 1024;
+// Groups checked beyond the one the restore waits for: one for each
+// processor while the restore's copy runs.
+constexpr std::size_t kGroupsAhead = 2;
 
 struct Lane {
   const par2::FileEntry* file = nullptr;
@@ -24,30 +29,39 @@ struct Lane {
   }
 };
 
-// As many pieces as MD5 has lanes, read side by side, with a chunk for each.
-class Group {
- public:
-  explicit Group(std::vector<Lane> lanes)
-      : FLanes(std::move(lanes)),
-        FChunks(std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes)) {}
+// The order in which the restore asks for them; names without a number last.
+std::int64_t OrderOf(const par2::FileEntry& file) {
+  const std::optional<std::int32_t> number = PieceNumberOf(file.name);
+  return number ? *number : std::numeric_limits<std::int64_t>::max();
+}
 
-  void Open(PieceSource& source) {
+}  // namespace
+
+// As many pieces as MD5 has lanes, read side by side, with a chunk for each.
+class PiecesAhead::Group {
+ public:
+  explicit Group(std::vector<Lane> lanes) : FLanes(std::move(lanes)) {}
+  ~Group() {
+    FStop = true;
+    FThread.reset();
+  }
+  Group(const Group&) = delete;
+  Group& operator=(const Group&) = delete;
+
+  // Opens the pieces on the calling thread, and reads them on a thread of
+  // their own when each is a file of its own; pieces inside an image share
+  // the image's file, and are read when waited for.
+  void Start(PieceSource& source) {
     for (Lane& lane : FLanes) lane.reader = source.Open(lane.found, PieceSpan{});
+    FChunks = std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes);
+    if (OwnFiles()) FThread = std::make_unique<WorkerThread>([this] { Hash(); });
   }
-  // Files of their own may be read on another thread; pieces inside an
-  // image share the image's file.
-  bool OwnFiles() const {
-    return std::all_of(FLanes.begin(), FLanes.end(), [](const Lane& lane) {
-      return lane.reader && lane.reader->File() != files::kInvalidFile;
-    });
-  }
-  // Nothing may leave a thread: what throws leaves every piece unverified.
-  void Hash() {
-    try {
-      while (ReadRound()) {
-      }
-    } catch (...) {
-      for (Lane& lane : FLanes) lane.failed = true;
+  void Stop() { FStop = true; }
+  void Wait() {
+    if (FThread) {
+      FThread.reset();
+    } else {
+      Hash();
     }
   }
   void AddVerified(std::set<std::string>& places) const {
@@ -56,6 +70,23 @@ class Group {
   }
 
  private:
+  bool OwnFiles() const {
+    return std::all_of(FLanes.begin(), FLanes.end(), [](const Lane& lane) {
+      return lane.reader && lane.reader->File() != files::kInvalidFile;
+    });
+  }
+  // Nothing may leave a thread: what throws, or a stop, leaves every piece
+  // unverified.
+  void Hash() {
+    try {
+      while (!FStop && ReadRound()) {
+      }
+    } catch (...) {
+      FStop = true;
+    }
+    if (FStop)
+      for (Lane& lane : FLanes) lane.failed = true;
+  }
   // One chunk of each lane still reading; false when none is.
   bool ReadRound() {
     std::vector<par2::Md5*> streams;
@@ -86,56 +117,69 @@ class Group {
 
   std::vector<Lane> FLanes;
   std::unique_ptr<std::uint8_t[]> FChunks;
+  std::atomic<bool> FStop{false};
+  std::unique_ptr<WorkerThread> FThread;  // last, so that it is waited for first
 };
 
-// The source is asked for pieces and opens them on this thread only; two
-// groups at a time are read, one on a thread of its own when both are files
-// of their own.
-class AheadCheck {
- public:
-  AheadCheck(PieceSource& source, const par2::RecoverySet& set) : FSource(source), FSet(set) {}
-
-  std::set<std::string> Run() {
-    const auto width = static_cast<std::size_t>(par2::FastestMd5Lanes());
-    std::vector<std::vector<Lane>> groups(1);
-    for (const par2::FileEntry& file : FSet.files) {
-      const auto found = FSource.FindPiece(file.name);
-      if (!found || !found->Held()) continue;
-      if (groups.back().size() == width) groups.emplace_back();
-      groups.back().push_back(Lane{&file, *found});
-    }
-    for (std::size_t k = 0; k < groups.size(); k += 2) {
-      Group first(std::move(groups[k]));
-      Group second(k + 1 < groups.size() ? std::move(groups[k + 1]) : std::vector<Lane>{});
-      HashTwo(first, second);
-    }
-    return std::move(FVerified);
+PiecesAhead::PiecesAhead(PieceSource& source, const par2::RecoverySet& set) : FSource(source) {
+  std::vector<const par2::FileEntry*> files;
+  for (const par2::FileEntry& file : set.files) files.push_back(&file);
+  std::stable_sort(files.begin(), files.end(), [](const auto* a, const auto* b) {
+    return OrderOf(*a) < OrderOf(*b);
+  });
+  const auto width = static_cast<std::size_t>(par2::FastestMd5Lanes());
+  std::vector<std::vector<Lane>> groups;
+  for (const par2::FileEntry* file : files) {
+    const auto found = FSource.FindPiece(file->name);
+    if (!found || !found->Held()) continue;
+    if (groups.empty() || groups.back().size() == width) groups.emplace_back();
+    FGroupOf[found->place] = groups.size() - 1;
+    groups.back().push_back(Lane{file, *found});
   }
+  for (std::vector<Lane>& lanes : groups) FGroups.push_back(std::make_unique<Group>(std::move(lanes)));
+  if (!FGroups.empty()) StartUpTo(kGroupsAhead - 1);
+}
 
- private:
-  void HashTwo(Group& first, Group& second) {
-    first.Open(FSource);
-    second.Open(FSource);
-    if (first.OwnFiles() && second.OwnFiles()) {
-      const WorkerThread beside([&second] { second.Hash(); });
-      first.Hash();
-    } else {
-      first.Hash();
-      second.Hash();
-    }
-    first.AddVerified(FVerified);
-    second.AddVerified(FVerified);
+PiecesAhead::~PiecesAhead() {
+  for (auto& group : FGroups)
+    if (group) group->Stop();
+  FGroups.clear();
+}
+
+bool PiecesAhead::Verified(const std::string& place) {
+  const auto group = FGroupOf.find(place);
+  if (group == FGroupOf.end()) return false;
+  if (FGroups[group->second]) {
+    StartUpTo(group->second + kGroupsAhead);
+    Finish(group->second);
   }
+  return FVerified.contains(place);
+}
 
-  PieceSource& FSource;
-  const par2::RecoverySet& FSet;
-  std::set<std::string> FVerified;
-};
+std::set<std::string> PiecesAhead::AllVerified() {
+  for (std::size_t group = 0; group < FGroups.size(); ++group) {
+    if (!FGroups[group]) continue;
+    StartUpTo(group + kGroupsAhead);
+    Finish(group);
+  }
+  return FVerified;
+}
 
-}  // namespace
+void PiecesAhead::StartUpTo(std::size_t last) {
+  for (; FStarted <= last && FStarted < FGroups.size(); ++FStarted) {
+    if (FGroups[FStarted]) FGroups[FStarted]->Start(FSource);
+  }
+}
+
+void PiecesAhead::Finish(std::size_t group) {
+  StartUpTo(group);
+  FGroups[group]->Wait();
+  FGroups[group]->AddVerified(FVerified);
+  FGroups[group].reset();
+}
 
 std::set<std::string> VerifiedAhead(PieceSource& source, const par2::RecoverySet& set) {
-  return AheadCheck(source, set).Run();
+  return PiecesAhead(source, set).AllVerified();
 }
 
 }  // namespace vellisk
