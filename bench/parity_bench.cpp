@@ -1,7 +1,8 @@
 // What PAR2 recovery data costs: the wall time of `vellisk split --parity`
 // against `vellisk split`, and of a restore that checks every piece against
 // its PAR2 MD5 against one of the same set without PAR2 data, on the same
-// file, in turn, several times; prints the medians and their ratios. Runs on
+// file, in turn, several times; prints the medians of wall and processor time
+// (user and system, of every thread) and their ratios. Runs on
 // a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
@@ -19,15 +20,21 @@ namespace {
 
 using namespace vellisk::bench;
 
-struct Times {
-  double split = 0;
-  double restore = 0;
+struct Timed {
+  double wall = 0;
+  double cpu = 0;
 };
 
-double Timed(const std::vector<std::string>& args) {
+struct Times {
+  Timed split;
+  Timed restore;
+};
+
+Timed TimeOf(const std::vector<std::string>& args) {
   const auto start = Clock::now();
-  if (!Run(args).ok) Fail("vellisk did not finish: " + args[1]);
-  return Seconds(start);
+  const Child child = Run(args);
+  if (!child.ok) Fail("vellisk did not finish: " + args[1]);
+  return {Seconds(start), child.cpuSeconds};
 }
 
 // One split and one restore of the source, with PAR2 data or without.
@@ -36,9 +43,9 @@ Times Round(const Options& options, const fs::path& scratch, bool parity) {
   std::vector<std::string> split = {options.vellisk, "split", source, disk, "--batch"};
   if (parity) split.push_back("--parity");
   Times times;
-  times.split = Timed(split);
+  times.split = TimeOf(split);
   if (parity != fs::exists(disk / "source.par2")) Fail("PAR2 data where none belongs, or none");
-  times.restore = Timed({options.vellisk, "restore", disk, out, "--batch"});
+  times.restore = TimeOf({options.vellisk, "restore", disk, out, "--batch"});
   if (!InChild([&] { return SameBytes(source, out / "source.bin"); })) {
     Fail("vellisk restored other bytes");
   }
@@ -52,9 +59,16 @@ Options Parse(int argc, char** argv) {
                       {5, 512, VELLISK_EXE, fs::temp_directory_path() / "vellisk-parity"});
 }
 
-void Report(const char* what, const std::vector<double>& with, const std::vector<double>& without) {
-  const double a = Median(with), b = Median(without);
-  std::printf("median %-8s with PAR2 %.3f s, without %.3f s, ratio %.2f\n", what, a, b, a / b);
+void Report(const char* what, const std::vector<Timed>& with, const std::vector<Timed>& without) {
+  const auto median = [](const std::vector<Timed>& times, double Timed::*part) {
+    std::vector<double> values;
+    for (const Timed& time : times) values.push_back(time.*part);
+    return Median(values);
+  };
+  const double a = median(with, &Timed::wall), b = median(without, &Timed::wall);
+  const double ac = median(with, &Timed::cpu), bc = median(without, &Timed::cpu);
+  std::printf("median %-8s with PAR2 %.3f s (cpu %.3f s), without %.3f s (cpu %.3f s), ratio %.2f (cpu %.2f)\n",
+              what, a, ac, b, bc, a / b, ac / bc);
 }
 
 }  // namespace
@@ -76,7 +90,7 @@ int main(int argc, char** argv) {
               options.runs);
   Round(options, scratch, true);
   Round(options, scratch, false);
-  std::vector<double> splitWith, splitWithout, restoreWith, restoreWithout;
+  std::vector<Timed> splitWith, splitWithout, restoreWith, restoreWithout;
   for (int run = 0; run < options.runs; ++run) {
     // Each goes first in every other run.
     const bool parityFirst = run % 2 == 0;
@@ -89,7 +103,8 @@ int main(int argc, char** argv) {
     restoreWith.push_back(with.restore);
     restoreWithout.push_back(without.restore);
     std::printf("run %d: split %.3f / %.3f s, restore %.3f / %.3f s (with / without PAR2)\n",
-                run + 1, with.split, without.split, with.restore, without.restore);
+                run + 1, with.split.wall, without.split.wall, with.restore.wall,
+                without.restore.wall);
   }
   Report("split", splitWith, splitWithout);
   Report("restore", restoreWith, restoreWithout);
