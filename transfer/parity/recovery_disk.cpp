@@ -34,7 +34,7 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   if (!data.set) return NotChecked(outcome, plan, whyNone, restored);
   std::vector<Entry> entries;
   if (!DescribesThePlan(data, plan, entries)) {
-    Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
            {.disk = plan.Count() + 1,
             .path = data.places.front(),
             .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
@@ -65,18 +65,18 @@ ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNo
   const std::int64_t disk = plan.Count() + 1;
   const std::string stem = StemOf(plan.Piece(0).name);
   whyNone = kNotGiven;
-  while (Ask(prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
+  while (Ask(FPort, prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
              {.disk = disk}) == mrYes) {
     ParityData data = LoadParity(FDisks, stem);
     if (data.set) return data;
     if (data.Found()) {
-      Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
              {.disk = disk, .path = data.places.front(), .reason = data.problem});
       whyNone = "the PAR2 data cannot be used";
       return {};
     }
     const std::string index = par2::IndexFileName(stem);
-    if (Ask(prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+    if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
             {.disk = disk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
       break;
     }
@@ -110,7 +110,7 @@ std::optional<bool> RecoveryDisk::AllMatchInPlace(const std::vector<Entry>& entr
   }
   const InPlaceMatch match = MatchInPlace(restored.file.File(), restored.file.Io(), pieces);
   if (!match.failure.empty()) {
-    Notice(prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
            {.path = restored.path, .reason = match.failure});
     return std::nullopt;
   }
@@ -137,7 +137,7 @@ bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& e
     }
     repair.End();
     if (!read) {
-      Notice(prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
              {.path = restored.path, .reason = files::LastErrorText()});
       return false;
     }
@@ -180,7 +180,7 @@ bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
     return true;
   }
   const std::string why = file.Failure().empty() ? files::LastErrorText() : file.Failure();
-  Notice(prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
+  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
          {.path = restored.path, .reason = why});
   return false;
 }
@@ -200,7 +200,7 @@ TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::stri
                                  const RestoredFile& restored) {
   for (const Entry& entry : lost) {
     const PlannedPiece& piece = entry.piece;
-    Notice(prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
+    Notice(FPort, prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
            {.disk = piece.span.number + 1,
             .path = piece.name,
             .reason = piece.name + " is " + StateOf(entry) + "; " + why});
@@ -228,28 +228,18 @@ TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, const
   if (!lost.empty()) return StillLost(lost, why, restored);
   if (outcome == ocSalvaged) return ocSalvaged;
   if (why != kNotGiven) return ocFailed;
-  Notice(prCancelled, msg::kCancelled, Kind::mtWarning, {});
+  Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning, {});
   return ocDeclined;
 }
 
 TOutcome RecoveryDisk::Whole() {
   if (FSalvage && !FSalvage->Missing().empty()) return ocSalvaged;
-  Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
+  Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation, {});
   return ocFinished;
 }
 
 std::string RecoveryDisk::StateOf(const Entry& entry) const {
   return FLeftOut.contains(entry.piece.name) ? "missing" : "damaged (its MD5 does not match)";
-}
-
-TModalResult RecoveryDisk::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                               TPromptData data) {
-  return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
-}
-
-void RecoveryDisk::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                          TPromptData data) {
-  FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
 }
 
 }  // namespace vellisk

@@ -78,8 +78,6 @@ class RecoveryDisk : public RestoreEnd {
                       const RestoredFile& restored);
   TOutcome Whole();
   std::string StateOf(const Entry& entry) const;
-  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
-  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
 
   TransferPort& FPort;
   ParityPort FHeld;
