@@ -127,4 +127,23 @@ bool MountTmpfs(const fs::path& folder, long long mib) {
   return mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
 
+Workspace::Workspace(const fs::path& folder, long long tmpfsMib,
+                     std::vector<std::string> subfolders, long long sourceMib)
+    : FFolder(folder), FSubfolders(std::move(subfolders)) {
+  fs::create_directories(FFolder);
+  FTmpfs = MountTmpfs(FFolder, tmpfsMib);
+  std::printf("%s: %s\n", FTmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
+              FFolder.c_str());
+  for (const std::string& subfolder : FSubfolders) fs::create_directories(FFolder / subfolder);
+  if (!InChild([&] { return MakeSource(FFolder / "source.bin", sourceMib); })) {
+    Fail("cannot write the source file");
+  }
+}
+
+Workspace::~Workspace() {
+  for (const std::string& subfolder : FSubfolders) fs::remove_all(FFolder / subfolder);
+  fs::remove(FFolder / "source.bin");
+  if (FTmpfs) umount2(FFolder.c_str(), MNT_DETACH);
+}
+
 }  // namespace vellisk::bench

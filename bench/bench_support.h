@@ -61,4 +61,24 @@ double Median(std::vector<double> values);
 // A tmpfs of `mib` MiB on `folder`; false when this process may not mount.
 bool MountTmpfs(const fs::path& folder, long long mib);
 
+// Where a benchmark works: its folder, with a tmpfs of `tmpfsMib` MiB
+// mounted on it when this process may mount one (it says which), the given
+// subfolders, and source.bin of `sourceMib` MiB (MakeSource, in a child).
+// All of it is removed, and the tmpfs unmounted, when it goes.
+class Workspace {
+ public:
+  Workspace(const fs::path& folder, long long tmpfsMib, std::vector<std::string> subfolders,
+            long long sourceMib);
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  const fs::path& Folder() const { return FFolder; }
+
+ private:
+  fs::path FFolder;
+  std::vector<std::string> FSubfolders;
+  bool FTmpfs = false;
+};
+
 }  // namespace vellisk::bench

@@ -5,8 +5,6 @@
 // tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_images_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
-#include <sys/mount.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,17 +55,9 @@ Options Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   gProgram = "vellisk_images_bench";
   const Options options = Parse(argc, argv);
-  fs::create_directories(options.folder);
   // The source, its images (a little larger than the pieces) and a restore.
-  const bool tmpfs = MountTmpfs(options.folder, 3 * options.mib + 64);
-  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
-              options.folder.c_str());
-  const fs::path scratch = options.folder;
-  fs::create_directories(scratch / "disk");
-  fs::create_directories(scratch / "out");
-  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
-    Fail("cannot write the source file");
-  }
+  const Workspace workspace(options.folder, 3 * options.mib + 64, {"disk", "out"}, options.mib);
+  const fs::path& scratch = workspace.Folder();
   std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
               options.runs);
 
@@ -99,9 +89,5 @@ int main(int argc, char** argv) {
   std::printf("median coreutils split -b:     %.3f s\n", c);
   std::printf("ratio vellisk / coreutils:     %.2f\n", v / c);
 
-  fs::remove_all(scratch / "disk");
-  fs::remove_all(scratch / "out");
-  fs::remove(scratch / "source.bin");
-  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
   return 0;
 }

@@ -6,8 +6,6 @@
 // a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_parity_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,16 +74,8 @@ void Report(const char* what, const std::vector<Timed>& with, const std::vector<
 int main(int argc, char** argv) {
   gProgram = "vellisk_parity_bench";
   const Options options = Parse(argc, argv);
-  fs::create_directories(options.folder);
-  const bool tmpfs = MountTmpfs(options.folder, 4 * options.mib + 64);
-  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
-              options.folder.c_str());
-  const fs::path scratch = options.folder;
-  fs::create_directories(scratch / "disk");
-  fs::create_directories(scratch / "out");
-  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
-    Fail("cannot write the source file");
-  }
+  const Workspace workspace(options.folder, 4 * options.mib + 64, {"disk", "out"}, options.mib);
+  const fs::path& scratch = workspace.Folder();
   std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
               options.runs);
   Round(options, scratch, true);
@@ -109,9 +99,5 @@ int main(int argc, char** argv) {
   Report("split", splitWith, splitWithout);
   Report("restore", restoreWith, restoreWithout);
 
-  fs::remove_all(scratch / "disk");
-  fs::remove_all(scratch / "out");
-  fs::remove(scratch / "source.bin");
-  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
   return 0;
 }

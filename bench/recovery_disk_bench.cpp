@@ -8,8 +8,6 @@
 // one, else in a folder.
 //
 // usage: vellisk_recovery_disk_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
-#include <sys/mount.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,15 +86,9 @@ int main(int argc, char** argv) {
   gProgram = "vellisk_recovery_disk_bench";
   const Options options = ParseOptions(
       argc, argv, {5, 512, VELLISK_EXE, fs::temp_directory_path() / "vellisk-recovery-disk"});
-  fs::create_directories(options.folder);
-  const bool tmpfs = MountTmpfs(options.folder, 3 * options.mib + 64);
-  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
-              options.folder.c_str());
-  const fs::path scratch = options.folder;
-  for (const char* folder : {"disk", "out", "recovery"}) fs::create_directories(scratch / folder);
-  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
-    Fail("cannot write the source file");
-  }
+  const Workspace workspace(options.folder, 3 * options.mib + 64, {"disk", "out", "recovery"},
+                            options.mib);
+  const fs::path& scratch = workspace.Folder();
   if (!Run({options.vellisk, "split", scratch / "source.bin", scratch / "disk", "--batch",
             "--parity"})
            .ok) {
@@ -123,8 +115,5 @@ int main(int argc, char** argv) {
   const double a = Median(with), b = Median(without);
   std::printf("median restore with the recovery disk %.3f s, without %.3f s, ratio %.2f\n", a, b,
               a / b);
-  for (const char* folder : {"disk", "out", "recovery"}) fs::remove_all(scratch / folder);
-  fs::remove(scratch / "source.bin");
-  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
   return 0;
 }

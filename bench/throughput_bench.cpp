@@ -4,7 +4,6 @@
 // Runs on a tmpfs of its own when it may mount one, else in a folder.
 //
 // usage: vellisk_throughput_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -59,26 +58,14 @@ Options Parse(int argc, char** argv) {
                       {5, 1024, VELLISK_EXE, fs::temp_directory_path() / "vellisk-throughput"});
 }
 
-// A tmpfs with room for the file three times over (source, pieces, result).
-bool MountFor(const fs::path& folder, long long mib) {
-  return MountTmpfs(folder, 3 * mib + 64);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   gProgram = "vellisk_throughput_bench";
   const Options options = Parse(argc, argv);
-  fs::create_directories(options.folder);
-  const bool tmpfs = MountFor(options.folder, options.mib);
-  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
-              options.folder.c_str());
-  const fs::path scratch = options.folder;
-  fs::create_directories(scratch / "disk");
-  fs::create_directories(scratch / "out");
-  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
-    Fail("cannot write the source file");
-  }
+  // Room for the file three times over (source, pieces, result).
+  const Workspace workspace(options.folder, 3 * options.mib + 64, {"disk", "out"}, options.mib);
+  const fs::path& scratch = workspace.Folder();
   std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
               options.runs);
 
@@ -112,9 +99,5 @@ int main(int argc, char** argv) {
   std::printf("vellisk peak RSS:               %ld KiB (this launcher's own: %ld KiB)\n", peakKiB,
               self.ru_maxrss);
 
-  fs::remove_all(scratch / "disk");
-  fs::remove_all(scratch / "out");
-  fs::remove(scratch / "source.bin");
-  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
   return 0;
 }

@@ -4,8 +4,6 @@
 // own when it may mount one, else in a folder.
 //
 // usage: vellisk_verify_bench [--runs N] [--mib SIZE] [--vellisk PATH] [FOLDER]
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,15 +43,8 @@ Options Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   gProgram = "vellisk_verify_bench";
   const Options options = Parse(argc, argv);
-  fs::create_directories(options.folder);
-  const bool tmpfs = MountTmpfs(options.folder, 2 * options.mib + 64);
-  std::printf("%s: %s\n", tmpfs ? "tmpfs mounted on" : "no tmpfs (not permitted); folder",
-              options.folder.c_str());
-  const fs::path scratch = options.folder;
-  fs::create_directories(scratch / "disk");
-  if (!InChild([&] { return MakeSource(scratch / "source.bin", options.mib); })) {
-    Fail("cannot write the source file");
-  }
+  const Workspace workspace(options.folder, 2 * options.mib + 64, {"disk"}, options.mib);
+  const fs::path& scratch = workspace.Folder();
   std::printf("file: %lld MiB, %d timed runs of each, in turn, after one untimed\n", options.mib,
               options.runs);
   Split(options, scratch, true);
@@ -78,8 +69,5 @@ int main(int argc, char** argv) {
   std::printf("median vellisk split --verify:  %.3f s (cpu %.3f s)\n", v, vc);
   std::printf("ratio split --verify / split:   %.2f (cpu %.2f)\n", v / p, vc / pc);
 
-  fs::remove_all(scratch / "disk");
-  fs::remove(scratch / "source.bin");
-  if (tmpfs) umount2(options.folder.c_str(), MNT_DETACH);
   return 0;
 }

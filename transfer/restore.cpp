@@ -26,7 +26,7 @@ TOutcome PieceTransfer::btnRestoreClick() {
 }
 
 TOutcome RestoreRun::btnRestoreClick() {
-  if (Ask(prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation, {.disk = 1}) == mrNo) {
+  if (Ask(FPort, prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation, {.disk = 1}) == mrNo) {
     return ocDeclined;
   }
   // When several match, the first that the directory lists.
@@ -98,7 +98,7 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     }
     if (FDiskCount != 0 && AskForDisk() != mrYes) {
       Stop(ocDeclined);
-      Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
+      Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
       break;
     }
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
@@ -145,7 +145,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   const TCheckResult check = CheckRestoreSource(found, piece);
   if (check == crAbort) {
     Stop(ocDeclined);
-    Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
+    Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
   }
   if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
@@ -172,7 +172,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   }
   if (!FStop && FTotal - before != PieceSize) {
     Stop(ocFailed);
-    Notice(prPieceSizeError, msg::kPieceSizeError, Kind::mtError,
+    Notice(FPort, prPieceSizeError, msg::kPieceSizeError, Kind::mtError,
            {.disk = FDiskCount + 1, .path = found->place});
   }
   return true;
@@ -183,7 +183,7 @@ bool RestoreRun::ReadsTheTarget(const PieceReader& in) {
   const files::FileHandle pieceFile = in.File();
   if (pieceFile < 0 || !files::SameFile(pieceFile, FOutHandle->File())) return false;
   Stop(ocFailed);
-  Notice(prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning, {.path = FOutPath});
+  Notice(FPort, prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning, {.path = FOutPath});
   return true;
 }
 
@@ -225,8 +225,8 @@ std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader
 
 bool RestoreRun::LeaveOut(const PlannedPiece& piece, TPromptData data) {
   data.disk = FDiskCount + 1;
-  if (Ask(prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation, std::move(data)) !=
-      mrYes) {
+  if (Ask(FPort, prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation,
+          std::move(data)) != mrYes) {
     return false;
   }
   FEnd->LeftOut(piece);

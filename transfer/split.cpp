@@ -44,7 +44,7 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   if (!OnlyFitsTheSet()) return ocRefused;
   FDiskCount = FChoices.only.empty() ? 0 : FChoices.only.front() - 1;
   FTarget.PlanMade(*FPlan);
-  Notice(prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
+  Notice(FPort, prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
          {.pieces = FPlan->Count(), .path = sourcePath});
 
   FInHandle = FilePieceReader::Open(sourcePath, FIo);
@@ -80,7 +80,7 @@ void SplitRun::NextDisk() {
   // The file's last piece has said so already.
   if (FStop) return;
   Stop(ocFinished);
-  Notice(prFinished, msg::kFinished, Kind::mtConfirmation);
+  Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation);
 }
 
 bool SplitRun::SaveDisk(const TargetPiece& piece) {
@@ -104,7 +104,7 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   if (result.ended && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     Stop(ocFailed);
-    Notice(prSourceShrank, msg::kSourceShrank, Kind::mtError, {.path = FSourcePath});
+    Notice(FPort, prSourceShrank, msg::kSourceShrank, Kind::mtError, {.path = FSourcePath});
   }
   return true;
 }
@@ -135,13 +135,13 @@ bool SplitRun::Verified(const TargetPiece& piece) {
   const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
   if (compared.result == TCompareResult::Same) return true;
   ReportMismatch(piece, compared);
-  if (Ask(prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
+  if (Ask(FPort, prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
           {.disk = FDiskCount + 1, .path = piece.place}) == mrYes) {
     FDiskAtHand = true;
     return false;
   }
   Stop(ocFailed);
-  Notice(prCancelled, msg::kCancelled, Kind::mtWarning);
+  Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
   return false;
 }
 
@@ -173,7 +173,7 @@ void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& c
       break;
   }
   Notice(
-      prVerifyFailed, text, Kind::mtWarning,
+      FPort, prVerifyFailed, text, Kind::mtWarning,
       {.disk = disk, .path = piece.place, .reason = compared.failure, .offset = compared.offset});
 }
 

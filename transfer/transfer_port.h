@@ -4,6 +4,7 @@
 // terminal, the tests with a script.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog_types.h"
@@ -92,6 +93,18 @@ class TransferPort {
   // front end chose); front ends may show progress.
   virtual void PieceProgress(std::int32_t /*pieceDone*/, std::int32_t /*pieceSize*/) {}
 };
+
+// A question, answered Yes or No.
+inline TModalResult Ask(TransferPort& port, TPrompt prompt, const std::string& text,
+                        TMsgDlgType kind, TPromptData data = {}) {
+  return port.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+}
+
+// A notice, acknowledged with OK.
+inline void Notice(TransferPort& port, TPrompt prompt, const std::string& text, TMsgDlgType kind,
+                   TPromptData data = {}) {
+  port.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+}
 
 // The window's controls, read by the procedures each time a value is needed
 // (the drive lists once per disk); the command line fills them from its

@@ -17,29 +17,20 @@ TransferRun::TransferRun(const RunSetting& setting)
       FHeaderCodePage(setting.headerCodePage),
       FCopier(setting.moveBytes) {}
 
-TModalResult TransferRun::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                              TPromptData data) {
-  return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
-}
-
-void TransferRun::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                         TPromptData data) {
-  FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
-}
-
 TOutcome TransferRun::Refuse(TPrompt prompt, const std::string& text, TPromptData data) {
-  Notice(prompt, text, TMsgDlgType::mtWarning, std::move(data));
+  Notice(FPort, prompt, text, TMsgDlgType::mtWarning, std::move(data));
   return ocRefused;
 }
 
 TCheckResult TransferRun::RetryOrAbort(TPrompt prompt, const std::string& question,
                                        TPromptData data) {
-  return Ask(prompt, question, TMsgDlgType::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
+  return Ask(FPort, prompt, question, TMsgDlgType::mtWarning, std::move(data)) == mrNo ? crAbort
+                                                                                       : crRetry;
 }
 
 TModalResult TransferRun::AskForDisk() {
-  return Ask(prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk), TMsgDlgType::mtConfirmation,
-             {.disk = FDiskCount + 1});
+  return Ask(FPort, prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
+             TMsgDlgType::mtConfirmation, {.disk = FDiskCount + 1});
 }
 
 void TransferRun::Stop(TOutcome outcome) {
@@ -51,7 +42,7 @@ void TransferRun::ReportFailure(const CopyResult& result, const std::string& rea
                                 const std::string& writePlace) {
   const bool reading = result.status == CopyStatus::ReadFailed;
   const std::string& place = reading ? readPlace : writePlace;
-  Notice(reading ? prCannotRead : prCannotWrite,
+  Notice(FPort, reading ? prCannotRead : prCannotWrite,
          WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, place), TMsgDlgType::mtError,
          {.disk = FDiskCount + 1, .path = place, .reason = result.failure});
 }
@@ -65,11 +56,11 @@ bool TransferRun::EndOfPiece(const CopyResult& result, TPrompt overrun, const ch
   }
   if (FTotal == Header.FileSize) {
     Stop(ocFinished);
-    Notice(prFinished, msg::kFinished, TMsgDlgType::mtConfirmation);
+    Notice(FPort, prFinished, msg::kFinished, TMsgDlgType::mtConfirmation);
   }
   if (FTotal > Header.FileSize) {
     Stop(ocFailed);
-    Notice(overrun, overrunText, TMsgDlgType::mtError, {.disk = FDiskCount + 1});
+    Notice(FPort, overrun, overrunText, TMsgDlgType::mtError, {.disk = FDiskCount + 1});
   }
   return true;
 }

@@ -30,9 +30,6 @@ class TransferRun {
  protected:
   explicit TransferRun(const RunSetting& setting);
 
-  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                   TPromptData data = {});
-  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data = {});
   // A warning that ends the procedure before anything is written.
   TOutcome Refuse(TPrompt prompt, const std::string& text, TPromptData data = {});
   TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question, TPromptData data);

@@ -163,6 +163,21 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
   }
 }
 
+TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) {
+  const Result restore = RestoreFromTheDrive({"--parity"}, {});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err,
+                  "every piece matches its MD5 in the PAR2 data in " + Shown("drive/report.par2")))
+      << restore.err;
+  EXPECT_TRUE(
+      restore.out.ends_with("[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+                            "[確認] 処理が終了しました\n"))
+      << restore.out;
+  EXPECT_TRUE(Restored() == FData);
+  EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
+}
+
 TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
   const struct {
     const char* what;

@@ -50,7 +50,10 @@ Bytes MakePacketHeader(PacketType type, const Id& setId, ByteView bodyStart, Byt
   md5.Update(tag);
   md5.Update(bodyStart);
   md5.Update(bodyRest);
+  // Its whole size at once: grown from empty, g++ 12's overflow check follows
+  // the first insert's reallocating path and sees a tail that cannot be there.
   Bytes header;
+  header.reserve(kPacketHeaderBytes);
   AppendBytes(header, kPacketMagic);
   AppendLe(header, kPacketHeaderBytes + bodyStart.size() + bodyRest.size(), 8);
   AppendBytes(header, md5.Finish());

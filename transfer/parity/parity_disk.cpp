@@ -42,12 +42,12 @@ class ParityDisk {
 
   TModalResult Ask(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
     data.disk = FDisk;
-    return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+    return vellisk::Ask(FPort, prompt, text, kind, std::move(data));
   }
 
   void Notice(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
     data.disk = FDisk;
-    FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+    vellisk::Notice(FPort, prompt, text, kind, std::move(data));
   }
 
   TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question, TPromptData data) {

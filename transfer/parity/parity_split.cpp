@@ -26,11 +26,8 @@ TOutcome ParitySplit::Finish(TOutcome split) {
 }
 
 TOutcome ParitySplit::Failed(TPrompt prompt, const std::string& text, const std::string& reason) {
-  FPort.MessageDlg({prompt,
-                    TMsgDlgType::mtError,
-                    TMsgDlgButtons::mbOK,
-                    text,
-                    {.path = FParity.SourcePath(), .reason = reason}});
+  Notice(FPort, prompt, text, TMsgDlgType::mtError,
+         {.path = FParity.SourcePath(), .reason = reason});
   return ocFailed;
 }
 

@@ -1,31 +1,57 @@
 #include "transfer/parity/parity_verify.h"
 
 #include <algorithm>
+#include <set>
 
+#include "transfer/parity/verified_ahead.h"
 #include "transfer/piece_naming.h"
 
 namespace vellisk {
+namespace {
+
+void Feed(par2::SetRepair& repair, PieceSource& source, const par2::FileEntry& file,
+          const FoundPiece& found) {
+  const PieceBytes read = ReadWhole(source, found, file.digests.length + 1);
+  repair.Begin(file.name);
+  repair.Update(read.bytes);
+  repair.End();
+}
+
+}  // namespace
 
 SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
+  // The good pieces are found side by side first; the rest is read one by
+  // one, for the verdict on each.
+  const std::set<std::string> ahead = VerifiedAhead(source, *data.set);
   par2::SetRepair repair(*data.set);
   SetVerdict verdict;
+  std::vector<std::pair<const par2::FileEntry*, FoundPiece>> good;
   for (const par2::FileEntry& file : data.set->files) {
     PieceVerdict piece{file.name};
-    if (const auto found = source.FindPiece(file.name)) {
-      piece.place = found->place;
-      const PieceBytes read = ReadWhole(source, *found, file.digests.length + 1);
-      repair.Begin(file.name);
-      repair.Update(read.bytes);
-      repair.End();
+    const auto found = source.FindPiece(file.name);
+    if (found) piece.place = found->place;
+    if (found && ahead.contains(found->place)) {
+      good.emplace_back(&file, *found);
+      piece.state = par2::PieceState::Verified;
     } else {
-      repair.MarkMissing(file.name);
+      if (found) {
+        Feed(repair, source, file, *found);
+      } else {
+        repair.MarkMissing(file.name);
+      }
+      piece.state = repair.StateOf(file.name);
     }
-    piece.state = repair.StateOf(file.name);
     verdict.pieces.push_back(std::move(piece));
   }
   std::stable_sort(verdict.pieces.begin(), verdict.pieces.end(), [](const auto& a, const auto& b) {
     return PieceNumberOf(a.name).value_or(-1) < PieceNumberOf(b.name).value_or(-1);
   });
+  const bool allVerified =
+      std::all_of(verdict.pieces.begin(), verdict.pieces.end(),
+                  [](const auto& p) { return p.state == par2::PieceState::Verified; });
+  if (allVerified) return verdict;
+  // Whether a rebuild would work takes every good piece's bytes too.
+  for (const auto& [file, found] : good) Feed(repair, source, *file, found);
   verdict.lost = repair.Lost();
   // Rebuilding here only answers whether it would work; nothing is written.
   verdict.repair = repair.Rebuild().kind;

@@ -1,6 +1,7 @@
 #pragma once
-// Every piece that a set's PAR2 data names, read once and checked against
-// its MD5, and whether what is lost can be rebuilt. Only reads.
+// Every piece that a set's PAR2 data names, checked against its MD5 (the
+// good ones found side by side, the rest read one by one), and whether what
+// is lost can be rebuilt, which reads the good ones once more. Only reads.
 #include <string>
 #include <vector>
 

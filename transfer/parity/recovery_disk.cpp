@@ -1,10 +1,12 @@
 #include "transfer/parity/recovery_disk.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files/files.h"
 #include "transfer/messages.h"
 #include "transfer/par2/set_writer.h"
+#include "transfer/parity/in_place_check.h"
 #include "transfer/parity/parity_target.h"
 #include "transfer/parity/rebuild_text.h"
 #include "transfer/transfer_text.h"
@@ -32,15 +34,24 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   if (!data.set) return NotChecked(outcome, plan, whyNone, restored);
   std::vector<Entry> entries;
   if (!DescribesThePlan(data, plan, entries)) {
-    Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
            {.disk = plan.Count() + 1,
             .path = data.places.front(),
             .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
     return NotChecked(outcome, plan, "the PAR2 data describes another set", restored);
   }
+  const std::string places = Joined(data.places);
+  // Mostly every piece matches, as found side by side. With a piece left out
+  // one is lost for sure, and the rebuild takes every other through the
+  // repair, one by one: a check side by side would only come first.
+  if (FLeftOut.empty()) {
+    const std::optional<bool> allMatch = AllMatchInPlace(entries, restored);
+    if (!allMatch) return ocFailed;
+    if (*allMatch) return EveryPieceMatches(entries, places);
+  }
   par2::SetRepair repair(*data.set);
   if (!ReadBack(repair, entries, restored)) return ocFailed;
-  return Rebuild(repair, entries, restored, Joined(data.places));
+  return Rebuild(repair, entries, restored, places);
 }
 
 bool RecoveryDisk::Due(const PiecePlan& plan) {
@@ -54,18 +65,18 @@ ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNo
   const std::int64_t disk = plan.Count() + 1;
   const std::string stem = StemOf(plan.Piece(0).name);
   whyNone = kNotGiven;
-  while (Ask(prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
+  while (Ask(FPort, prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
              {.disk = disk}) == mrYes) {
     ParityData data = LoadParity(FDisks, stem);
     if (data.set) return data;
     if (data.Found()) {
-      Notice(prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
              {.disk = disk, .path = data.places.front(), .reason = data.problem});
       whyNone = "the PAR2 data cannot be used";
       return {};
     }
     const std::string index = par2::IndexFileName(stem);
-    if (Ask(prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+    if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
             {.disk = disk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
       break;
     }
@@ -86,7 +97,28 @@ bool RecoveryDisk::DescribesThePlan(const ParityData& data, const PiecePlan& pla
   return true;
 }
 
-// Each piece as it went into the file: the header as read, then its data.
+// Each piece as it went into the file, the header as read, then its data,
+// several side by side; nothing when the file cannot be read.
+std::optional<bool> RecoveryDisk::AllMatchInPlace(const std::vector<Entry>& entries,
+                                                  const RestoredFile& restored) {
+  std::vector<PieceInPlace> pieces;
+  for (const Entry& entry : entries) {
+    const PieceSpan& span = entry.piece.span;
+    const par2::ByteView header =
+        span.headerBytes > 0 ? par2::ByteView(restored.header) : par2::ByteView();
+    pieces.push_back({span.fileOffset, span.dataBytes, header, &entry.file->digests});
+  }
+  const InPlaceMatch match = MatchInPlace(restored.file.File(), restored.file.Io(), pieces);
+  if (!match.failure.empty()) {
+    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+           {.path = restored.path, .reason = match.failure});
+    return std::nullopt;
+  }
+  return std::all_of(match.matched.begin(), match.matched.end(), [](bool m) { return m; });
+}
+
+// Each piece as it went into the file, for the repair: the header as read,
+// then its data.
 bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                             const RestoredFile& restored) {
   FileWriter& file = restored.file;
@@ -105,7 +137,7 @@ bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& e
     }
     repair.End();
     if (!read) {
-      Notice(prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
              {.path = restored.path, .reason = files::LastErrorText()});
       return false;
     }
@@ -123,10 +155,7 @@ TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>
       FSalvage->Recovered(entry.piece.name);
     }
   }
-  if (lost.empty()) {
-    FNote("every piece matches its MD5 in the PAR2 data in " + places);
-    return Whole();
-  }
+  if (lost.empty()) return EveryPieceMatches(entries, places);
   const par2::RebuildOutcome rebuilt = repair.Rebuild();
   if (rebuilt.kind != par2::RebuildKind::Rebuilt) {
     return StillLost(lost, WhyNotRebuilt(rebuilt), restored);
@@ -151,9 +180,18 @@ bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
     return true;
   }
   const std::string why = file.Failure().empty() ? files::LastErrorText() : file.Failure();
-  Notice(prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
+  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
          {.path = restored.path, .reason = why});
   return false;
+}
+
+// What salvaging took for lost is whole again.
+TOutcome RecoveryDisk::EveryPieceMatches(const std::vector<Entry>& entries,
+                                         const std::string& places) {
+  if (FSalvage)
+    for (const Entry& entry : entries) FSalvage->Recovered(entry.piece.name);
+  FNote("every piece matches its MD5 in the PAR2 data in " + places);
+  return Whole();
 }
 
 // Salvaging, a lost piece is zeros as a whole, unless the salvage already
@@ -162,7 +200,7 @@ TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::stri
                                  const RestoredFile& restored) {
   for (const Entry& entry : lost) {
     const PlannedPiece& piece = entry.piece;
-    Notice(prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
+    Notice(FPort, prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
            {.disk = piece.span.number + 1,
             .path = piece.name,
             .reason = piece.name + " is " + StateOf(entry) + "; " + why});
@@ -190,28 +228,18 @@ TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, const
   if (!lost.empty()) return StillLost(lost, why, restored);
   if (outcome == ocSalvaged) return ocSalvaged;
   if (why != kNotGiven) return ocFailed;
-  Notice(prCancelled, msg::kCancelled, Kind::mtWarning, {});
+  Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning, {});
   return ocDeclined;
 }
 
 TOutcome RecoveryDisk::Whole() {
   if (FSalvage && !FSalvage->Missing().empty()) return ocSalvaged;
-  Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
+  Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation, {});
   return ocFinished;
 }
 
 std::string RecoveryDisk::StateOf(const Entry& entry) const {
   return FLeftOut.contains(entry.piece.name) ? "missing" : "damaged (its MD5 does not match)";
-}
-
-TModalResult RecoveryDisk::Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                               TPromptData data) {
-  return FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
-}
-
-void RecoveryDisk::Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                          TPromptData data) {
-  FPort.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
 }
 
 }  // namespace vellisk

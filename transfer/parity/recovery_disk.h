@@ -8,6 +8,7 @@
 // is lost is rebuilt in its place. A set whose PAR2 data was at hand from the
 // start is checked as it is read (CheckingSource) and needs no such disk.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ class RecoveryDisk : public RestoreEnd {
   bool Due(const PiecePlan& plan);
   ParityData AskForTheDisk(const PiecePlan& plan, std::string& whyNone);
   bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
+  std::optional<bool> AllMatchInPlace(const std::vector<Entry>& entries,
+                                      const RestoredFile& restored);
+  TOutcome EveryPieceMatches(const std::vector<Entry>& entries, const std::string& places);
   bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                 const RestoredFile& restored);
   TOutcome Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
@@ -74,8 +78,6 @@ class RecoveryDisk : public RestoreEnd {
                       const RestoredFile& restored);
   TOutcome Whole();
   std::string StateOf(const Entry& entry) const;
-  TModalResult Ask(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
-  void Notice(TPrompt prompt, const std::string& text, TMsgDlgType kind, TPromptData data);
 
   TransferPort& FPort;
   ParityPort FHeld;

@@ -6,16 +6,8 @@
 # and a set read back from a FAT image that mtools made. Started by
 # run-in-wine.sh with a drive A:, which this points at a disk of its own.
 #   judges.sh LINUX-VELLISK
-set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/wine_start.sh"
 linux=$1
-exe=$(dirname "$VELLISK_PROGRAM")/vellisk-cli.exe
-work=$VELLISK_WINE_SCRATCH
-"$WINESERVER" -p
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 windows() { "$WINELOADER" "$exe" "$@"; }
 
 # A file of `size` pseudo-random bytes, dated on an even second.

@@ -5,15 +5,7 @@
 # options that reach NtCreateFile) and read whole into sector-aligned buffers,
 # in whole sectors. Without --verify no such open happens, so the trace is
 # read for what it shows. Started by run-in-wine.sh.
-set -euo pipefail
-exe=$(dirname "$VELLISK_PROGRAM")/vellisk-cli.exe
-work=$VELLISK_WINE_SCRATCH
-"$WINESERVER" -p
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_start.sh"
 
 # The trace of one run: `traced TRACE ARGS...`.
 traced() {

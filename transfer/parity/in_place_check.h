@@ -1,0 +1,35 @@
+#pragma once
+// Pieces checked against their PAR2 MD5s where they lie in one open file (a
+// restored file: the first piece's header is given, as read from its disk),
+// several side by side, MD5 running in SIMD lanes. It is read through the
+// one handle given (a file being written may be opened only once), on the
+// calling thread: hashing on a second thread beside the reading did not
+// pay. Memory: a chunk per lane.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_io.h"
+#include "transfer/par2/file_hasher.h"
+
+namespace vellisk {
+
+struct PieceInPlace {
+  std::int64_t offset = 0;  // of its data in the file
+  std::int64_t dataBytes = 0;
+  par2::ByteView ahead;  // its bytes before the data, not in the file (a header)
+  const par2::FileDigests* recorded = nullptr;
+};
+
+struct InPlaceMatch {
+  std::vector<bool> matched;  // by piece, in the order given
+  std::string failure;        // why the file could not be read; then nothing matched
+};
+
+// Leaves the file's position anywhere.
+InPlaceMatch MatchInPlace(files::FileHandle file, files::FileIo& io,
+                          std::span<const PieceInPlace> pieces,
+                          par2::Md5Lanes lanes = par2::FastestMd5Lanes());
+
+}  // namespace vellisk
