@@ -28,7 +28,9 @@ SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
   });
   verdict.lost = repair.Lost();
   // Rebuilding here only answers whether it would work; nothing is written.
-  verdict.repair = repair.Rebuild().kind;
+  const par2::RebuildOutcome outcome = repair.Rebuild();
+  verdict.repair = outcome.kind;
+  verdict.recoverable = outcome.recoverable;
   return verdict;
 }
 
