@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/par2/support/par2_fixture.h"
+#include "tests/par2/support/slow_gf16.h"
 #include "transfer/par2/set_repair.h"
 
 namespace vellisk::test {
@@ -292,6 +293,89 @@ TEST_F(ThreeSlicesRepairTest, MoreLostThanRecoveryFilesAtHandIsNamedNotRebuilt) 
     EXPECT_EQ(outcome.pieces, Names(lost));
     EXPECT_TRUE(outcome.rebuilt.empty());
   }
+}
+
+}  // namespace
+}  // namespace vellisk::test
+
+namespace vellisk::test {
+namespace {
+
+// Recovery slices of any exponents, made here by the slow arithmetic, as
+// another PAR2 program may have chosen them.
+class ChosenExponentsTest : public ::testing::Test {
+ protected:
+  par2::RecoverySet WithSlices(const std::vector<std::uint32_t>& exponents) {
+    par2::RecoverySet set = *ReadSet({&FPar2.index}).set;
+    for (std::uint32_t exponent : exponents) {
+      Bytes sum(static_cast<std::size_t>(set.sliceBytes), 0);
+      for (std::uint32_t k = 0; k < set.files.size(); ++k) {
+        Bytes padded = Original(set.files[k].name);
+        padded.resize(sum.size(), 0);
+        SlowAddScaled(sum, padded, SlowPower(SlowPower(2, SlowConstantLog(k)), exponent));
+      }
+      set.recovery.emplace(exponent, std::move(sum));
+    }
+    return set;
+  }
+
+  const Bytes& Original(const std::string& name) const {
+    return std::find_if(FPieces.begin(), FPieces.end(),
+                        [&](const PieceBytes& piece) { return piece.name == name; })
+        ->bytes;
+  }
+
+  // Every piece but the first and the third of PAR2's order.
+  std::vector<std::string> OfferAllButTwo(par2::SetRepair& repair, const par2::RecoverySet& set) {
+    for (std::size_t k = 0; k < set.files.size(); ++k) {
+      if (k == 0 || k == 2) continue;
+      repair.Begin(set.files[k].name);
+      repair.Update(Original(set.files[k].name));
+      repair.End();
+    }
+    std::vector<std::string> lost = {set.files[0].name, set.files[2].name};
+    std::sort(lost.begin(), lost.end());
+    return lost;
+  }
+
+  const std::vector<PieceBytes> FPieces = MakePieces("exp", 4 * 1000 + 7, 1000, 41);
+  const Par2Files FPar2 = WritePar2(FPieces);
+};
+
+// 2^1 and 2^4, the constants of the first and the third slice, are equal to
+// the power 21845 (a third of 65535): slices of exponents 0 and 21845 cannot
+// tell those two apart, and a third slice of another exponent can.
+TEST_F(ChosenExponentsTest, SlicesThatCannotTellTheLostApartAreNamedAndAnotherServes) {
+  const par2::RecoverySet blind = WithSlices({0, 21845});
+  par2::SetRepair cannot(blind);
+  const std::vector<std::string> lost = OfferAllButTwo(cannot, blind);
+  EXPECT_FALSE(cannot.CanRebuild());
+  const par2::RebuildOutcome unsolved = cannot.Rebuild();
+  EXPECT_EQ(unsolved.kind, RebuildKind::Unsolvable);
+  EXPECT_EQ(unsolved.pieces, lost);
+
+  const par2::RecoverySet seeing = WithSlices({0, 21845, 7});
+  par2::SetRepair can(seeing);
+  OfferAllButTwo(can, seeing);
+  EXPECT_TRUE(can.CanRebuild());
+  const par2::RebuildOutcome solved = can.Rebuild();
+  ASSERT_EQ(solved.kind, RebuildKind::Rebuilt);
+  EXPECT_EQ(solved.pieces, lost);
+  EXPECT_EQ(solved.rebuilt, (std::vector<Bytes>{Original(lost[0]), Original(lost[1])}));
+}
+
+// A recovery slice whose packet is sound and whose data is not rebuilds bytes
+// that fail the pieces' MD5: none is handed out.
+TEST_F(ChosenExponentsTest, WhatFailsItsMd5AfterTheRebuildIsNotHandedOut) {
+  par2::RecoverySet set = WithSlices({0, 1});
+  set.recovery.at(1)[10] ^= 1;
+  par2::SetRepair repair(set);
+  const std::vector<std::string> lost = OfferAllButTwo(repair, set);
+  const par2::RebuildOutcome outcome = repair.Rebuild();
+  EXPECT_EQ(outcome.kind, RebuildKind::RebuiltWrong);
+  EXPECT_EQ(outcome.pieces, lost);
+  EXPECT_TRUE(outcome.rebuilt.empty());
+  EXPECT_EQ(repair.Lost(), lost);
 }
 
 }  // namespace
