@@ -447,27 +447,32 @@ TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
     const char* what;
     std::function<void()> damage;
     std::vector<std::string> rebuilt;
+    const char* announced;
   } cases[] = {
       {"the first and a middle piece missing",
        [this] {
          fs::remove(Path(Piece(0)));
          fs::remove(Path(Piece(3)));
        },
-       {"report.000 is missing", "report.003 is missing"}},
+       {"report.000 is missing", "report.003 is missing"},
+       "; up to 3 lost pieces can be rebuilt"},
       {"the header changed, a piece cut short, the last missing",
        [this] {
          FlipByte(Piece(0), 256);
          Cut(Piece(2), 5000);
          fs::remove(Path(Piece(4)));
        },
-       {"report.000 is damaged", "report.002 is too short", "report.004 is missing"}},
+       {"report.000 is damaged (its MD5 does not match)", "report.002 is too short",
+        "report.004 is missing"},
+       "; up to 3 lost pieces can be rebuilt"},
       {"a piece of another version and two missing, the XOR slice lost",
        [this] {
          fs::remove(Path(Volume(0)));
          ReplaceWithOtherVersion("report.002");
          fs::remove(Path(Piece(1)));
        },
-       {"report.001 is missing", "report.002 is damaged"}},
+       {"report.001 is missing", "report.002 is damaged (its MD5 does not match)"},
+       "; up to 2 lost pieces can be rebuilt"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -478,8 +483,9 @@ TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
 
     EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
     EXPECT_TRUE(Has(restore.out, kFinished)) << restore.out;
+    EXPECT_TRUE(Has(restore.err, test.announced)) << restore.err;
     for (const std::string& piece : test.rebuilt)
-      EXPECT_TRUE(Has(restore.err, piece)) << restore.err;
+      EXPECT_TRUE(Has(restore.err, piece + ": rebuilt")) << restore.err;
     EXPECT_TRUE(Restored() == FData);
   }
 }
