@@ -30,10 +30,12 @@ void PrintVerdict(const SetVerdict& verdict, std::ostream& out) {
     out << "  every piece verified\n";
   } else if (verdict.repair == par2::RebuildKind::Rebuilt) {
     out << "  can be repaired: " << Joined(verdict.lost)
-        << (verdict.lost.size() == 1 ? " can" : " can all") << " be rebuilt from the recovery data\n";
+        << (verdict.lost.size() == 1 ? " can" : " can all")
+        << " be rebuilt from the recovery data\n";
   } else if (verdict.repair == par2::RebuildKind::TooManyLost) {
     const std::string rebuilds = RebuildsHowMany(verdict.recoverable);
-    out << "  cannot be repaired: " << verdict.lost.size() << " pieces lost, the recovery data rebuilds "
+    out << "  cannot be repaired: " << verdict.lost.size()
+        << " pieces lost, the recovery data rebuilds "
         << (verdict.recoverable == 1 ? "one" : rebuilds) << "\n";
   } else if (verdict.repair == par2::RebuildKind::NoRecoveryData) {
     out << "  cannot be repaired: no recovery data\n";

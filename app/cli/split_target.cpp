@@ -109,7 +109,8 @@ SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
   const auto plan = PlanNow(command.operands[0], pieceSize);
   if (plan && plan->Count() < static_cast<std::int64_t>(command.recoveryCount)) {
     err << "vellisk: --parity " << command.recoveryCount << ": the set has only " << plan->Count()
-        << (plan->Count() == 1 ? " piece" : " pieces") << ", and no more recovery disks are of use\n";
+        << (plan->Count() == 1 ? " piece" : " pieces")
+        << ", and no more recovery disks are of use\n";
     chosen.refusal = kUsageError;
   }
   return chosen;

@@ -420,8 +420,8 @@ TEST_F(ThreeRecoveryDisksTest, EachRecoverySliceTakesADiskOfItsOwnAskedForWithTh
     expected += "[確認] " + std::to_string(disk) + "枚目のフロッピーをセットして下さい (y/n) y\n";
   expected += std::string("[確認] ") + kFinished + "\n";
   EXPECT_EQ(split.out, expected);
-  for (const char* name : {"report.par2", "report.vol0+1.par2", "report.vol1+1.par2",
-                           "report.vol2+1.par2"})
+  for (const char* name :
+       {"report.par2", "report.vol0+1.par2", "report.vol1+1.par2", "report.vol2+1.par2"})
     EXPECT_TRUE(fs::exists(Path("disk") / name)) << name;
   EXPECT_FALSE(fs::exists(Path("disk/report.vol3+1.par2")));
 }
@@ -522,8 +522,7 @@ TEST_F(ThreeRecoveryDisksTest, MoreLostThanRecoverySlicesAtHandEndsWithAnErrorNa
 
     EXPECT_EQ(restore.status, 1);
     EXPECT_FALSE(Has(restore.out, kFinished)) << restore.out;
-    for (const std::string& named : test.named)
-      EXPECT_TRUE(Has(restore.out, named)) << restore.out;
+    for (const std::string& named : test.named) EXPECT_TRUE(Has(restore.out, named)) << restore.out;
   }
 }
 
@@ -594,8 +593,7 @@ TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheS
 TEST_F(CliTest, ImagesWithParityTwoTakeTwoMoreImagesThatRebuildTwoLostOnes) {
   const std::string data = MakeFile("report.lzh", 3600000);
   fs::create_directories(Path("imgs"));
-  const Result split =
-      Run({"split", "report.lzh", "--images", "imgs", "--parity", "2", "--batch"});
+  const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "2", "--batch"});
   ASSERT_EQ(split.status, 0) << split.out << split.err;
   EXPECT_TRUE(Has(split.out, "5枚のフロッピーディスクが必要です。")) << split.out;
   ASSERT_TRUE(fs::exists(Path("imgs/report.par2.img")));

@@ -27,8 +27,8 @@ TEST(Gf16, PowersAndInverses) {
   const struct {
     GfWord base;
     std::uint64_t exponent;
-  } kCases[] = {{2, 0}, {0, 0}, {0, 5}, {2, 1}, {2, 16}, {2, 17}, {3, 1000}, {0xffff, 65535},
-                {0x1234, 65536}, {7, 131071}};
+  } kCases[] = {{2, 0},  {0, 0},    {0, 5},          {2, 1},          {2, 16},
+                {2, 17}, {3, 1000}, {0xffff, 65535}, {0x1234, 65536}, {7, 131071}};
   for (const auto& c : kCases)
     EXPECT_EQ(par2::GfPower(c.base, c.exponent), SlowPower(c.base, c.exponent))
         << c.base << "^" << c.exponent;
@@ -44,8 +44,7 @@ TEST(Gf16, InputConstantsAreThePowersOfTwoPar2Names) {
     const std::uint32_t n = SlowConstantLog(index);
     EXPECT_EQ(par2::InputConstant(index), SlowPower(2, n)) << index;
     for (std::uint32_t exponent : {0u, 1u, 2u, 99u, 65535u, 70000u})
-      EXPECT_EQ(par2::InputFactor(index, exponent),
-                SlowPower(SlowPower(2, n), exponent % 65535))
+      EXPECT_EQ(par2::InputFactor(index, exponent), SlowPower(SlowPower(2, n), exponent % 65535))
           << index << "^" << exponent;
   }
   EXPECT_EQ(SlowConstantLog(par2::kInputConstants - 1), 65534u);

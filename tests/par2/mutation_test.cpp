@@ -15,7 +15,8 @@ namespace {
 TEST(Par2Mutations, MutatedFilesAreReadOrRefusedNeverMisread) {
   const Par2Files par2 = WritePar2(MakePieces("m", 3 * 500 + 17, 500, 13), 1000, 2);
   Bytes base = par2.index;
-  for (const Bytes& recovery : par2.recoveries) base.insert(base.end(), recovery.begin(), recovery.end());
+  for (const Bytes& recovery : par2.recoveries)
+    base.insert(base.end(), recovery.begin(), recovery.end());
   const std::vector<std::size_t> packets = PacketOffsets(base);
   std::mt19937 random(17);
   for (int round = 0; round < 4000; ++round) {

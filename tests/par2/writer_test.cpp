@@ -119,35 +119,35 @@ TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
 TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
   const std::vector<PieceBytes> pieces = MakePieces("f", 5 * 17001 + 77, 17001, 5);
   for (std::uint32_t count : {1u, 3u})
-  for (std::size_t part : {1, 63, 1000, 20000}) {
-    SCOPED_TRACE(testing::Message() << count << " slices, parts of " << part);
-    const Par2Files sequential = WritePar2(pieces, 1000, count);
-    std::vector<par2::PieceFile> files;
-    for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
-    par2::SetWriter writer(files, count);
-    // The first bytes last piece first, as the order they come in is free.
-    for (std::size_t k = pieces.size(); writer.NeedsFirstBytes() && k-- > 0;)
-      writer.GiveFirstBytes(k, par2::ByteView(pieces[k].bytes)
-                                   .first(std::min<std::size_t>(pieces[k].bytes.size(), 16384)));
-    for (std::size_t at = 0; !writer.Complete(); at += part) {
-      std::vector<par2::PieceBytes> parts;
-      for (std::size_t k = pieces.size(); k-- > 0;) {
-        const Bytes& bytes = pieces[k].bytes;
-        if (at < bytes.size())
-          parts.push_back(
-              {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+    for (std::size_t part : {1, 63, 1000, 20000}) {
+      SCOPED_TRACE(testing::Message() << count << " slices, parts of " << part);
+      const Par2Files sequential = WritePar2(pieces, 1000, count);
+      std::vector<par2::PieceFile> files;
+      for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+      par2::SetWriter writer(files, count);
+      // The first bytes last piece first, as the order they come in is free.
+      for (std::size_t k = pieces.size(); writer.NeedsFirstBytes() && k-- > 0;)
+        writer.GiveFirstBytes(k, par2::ByteView(pieces[k].bytes)
+                                     .first(std::min<std::size_t>(pieces[k].bytes.size(), 16384)));
+      for (std::size_t at = 0; !writer.Complete(); at += part) {
+        std::vector<par2::PieceBytes> parts;
+        for (std::size_t k = pieces.size(); k-- > 0;) {
+          const Bytes& bytes = pieces[k].bytes;
+          if (at < bytes.size())
+            parts.push_back(
+                {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+        }
+        writer.WriteSideBySide(parts);
       }
-      writer.WriteSideBySide(parts);
+      par2::MemorySink index;
+      writer.WriteIndex(index);
+      EXPECT_EQ(index.Bytes(), sequential.index);
+      for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
+        par2::MemorySink recovery;
+        writer.WriteRecovery(recovery, exponent);
+        EXPECT_EQ(recovery.Bytes(), sequential.recoveries[exponent]) << exponent;
+      }
     }
-    par2::MemorySink index;
-    writer.WriteIndex(index);
-    EXPECT_EQ(index.Bytes(), sequential.index);
-    for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
-      par2::MemorySink recovery;
-      writer.WriteRecovery(recovery, exponent);
-      EXPECT_EQ(recovery.Bytes(), sequential.recoveries[exponent]) << exponent;
-    }
-  }
 }
 
 // Two writers, each given every other piece (as two threads are), make one
@@ -218,8 +218,8 @@ TEST(SetWriter, RecoveryFilesAreNamedAsPar2cmdlineNamesThem) {
     std::uint32_t exponent, count;
     const char* name;
   } kCases[] = {
-      {0, 1, "r.vol0+1.par2"},    {2, 3, "r.vol2+1.par2"},     {0, 10, "r.vol00+1.par2"},
-      {9, 10, "r.vol09+1.par2"},  {11, 12, "r.vol11+1.par2"},  {5, 100, "r.vol005+1.par2"},
+      {0, 1, "r.vol0+1.par2"},   {2, 3, "r.vol2+1.par2"},    {0, 10, "r.vol00+1.par2"},
+      {9, 10, "r.vol09+1.par2"}, {11, 12, "r.vol11+1.par2"}, {5, 100, "r.vol005+1.par2"},
   };
   for (const auto& c : kCases) EXPECT_EQ(par2::RecoveryFileName("r", c.exponent, c.count), c.name);
 }

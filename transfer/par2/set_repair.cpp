@@ -21,9 +21,9 @@ std::size_t UsableRecoverySlices(const RecoverySet& set) {
   std::uint64_t slices = 0;
   for (const FileEntry& file : set.files) slices += file.digests.slices.size();
   if (slices > kInputConstants) return 0;
-  const auto sized = std::count_if(set.recovery.begin(), set.recovery.end(), [&](const auto& slice) {
-    return slice.second.size() == set.sliceBytes;
-  });
+  const auto sized =
+      std::count_if(set.recovery.begin(), set.recovery.end(),
+                    [&](const auto& slice) { return slice.second.size() == set.sliceBytes; });
   // More recovery slices than pieces rebuild nothing more.
   return std::min(static_cast<std::size_t>(sized), set.files.size());
 }
@@ -152,9 +152,12 @@ RebuildOutcome SetRepair::Rebuild() {
   RebuildOutcome outcome{RebuildKind::NothingLost, {}, {}, FSums.size()};
   if (lost.empty()) return outcome;
   outcome.pieces = lost;
-  if (!HasRecoveryData()) outcome.kind = RebuildKind::NoRecoveryData;
-  else if (lost.size() > FSums.size()) outcome.kind = RebuildKind::TooManyLost;
-  else if (!OneSliceEach()) outcome.kind = RebuildKind::SeveralSlices;
+  if (!HasRecoveryData())
+    outcome.kind = RebuildKind::NoRecoveryData;
+  else if (lost.size() > FSums.size())
+    outcome.kind = RebuildKind::TooManyLost;
+  else if (!OneSliceEach())
+    outcome.kind = RebuildKind::SeveralSlices;
   if (outcome.kind != RebuildKind::NothingLost) return outcome;
   std::vector<const FileEntry*> files;
   std::vector<const FileEntry*> unknowns;  // those with a slice

@@ -129,7 +129,8 @@ void SetWriter::Absorb(SetWriter&& other) {
   const auto same = [](const PieceFile& a, const PieceFile& b) {
     return a.name == b.name && a.length == b.length;
   };
-  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(), same) ||
+  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(),
+                  same) ||
       FSums.size() != other.FSums.size())
     throw std::logic_error("PAR2 data of another set of pieces");
   if (FFirstIds != other.FFirstIds) throw std::logic_error("pieces whose first bytes differ");

@@ -123,9 +123,10 @@ void CheckingSource::Announce(const ParityData& data) {
   }
   const std::size_t recoverable = par2::UsableRecoverySlices(*data.set);
   FNote("pieces checked against the PAR2 data in " + places + "; " +
-        (recoverable == 0   ? "no recovery data, nothing can be rebuilt"
-         : recoverable == 1 ? "one lost piece can be rebuilt"
-                            : "up to " + std::to_string(recoverable) + " lost pieces can be rebuilt") +
+        (recoverable == 0 ? "no recovery data, nothing can be rebuilt"
+         : recoverable == 1
+             ? "one lost piece can be rebuilt"
+             : "up to " + std::to_string(recoverable) + " lost pieces can be rebuilt") +
         (data.problem.empty() ? "" : " (" + data.problem + ")"));
 }
 

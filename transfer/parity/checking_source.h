@@ -55,7 +55,7 @@ class CheckingSource : public PieceSource {
     ParityData data;
     std::set<std::string> verifiedAhead;  // places of pieces already found good
     std::unique_ptr<par2::SetRepair> repair;
-    std::map<std::string, par2::Bytes> rebuilt;  // by the set's name of the piece
+    std::map<std::string, par2::Bytes> rebuilt;   // by the set's name of the piece
     std::map<std::string, std::string> whatLost;  // how each lost piece was found
   };
   struct Outcome {

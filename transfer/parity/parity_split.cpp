@@ -26,8 +26,8 @@ TOutcome ParitySplit::Finish(TOutcome split) {
     // One disk's files at a time: each holds a slice, as long as a piece.
     const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1 + index);
     const TOutcome written =
-        WriteParityDisk(FPort, FInner, MakeParityDisk(writer, FParity.Stem(), index, FOneFile), disk,
-                        index + 1 == count);
+        WriteParityDisk(FPort, FInner, MakeParityDisk(writer, FParity.Stem(), index, FOneFile),
+                        disk, index + 1 == count);
     if (written != ocFinished) return written;
   }
   return ocFinished;

@@ -133,7 +133,8 @@ TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>
   }
   for (const Entry& entry : lost) {
     const auto at = std::find(rebuilt.pieces.begin(), rebuilt.pieces.end(), entry.file->name);
-    const par2::Bytes& bytes = rebuilt.rebuilt[static_cast<std::size_t>(at - rebuilt.pieces.begin())];
+    const par2::Bytes& bytes =
+        rebuilt.rebuilt[static_cast<std::size_t>(at - rebuilt.pieces.begin())];
     if (!WriteRebuilt(entry, bytes, restored)) return ocFailed;
     FNote(entry.piece.name + " is " + StateOf(entry) + ": rebuilt from the recovery data in " +
           places);

@@ -44,7 +44,8 @@ Par2Files WritePar2(const std::vector<PieceBytes>& pieces, std::size_t block,
   par2::SetWriter writer(files, recoveryCount);
   for (std::size_t k = 0; writer.NeedsFirstBytes(); ++k) {
     const Bytes& bytes = pieces[k].bytes;
-    writer.GiveFirstBytes(k, par2::ByteView(bytes).first(std::min<std::size_t>(bytes.size(), 16384)));
+    writer.GiveFirstBytes(k,
+                          par2::ByteView(bytes).first(std::min<std::size_t>(bytes.size(), 16384)));
   }
   for (std::size_t at = 0; at < all.size(); at += block)
     writer.Write(par2::ByteView(all).subspan(at, std::min(block, all.size() - at)));

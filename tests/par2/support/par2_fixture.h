@@ -23,7 +23,7 @@ std::vector<PieceBytes> MakePieces(const std::string& stem, std::size_t fileByte
 
 struct Par2Files {
   Bytes index;
-  Bytes recovery;                // of exponent 0
+  Bytes recovery;                 // of exponent 0
   std::vector<Bytes> recoveries;  // every recovery file, by exponent
 };
 

@@ -24,7 +24,7 @@ inline std::uint16_t SlowPower(std::uint16_t base, std::uint64_t exponent) {
 // The exponent n of the constant 2^n of input slice `index`.
 inline std::uint32_t SlowConstantLog(std::uint32_t index) {
   std::uint32_t n = 0;
-  for (std::uint32_t found = 0;; ) {
+  for (std::uint32_t found = 0;;) {
     ++n;
     if (n % 3 != 0 && n % 5 != 0 && n % 17 != 0 && n % 257 != 0 && found++ == index) return n;
   }
