@@ -1,7 +1,8 @@
 // The speed of each way to take PAR2's checksums that this processor offers:
 // MD5 one stream at a time and in SIMD lanes (16 streams side by side, as the
-// split and the restore feed them), CRC-32 by tables and by folding, and the
-// XOR into the recovery slice; in memory, so that no disk shows. Prints the
+// split and the restore feed them), CRC-32 by tables and by folding, the
+// XOR into the recovery slice of exponent 0 and the GF(2^16) product added
+// into each further one; in memory, so that no disk shows. Prints the
 // median of several runs of each, in seconds of the thread's processor time
 // (which other programs on a busy machine do not stretch) and GB/s.
 //
@@ -13,6 +14,7 @@
 
 #include "bench/bench_support.h"
 #include "transfer/par2/crc32.h"
+#include "transfer/par2/gf16.h"
 #include "transfer/par2/md5.h"
 #include "transfer/par2/packet.h"
 #include "transfer/par2/xor_bytes.h"
@@ -97,6 +99,15 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < rounds; ++r)
       for (std::size_t k = 0; k < kStreams; ++k)
         par2::XorInto(sum, par2::ByteView(chunks).subspan(k * kChunk, kChunk));
+  });
+  // A new factor for each chunk, as each piece has its own: the tables are
+  // made again each time, as the writer makes them.
+  Report("GF(2^16) into a slice", options, [&] {
+    std::vector<std::uint8_t> sum(kChunk);
+    for (std::size_t r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < kStreams; ++k)
+        par2::GfScaler(par2::InputFactor(static_cast<std::uint32_t>(k), 2))
+            .AddInto(sum, 0, par2::ByteView(chunks).subspan(k * kChunk, kChunk));
   });
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "transfer/parity/parity_target.h"
 #include "transfer/parity/parity_verify.h"
+#include "transfer/parity/rebuild_text.h"
 
 namespace vellisk::cli {
 namespace {
@@ -28,11 +29,14 @@ void PrintVerdict(const SetVerdict& verdict, std::ostream& out) {
   if (verdict.AllVerified()) {
     out << "  every piece verified\n";
   } else if (verdict.repair == par2::RebuildKind::Rebuilt) {
-    out << "  can be repaired: " << verdict.lost.front()
-        << " can be rebuilt from the recovery data\n";
+    out << "  can be repaired: " << Joined(verdict.lost)
+        << (verdict.lost.size() == 1 ? " can" : " can all")
+        << " be rebuilt from the recovery data\n";
   } else if (verdict.repair == par2::RebuildKind::TooManyLost) {
+    const std::string rebuilds = RebuildsHowMany(verdict.recoverable);
     out << "  cannot be repaired: " << verdict.lost.size()
-        << " pieces lost, the recovery data rebuilds one\n";
+        << " pieces lost, the recovery data rebuilds "
+        << (verdict.recoverable == 1 ? "one" : rebuilds) << "\n";
   } else if (verdict.repair == par2::RebuildKind::NoRecoveryData) {
     out << "  cannot be repaired: no recovery data\n";
   } else {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/fat/disk_format.h"
+#include "transfer/par2/set_writer.h"
 #include "transfer/piece_header.h"
 
 namespace vellisk::cli {
@@ -66,6 +67,10 @@ std::optional<std::string> MisplacedOption(const Command& command) {
   return std::nullopt;
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 Command Only(Action action) {
   Command command;
   command.action = action;
@@ -76,9 +81,9 @@ Command Only(Action action) {
 
 const char kUsage[] =
     "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
-    "[--parity] [--batch] [--codepage NAME]\n"
+    "[--parity [N]] [--batch] [--codepage NAME]\n"
     "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
-    "                     [--verify] [--only LIST] [--parity]\n"
+    "                     [--verify] [--only LIST] [--parity [N]]\n"
     "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
@@ -92,10 +97,11 @@ const char kUsage[] =
     "to every other question. --verify reads each piece back from the disk and\n"
     "compares it with what was written. --only 2,5 writes just those disks of the\n"
     "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
-    "(exit status 3). --parity writes PAR2 recovery data (NAME.par2,\n"
-    "NAME.vol0+1.par2) on one more disk after the last piece; restore and check\n"
-    "use such data wherever a SOURCE holds it, to check every piece and rebuild\n"
-    "one that is lost. restore --parity asks for that disk after the last piece\n"
+    "(exit status 3). --parity N writes PAR2 recovery data (NAME.par2,\n"
+    "NAME.vol0+1.par2, ...) on N more disks after the last piece (1 to 100, one\n"
+    "by default), to rebuild any N lost pieces; restore and check use such data\n"
+    "wherever a SOURCE holds it, to check every piece and rebuild those lost.\n"
+    "restore --parity asks for the first recovery disk after the last piece\n"
     "when the first disk does not hold it, and checks every piece. --against compares every piece "
     "with what a split of FILE\n"
     "writes. --codepage names the code page of the file name in the header and\n"
@@ -106,6 +112,7 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   Command command;
   bool named = false;
   bool diskGiven = false;
+  bool countGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return Only(Action::Help);
@@ -127,6 +134,17 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.against = args[++i];
     } else if (arg == "--parity") {
       command.parity = true;
+      // A count only when one follows: a FILE or FOLDER is seldom all digits.
+      if (i + 1 < args.size() && AllDigits(args[i + 1])) {
+        const std::string& count = args[++i];
+        if (count.size() > 3 || std::stoul(count) < 1 ||
+            std::stoul(count) > par2::kMostRecoverySlices) {
+          return Refuse(error, "--parity takes a number of recovery disks from 1 to " +
+                                   std::to_string(par2::kMostRecoverySlices));
+        }
+        countGiven = true;
+        command.recoveryCount = static_cast<std::uint32_t>(std::stoul(count));
+      }
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
       if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
@@ -173,6 +191,9 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if (command.parity && command.action != Action::Split && command.action != Action::Restore) {
     return Refuse(error, "--parity is for split and restore");
+  }
+  if (countGiven && command.action != Action::Split) {
+    return Refuse(error, "--parity N is for split; restore --parity takes no number");
   }
   // Recovery data is made from every piece as it is written.
   if (command.parity && !command.only.empty()) {

@@ -25,8 +25,10 @@ struct Command {
   bool verify = false;
   std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
   std::string against;             // check: the file the pieces should come from
-  // split: PAR2 recovery data on one more disk; restore: ask for that disk
+  // split: PAR2 recovery data on more disks; restore: ask for the first of them
   bool parity = false;
+  // split --parity N: how many recovery slices, each on a disk of its own
+  std::uint32_t recoveryCount = 1;
   // Of the header's name, and of the 8.3 names in disk images.
   std::string codePage = files::kHeaderCodePage;
 };

@@ -1,6 +1,7 @@
 #include "app/cli/split_target.h"
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "platform/fat/disk_format.h"
@@ -33,16 +34,22 @@ int SizeIndexOfBytes(std::uint32_t bytes) {
   return 0;
 }
 
-// The images the split would make, as far as the source tells now; the
-// split itself refuses a source that is missing or too large.
-std::vector<std::string> ImagesInTheWay(const NewImageTarget& target, const std::string& source,
-                                        std::int32_t pieceSize) {
+// The plan of the split, as far as the source tells now; the split itself
+// refuses a source that is missing or too large.
+std::optional<PiecePlan> PlanNow(const std::string& source, std::int32_t pieceSize) {
   const auto found = files::FindFirst(source);
-  if (!found || found->Size > std::numeric_limits<std::int32_t>::max()) return {};
+  if (!found || found->Size > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   TPieceHeader header;
   header.FileSize = static_cast<std::int32_t>(found->Size);
   header.PieceSize = pieceSize;
-  return target.ExistingImages(PiecePlan(header, files::ExtractFileName(source)));
+  return PiecePlan(header, files::ExtractFileName(source));
+}
+
+// The images the split would make.
+std::vector<std::string> ImagesInTheWay(const NewImageTarget& target, const std::string& source,
+                                        std::int32_t pieceSize) {
+  const auto plan = PlanNow(source, pieceSize);
+  return plan ? target.ExistingImages(*plan) : std::vector<std::string>{};
 }
 
 SplitTarget ToImages(const Command& command, std::ostream& err) {
@@ -78,9 +85,7 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
   return chosen;
 }
 
-}  // namespace
-
-SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
+SplitTarget ChooseTarget(const Command& command, std::ostream& err) {
   if (command.imageFolder) return ToImages(command, err);
   SplitTarget chosen;
   chosen.sizeIndex = command.sizeIndex;
@@ -90,6 +95,23 @@ SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
         std::make_unique<MediumTarget>(drive, command.codePage, [&err](const std::string& why) {
           err << "vellisk: " << files::DisplayText(why) << std::endl;
         });
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// A recovery slice beyond the number of pieces rebuilds nothing more.
+SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
+  SplitTarget chosen = ChooseTarget(command, err);
+  if (chosen.refusal != 0 || !command.parity || command.recoveryCount == 1) return chosen;
+  const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
+  const auto plan = PlanNow(command.operands[0], pieceSize);
+  if (plan && plan->Count() < static_cast<std::int64_t>(command.recoveryCount)) {
+    err << "vellisk: --parity " << command.recoveryCount << ": the set has only " << plan->Count()
+        << (plan->Count() == 1 ? " piece" : " pieces")
+        << ", and no more recovery disks are of use\n";
+    chosen.refusal = kUsageError;
   }
   return chosen;
 }

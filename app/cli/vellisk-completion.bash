@@ -1,6 +1,6 @@
 # bash completion for vellisk(1)
 #
-# Every word offered comes from the five tables below: a new command, option
+# Every word offered comes from the six tables below: a new command, option
 # or list of values is a line or a word here. The tables are global (-g)
 # because bash-completion sources this file from inside a function.
 
@@ -37,6 +37,12 @@ declare -gA _vellisk_option_values=(
 # FOLDER` takes no TARGET after it.
 declare -gA _vellisk_operand_options=(
   [--images]=1
+)
+
+# The options that may take a number after them (--parity 3), and then only
+# a word of digits.
+declare -gA _vellisk_count_options=(
+  [--parity]=1
 )
 
 # The options that stand alone, before any command.
@@ -87,6 +93,10 @@ _vellisk() {
     if [[ $word == -* ]]; then
       [[ -n ${_vellisk_option_values[$word]+set} ]] && ((i++))
       [[ -n ${_vellisk_operand_options[$word]+set} ]] && ((operands++))
+      if [[ -n ${_vellisk_count_options[$word]+set} && ${COMP_WORDS[i + 1]:-} =~ ^[0-9]+$ ]] &&
+        ((i + 1 < COMP_CWORD)); then
+        ((i++))
+      fi
     elif [[ -z $command ]]; then
       command=$word
     else

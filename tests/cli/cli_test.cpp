@@ -108,6 +108,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"split", "a", "b", "--against", "a"},
       {"split", "a", "b", "--only", "2", "--parity"},
       {"check", "a", "--parity"},
+      {"split", "a", "b", "--parity", "0"},
+      {"split", "a", "b", "--parity", "101"},
+      {"split", "a", "b", "--parity", "99999999999999999999999"},
+      {"restore", "disk", "--parity", "2", "folder"},
   };
   for (const auto& args : cases) {
     const Result result = Run(args);

@@ -47,6 +47,8 @@ cases=(
   "vellisk split a.bin a|a.bin adir"
   "vellisk split --size 705KB a.bin a|a.bin adir"
   "vellisk split a.bin adir |"
+  "vellisk split a.bin --parity 3 |a.bin adir"
+  "vellisk split --parity a.bin |a.bin adir"
   "vellisk restore a.bin adir a|a.bin adir"
   "vellisk info a.bin |"
   "vellisk frobnicate --|"

@@ -23,9 +23,10 @@ bool Has(const std::string& text, const std::string& part) {
 class ParityTest : public CliTest {
  protected:
   void SetUp() override {
-    FData = MakeFile("report.lzh", kFileSize);
-    const Result split =
-        Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity"});
+    FData = MakeFile("report.lzh", FFileSize);
+    std::vector<std::string> args = {"split", "report.lzh", "disk", "--batch", "--size", "705KB"};
+    args.insert(args.end(), FParity.begin(), FParity.end());
+    const Result split = Run(args);
     ASSERT_EQ(split.status, 0) << split.out << split.err;
   }
 
@@ -57,7 +58,7 @@ class ParityTest : public CliTest {
   void ReplaceWithOtherVersion(const std::string& piece) {
     fs::create_directories(Path("v2"));
     std::string other = FData;
-    other[kFileSize / 2] = static_cast<char>(other[kFileSize / 2] ^ 1);
+    other[FFileSize / 2] = static_cast<char>(other[FFileSize / 2] ^ 1);
     Spill(Path("v2/report.lzh"), other);
     ASSERT_EQ(Run({"split", "v2/report.lzh", "v2", "--batch", "--size", "705KB"}).status, 0);
     Spill(Path("disk/" + piece), Slurp(Path("v2/" + piece)));
@@ -70,6 +71,8 @@ class ParityTest : public CliTest {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
+  std::size_t FFileSize = kFileSize;
+  std::vector<std::string> FParity = {"--parity"};
   std::string FData;
 };
 
@@ -383,6 +386,236 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
     EXPECT_EQ(check.status, test.status) << check.out;
     for (const std::string& said : test.said) EXPECT_TRUE(Has(check.out, said)) << check.out;
   }
+}
+
+}  // namespace
+}  // namespace vellisk::test
+
+namespace vellisk::test {
+namespace {
+
+// Five pieces and `--parity 3`: three recovery disks, one slice each.
+class ThreeRecoveryDisksTest : public ParityTest {
+ protected:
+  ThreeRecoveryDisksTest() {
+    FFileSize = 3600000;
+    FParity = {"--parity", "3"};
+  }
+  std::string Piece(int number) const { return "disk/report.00" + std::to_string(number); }
+  std::string Volume(int exponent) const {
+    return "disk/report.vol" + std::to_string(exponent) + "+1.par2";
+  }
+};
+
+TEST_F(ThreeRecoveryDisksTest, EachRecoverySliceTakesADiskOfItsOwnAskedForWithTheNextNumber) {
+  fs::remove_all(Path("disk"));
+  fs::create_directories(Path("disk"));
+
+  const Result split =
+      Run({"split", "report.lzh", "disk", "--batch", "--size", "705KB", "--parity", "3"});
+
+  EXPECT_EQ(split.status, 0) << split.err;
+  std::string expected = "[確認] 8枚のフロッピーディスクが必要です。\n";
+  for (int disk = 1; disk <= 8; ++disk)
+    expected += "[確認] " + std::to_string(disk) + "枚目のフロッピーをセットして下さい (y/n) y\n";
+  expected += std::string("[確認] ") + kFinished + "\n";
+  EXPECT_EQ(split.out, expected);
+  for (const char* name :
+       {"report.par2", "report.vol0+1.par2", "report.vol1+1.par2", "report.vol2+1.par2"})
+    EXPECT_TRUE(fs::exists(Path("disk") / name)) << name;
+  EXPECT_FALSE(fs::exists(Path("disk/report.vol3+1.par2")));
+}
+
+// par2cmdline accepts the set and rebuilds any three pieces with it.
+TEST_F(ThreeRecoveryDisksTest, Par2cmdlineVerifiesTheSetAndRepairsThreeLostPieces) {
+  ASSERT_EQ(std::system("command -v par2 >/dev/null"), 0)
+      << "par2cmdline is needed (Debian package par2, see .ci/install-deps)";
+  EXPECT_EQ(Par2("verify report.par2"), 0);
+  std::vector<std::string> pieces;
+  for (int k = 0; k < 5; ++k) pieces.push_back(Slurp(Path(Piece(k))));
+  for (int k : {0, 2, 4}) fs::remove(Path(Piece(k)));
+  FlipByte(Piece(3), 10);
+  EXPECT_NE(Par2("repair report.par2"), 0) << "four lost pieces cannot be repaired";
+
+  FlipByte(Piece(3), 10);
+  EXPECT_EQ(Par2("repair report.par2"), 0);
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(Slurp(Path(Piece(k))) == pieces[k]) << k;
+}
+
+TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<std::string> rebuilt;
+    const char* announced;
+  } cases[] = {
+      {"the first and a middle piece missing",
+       [this] {
+         fs::remove(Path(Piece(0)));
+         fs::remove(Path(Piece(3)));
+       },
+       {"report.000 is missing", "report.003 is missing"},
+       "; up to 3 lost pieces can be rebuilt"},
+      {"the header changed, a piece cut short, the last missing",
+       [this] {
+         FlipByte(Piece(0), 256);
+         Cut(Piece(2), 5000);
+         fs::remove(Path(Piece(4)));
+       },
+       {"report.000 is damaged (its MD5 does not match)", "report.002 is too short",
+        "report.004 is missing"},
+       "; up to 3 lost pieces can be rebuilt"},
+      {"a piece of another version and two missing, the XOR slice lost",
+       [this] {
+         fs::remove(Path(Volume(0)));
+         ReplaceWithOtherVersion("report.002");
+         fs::remove(Path(Piece(1)));
+       },
+       {"report.001 is missing", "report.002 is damaged (its MD5 does not match)"},
+       "; up to 2 lost pieces can be rebuilt"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    test.damage();
+
+    const Result restore = RestoreFrom({"disk"});
+
+    EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+    EXPECT_TRUE(Has(restore.out, kFinished)) << restore.out;
+    EXPECT_TRUE(Has(restore.err, test.announced)) << restore.err;
+    for (const std::string& piece : test.rebuilt)
+      EXPECT_TRUE(Has(restore.err, piece + ": rebuilt")) << restore.err;
+    EXPECT_TRUE(Restored() == FData);
+  }
+}
+
+// A lost recovery disk costs its slice and nothing else; more lost pieces
+// than slices at hand end the run with an error that names them.
+TEST_F(ThreeRecoveryDisksTest, MoreLostThanRecoverySlicesAtHandEndsWithAnErrorNamingEachPiece) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"four lost",
+       [this] {
+         for (int k : {0, 1, 3}) fs::remove(Path(Piece(k)));
+         FlipByte(Piece(4), 10);
+       },
+       {"report.000 is missing and cannot be rebuilt: the recovery data rebuilds up to 3 pieces, "
+        "and 4 are lost (report.000, report.001, report.003, report.004)"}},
+      {"three lost, a recovery disk lost",
+       [this] {
+         fs::remove(Path(Volume(1)));
+         for (int k : {1, 2, 3}) fs::remove(Path(Piece(k)));
+       },
+       {"report.001 is missing and cannot be rebuilt: the recovery data rebuilds up to 2 pieces, "
+        "and 3 are lost (report.001, report.002, report.003)"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    test.damage();
+
+    const Result restore = RestoreFrom({"disk"});
+
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_FALSE(Has(restore.out, kFinished)) << restore.out;
+    for (const std::string& named : test.named) EXPECT_TRUE(Has(restore.out, named)) << restore.out;
+  }
+}
+
+TEST_F(ThreeRecoveryDisksTest, SalvageWritesZerosOnlyWhereMorePiecesAreLostThanCanBeRebuilt) {
+  for (int k : {0, 2, 4}) fs::remove(Path(Piece(k)));
+  const Result rebuilt = RestoreFrom({"disk"}, true);
+  EXPECT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
+  EXPECT_FALSE(Has(rebuilt.out, "missing:")) << rebuilt.out;
+  EXPECT_TRUE(Restored() == FData);
+
+  // Four lost, the first whole: nothing can be rebuilt, the rest is kept.
+  Renew();
+  for (int k : {1, 2, 4}) fs::remove(Path(Piece(k)));
+  FlipByte(Piece(3), 10);
+  const Result salvaged = RestoreFrom({"disk"}, true);
+  EXPECT_EQ(salvaged.status, 3) << salvaged.out << salvaged.err;
+  for (const char* line : {"missing: offset 721920 length 721920 (report.001)\n",
+                           "missing: offset 1443840 length 721920 (report.002)\n",
+                           "missing: offset 2165760 length 721920 (report.003)\n",
+                           "missing: offset 2887680 length 712320 (report.004)\n"})
+    EXPECT_TRUE(Has(salvaged.out, line)) << salvaged.out;
+  EXPECT_TRUE(Restored().substr(0, 721920) == FData.substr(0, 721920));
+  EXPECT_FALSE(Has(salvaged.out, kFinished));
+}
+
+TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheSet) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"three lost",
+       [this] {
+         fs::remove(Path(Piece(0)));
+         FlipByte(Piece(1), 5);
+         fs::remove(Path(Piece(4)));
+       },
+       {"  report.001  damaged",
+        "  can be repaired: report.000, report.001, report.004 can all be rebuilt from the "
+        "recovery data\n"}},
+      {"two lost, two recovery disks lost",
+       [this] {
+         fs::remove(Path(Volume(0)));
+         fs::remove(Path(Volume(2)));
+         fs::remove(Path(Piece(1)));
+         fs::remove(Path(Piece(2)));
+       },
+       {"  cannot be repaired: 2 pieces lost, the recovery data rebuilds one\n"}},
+      {"four lost",
+       [this] {
+         for (int k : {1, 2, 3, 4}) fs::remove(Path(Piece(k)));
+       },
+       {"  cannot be repaired: 4 pieces lost, the recovery data rebuilds up to 3 pieces\n"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Renew();
+    test.damage();
+
+    const Result check = Run({"check", "disk"});
+
+    EXPECT_EQ(check.status, 1) << check.out;
+    for (const std::string& said : test.said) EXPECT_TRUE(Has(check.out, said)) << check.out;
+  }
+}
+
+// With new images, each recovery slice is an image of its own.
+TEST_F(CliTest, ImagesWithParityTwoTakeTwoMoreImagesThatRebuildTwoLostOnes) {
+  const std::string data = MakeFile("report.lzh", 3600000);
+  fs::create_directories(Path("imgs"));
+  const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "2", "--batch"});
+  ASSERT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_TRUE(Has(split.out, "5枚のフロッピーディスクが必要です。")) << split.out;
+  ASSERT_TRUE(fs::exists(Path("imgs/report.par2.img")));
+  ASSERT_TRUE(fs::exists(Path("imgs/report.vol1+1.par2.img")));
+
+  const Result restore = Run({"restore", "imgs/report.002.img", "imgs/report.par2.img",
+                              "imgs/report.vol1+1.par2.img", "out", "--batch"});
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.000 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.001 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+}
+
+TEST_F(CliTest, MoreRecoveryDisksThanPiecesAreRefused) {
+  MakeFile("report.lzh", 5000);
+
+  const Result split = Run({"split", "report.lzh", "disk", "--batch", "--parity", "2"});
+
+  EXPECT_EQ(split.status, 2);
+  EXPECT_TRUE(Has(split.err, "--parity 2: the set has only 1 piece")) << split.err;
+  EXPECT_FALSE(fs::exists(Path("disk/report.000")));
 }
 
 }  // namespace

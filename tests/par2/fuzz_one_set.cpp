@@ -33,8 +33,10 @@ void TryRepair(const par2::RecoverySet& set) {
     repair.End();
   }
   const par2::RebuildOutcome outcome = repair.Rebuild();
-  if (outcome.kind == par2::RebuildKind::Rebuilt)
-    Require(set.Find(outcome.pieces.at(0))->digests.length == outcome.bytes.size());
+  if (outcome.kind != par2::RebuildKind::Rebuilt) return;
+  Require(outcome.rebuilt.size() == outcome.pieces.size());
+  for (std::size_t k = 0; k < outcome.pieces.size(); ++k)
+    Require(set.Find(outcome.pieces[k])->digests.length == outcome.rebuilt[k].size());
 }
 
 }  // namespace

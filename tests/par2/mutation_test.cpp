@@ -1,5 +1,5 @@
 // The fuzzer's check, on a fixed series of mutations of a real index and
-// recovery file: bytes changed anywhere, packet lengths replaced, cuts; in
+// two recovery files: bytes changed anywhere, packet lengths replaced, cuts; in
 // half the rounds the changed packet's MD5 is made right again, so that the
 // change reaches the checks behind it.
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@ namespace vellisk::test {
 namespace {
 
 TEST(Par2Mutations, MutatedFilesAreReadOrRefusedNeverMisread) {
-  const Par2Files par2 = WritePar2(MakePieces("m", 3 * 500 + 17, 500, 13));
+  const Par2Files par2 = WritePar2(MakePieces("m", 3 * 500 + 17, 500, 13), 1000, 2);
   Bytes base = par2.index;
-  base.insert(base.end(), par2.recovery.begin(), par2.recovery.end());
+  for (const Bytes& recovery : par2.recoveries)
+    base.insert(base.end(), recovery.begin(), recovery.end());
   const std::vector<std::size_t> packets = PacketOffsets(base);
   std::mt19937 random(17);
   for (int round = 0; round < 4000; ++round) {

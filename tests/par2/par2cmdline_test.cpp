@@ -12,6 +12,7 @@
 #include "tests/par2/support/par2_fixture.h"
 #include "tests/support/shell_quoted.h"
 #include "tests/support/temp_folder.h"
+#include "transfer/par2/set_repair.h"
 #include "transfer/par2/set_writer.h"
 
 namespace vellisk::test {
@@ -97,6 +98,75 @@ TEST_F(Par2Judge, RepairsAnyOneLostPieceExactly) {
     for (const PieceBytes& piece : FPieces)
       EXPECT_EQ(Slurp(folder / piece.name), piece.bytes) << piece.name;
   }
+}
+
+// Three recovery files, one slice each, named as par2cmdline names them: it
+// accepts them and rebuilds any three lost pieces with them.
+TEST_F(Par2Judge, RepairsThreeLostPiecesWithThreeRecoveryFiles) {
+  const Par2Files three = WritePar2(FPieces, 1000, 3);
+  const struct {
+    const char* what;
+    std::vector<std::size_t> removed, damaged;
+  } kCases[] = {
+      {"three missing, the first among them", {0, 2, 4}, {}},
+      {"two missing, the header damaged", {1, 3}, {0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder folder;
+    for (const PieceBytes& piece : FPieces) Spill(folder / piece.name, piece.bytes);
+    Spill(folder / par2::IndexFileName("report"), three.index);
+    for (std::uint32_t exponent = 0; exponent < 3; ++exponent)
+      Spill(folder / par2::RecoveryFileName("report", exponent, 3), three.recoveries[exponent]);
+    ASSERT_EQ(RunPar2(folder, "verify report.par2"), 0) << Par2Log(folder);
+    for (std::size_t i : c.removed) fs::remove(folder / FPieces[i].name);
+    for (std::size_t i : c.damaged) {
+      Bytes bytes = FPieces[i].bytes;
+      bytes[300] ^= 0x40;
+      Spill(folder / FPieces[i].name, bytes);
+    }
+    ASSERT_EQ(RunPar2(folder, "repair report.par2"), 0) << Par2Log(folder);
+    for (const PieceBytes& piece : FPieces)
+      EXPECT_EQ(Slurp(folder / piece.name), piece.bytes) << piece.name;
+  }
+}
+
+// par2cmdline's recovery slices of exponents 0, 1 and 2, one slice per piece
+// as here: the repair here rebuilds three lost pieces with them, so that the
+// weights and the field agree with par2cmdline's.
+TEST_F(Par2Judge, ItsRecoverySlicesRebuildThreePiecesHere) {
+  std::string names;
+  std::size_t longest = 0;
+  for (const PieceBytes& piece : FPieces) {
+    Spill(FFolder / piece.name, piece.bytes);
+    names += " " + piece.name;
+    longest = std::max(longest, piece.bytes.size());
+  }
+  const std::string slice = std::to_string((longest + 3) / 4 * 4);
+  ASSERT_EQ(RunPar2(FFolder, "create -q -s" + slice + " -c3 -n3 -u made.par2" + names), 0)
+      << Par2Log(FFolder);
+  std::vector<Bytes> files;
+  for (const auto& entry : fs::directory_iterator(FFolder.Path()))
+    if (entry.path().extension() == ".par2") files.push_back(Slurp(entry.path().string()));
+  ASSERT_EQ(files.size(), 4u);
+  std::vector<const Bytes*> read;
+  for (const Bytes& file : files) read.push_back(&file);
+  const par2::AssembledSet set = ReadSet(read);
+  ASSERT_TRUE(set.set) << set.detail;
+  ASSERT_EQ(set.set->recovery.size(), 3u);
+  par2::SetRepair repair(*set.set);
+  for (std::size_t i : {1, 4}) {
+    repair.Begin(FPieces[i].name);
+    repair.Update(FPieces[i].bytes);
+    EXPECT_EQ(repair.End(), par2::Damage::None);
+  }
+  const par2::RebuildOutcome outcome = repair.Rebuild();
+  ASSERT_EQ(outcome.kind, par2::RebuildKind::Rebuilt);
+  EXPECT_EQ(outcome.pieces, (std::vector<std::string>{"report.000", "report.002", "report.003"}));
+  ASSERT_EQ(outcome.rebuilt.size(), 3u);
+  EXPECT_EQ(outcome.rebuilt[0], FPieces[0].bytes);
+  EXPECT_EQ(outcome.rebuilt[1], FPieces[2].bytes);
+  EXPECT_EQ(outcome.rebuilt[2], FPieces[3].bytes);
 }
 
 // Slices smaller than the pieces, and pieces beyond 16 KiB: the reader takes

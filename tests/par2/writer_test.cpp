@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tests/par2/support/par2_fixture.h"
+#include "tests/par2/support/slow_gf16.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/par2/xor_bytes.h"
 
@@ -58,13 +59,57 @@ TEST(SetWriter, DescribesEachPieceAsOneSliceAndSumsThemForTheRecoveryFile) {
   }
 }
 
+// Recovery slice e: the sum over the input slices, in PAR2's order of the
+// files, of 2^(n_k * e) times slice k, word by word, by the slow arithmetic.
+TEST(SetWriter, EachRecoverySliceWeighsEveryPieceByItsConstant) {
+  const struct {
+    const char* what;
+    std::size_t fileBytes, dataPerPiece;
+    std::uint32_t count;
+  } kCases[] = {
+      {"three slices of five pieces", 4 * 2048 + 5, 2048, 3},
+      {"pieces beyond 16 KiB, a short last one", 2 * 17000 + 3, 17000, 4},
+      {"one piece, two slices", 10, 2048, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PieceBytes> pieces = MakePieces("f", c.fileBytes, c.dataPerPiece, 12);
+    const Par2Files written = WritePar2(pieces, 1000, c.count);
+    ASSERT_EQ(written.recoveries.size(), c.count);
+    const par2::AssembledSet index = ReadSet({&written.index});
+    ASSERT_TRUE(index.set) << index.detail;
+    const std::size_t sliceBytes = static_cast<std::size_t>(index.set->sliceBytes);
+    for (std::uint32_t exponent = 0; exponent < c.count; ++exponent) {
+      Bytes expected(sliceBytes, 0);
+      std::uint32_t slice = 0;
+      for (const par2::FileEntry& file : index.set->files) {
+        const auto piece = std::find_if(pieces.begin(), pieces.end(),
+                                        [&](const PieceBytes& p) { return p.name == file.name; });
+        ASSERT_NE(piece, pieces.end());
+        Bytes padded = piece->bytes;
+        padded.resize(sliceBytes, 0);
+        const std::uint16_t constant = SlowPower(2, SlowConstantLog(slice++));
+        SlowAddScaled(expected, padded, SlowPower(constant, exponent));
+      }
+      const par2::AssembledSet alone = ReadSet({&written.recoveries[exponent]});
+      ASSERT_TRUE(alone.set) << alone.detail;
+      EXPECT_EQ(alone.set->setId, index.set->setId);
+      ASSERT_TRUE(alone.set->recovery.contains(exponent)) << exponent;
+      EXPECT_EQ(alone.set->recovery.size(), 1u);
+      EXPECT_TRUE(alone.set->recovery.at(exponent) == expected) << exponent;
+    }
+  }
+}
+
 TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
   const std::vector<PieceBytes> pieces = MakePieces("f", 3 * 1500 + 10, 1500, 3);
-  const Par2Files whole = WritePar2(pieces, 1 << 20);
-  for (std::size_t block : {1, 7, 1024, 2524}) {
-    const Par2Files again = WritePar2(pieces, block);
-    EXPECT_EQ(again.index, whole.index) << block;
-    EXPECT_EQ(again.recovery, whole.recovery) << block;
+  for (std::uint32_t count : {1u, 3u}) {
+    const Par2Files whole = WritePar2(pieces, 1 << 20, count);
+    for (std::size_t block : {1, 7, 1024, 2524}) {
+      const Par2Files again = WritePar2(pieces, block, count);
+      EXPECT_EQ(again.index, whole.index) << block;
+      EXPECT_EQ(again.recoveries, whole.recoveries) << count << " slices, blocks of " << block;
+    }
   }
 }
 
@@ -73,55 +118,110 @@ TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
 // that end inside a block, the last a short one.
 TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
   const std::vector<PieceBytes> pieces = MakePieces("f", 5 * 17001 + 77, 17001, 5);
-  const Par2Files sequential = WritePar2(pieces);
-  for (std::size_t part : {1, 63, 1000, 20000}) {
-    std::vector<par2::PieceFile> files;
-    for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
-    par2::SetWriter writer(files);
-    for (std::size_t at = 0; !writer.Complete(); at += part) {
-      std::vector<par2::PieceBytes> parts;
-      for (std::size_t k = pieces.size(); k-- > 0;) {
-        const Bytes& bytes = pieces[k].bytes;
-        if (at < bytes.size())
-          parts.push_back(
-              {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+  for (std::uint32_t count : {1u, 3u})
+    for (std::size_t part : {1, 63, 1000, 20000}) {
+      SCOPED_TRACE(testing::Message() << count << " slices, parts of " << part);
+      const Par2Files sequential = WritePar2(pieces, 1000, count);
+      std::vector<par2::PieceFile> files;
+      for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
+      par2::SetWriter writer(files, count);
+      // The first bytes last piece first, as the order they come in is free.
+      for (std::size_t k = pieces.size(); writer.NeedsFirstBytes() && k-- > 0;)
+        writer.GiveFirstBytes(k, par2::ByteView(pieces[k].bytes)
+                                     .first(std::min<std::size_t>(pieces[k].bytes.size(), 16384)));
+      for (std::size_t at = 0; !writer.Complete(); at += part) {
+        std::vector<par2::PieceBytes> parts;
+        for (std::size_t k = pieces.size(); k-- > 0;) {
+          const Bytes& bytes = pieces[k].bytes;
+          if (at < bytes.size())
+            parts.push_back(
+                {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
+        }
+        writer.WriteSideBySide(parts);
       }
-      writer.WriteSideBySide(parts);
+      par2::MemorySink index;
+      writer.WriteIndex(index);
+      EXPECT_EQ(index.Bytes(), sequential.index);
+      for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
+        par2::MemorySink recovery;
+        writer.WriteRecovery(recovery, exponent);
+        EXPECT_EQ(recovery.Bytes(), sequential.recoveries[exponent]) << exponent;
+      }
     }
-    par2::MemorySink index, recovery;
-    writer.WriteIndex(index);
-    writer.WriteRecovery(recovery);
-    EXPECT_EQ(index.Bytes(), sequential.index) << part;
-    EXPECT_EQ(recovery.Bytes(), sequential.recovery) << part;
-  }
 }
 
 // Two writers, each given every other piece (as two threads are), make one
 // with the files of a single writer; a piece given to both is refused.
 TEST(SetWriter, TwoWritersOfHalfThePiecesMakeOne) {
   const std::vector<PieceBytes> pieces = MakePieces("f", 4 * 3000 + 10, 3000, 6);
-  const Par2Files single = WritePar2(pieces);
   std::vector<par2::PieceFile> files;
   for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
-  par2::SetWriter even(files), odd(files), again(files);
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    const par2::PieceBytes part[] = {{k, pieces[k].bytes}};
-    (k % 2 == 0 ? even : odd).WriteSideBySide(part);
-    if (k == 1) again.WriteSideBySide(part);
+  for (std::uint32_t count : {1u, 3u}) {
+    SCOPED_TRACE(testing::Message() << count << " slices");
+    const Par2Files single = WritePar2(pieces, 1000, count);
+    par2::SetWriter even(files, count), odd(files, count);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      for (par2::SetWriter* writer : {&even, &odd})
+        if (writer->NeedsFirstBytes()) writer->GiveFirstBytes(k, pieces[k].bytes);
+    }
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      const par2::PieceBytes part[] = {{k, pieces[k].bytes}};
+      (k % 2 == 0 ? even : odd).WriteSideBySide(part);
+    }
+    EXPECT_FALSE(even.Complete());
+    even.Absorb(std::move(odd));
+    ASSERT_TRUE(even.Complete());
+    par2::MemorySink index;
+    even.WriteIndex(index);
+    EXPECT_EQ(index.Bytes(), single.index);
+    for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
+      par2::MemorySink recovery;
+      even.WriteRecovery(recovery, exponent);
+      EXPECT_EQ(recovery.Bytes(), single.recoveries[exponent]) << exponent;
+    }
   }
-  EXPECT_FALSE(even.Complete());
-  even.Absorb(std::move(odd));
-  ASSERT_TRUE(even.Complete());
-  par2::MemorySink index, recovery;
-  even.WriteIndex(index);
-  even.WriteRecovery(recovery);
-  EXPECT_EQ(index.Bytes(), single.index);
-  EXPECT_EQ(recovery.Bytes(), single.recovery);
+  par2::SetWriter again(files);
+  const par2::PieceBytes second[] = {{1, pieces[1].bytes}};
+  again.WriteSideBySide(second);
+  EXPECT_THROW(par2::SetWriter(files).Absorb(par2::SetWriter(files, 2)), std::logic_error);
   par2::SetWriter twice(files);
   const par2::PieceBytes first[] = {{1, pieces[1].bytes}};
   twice.WriteSideBySide(first);
   EXPECT_THROW(twice.Absorb(std::move(again)), std::logic_error);
   EXPECT_THROW(twice.Absorb(par2::SetWriter({{"g.000", 10}})), std::logic_error);
+}
+
+// Beyond exponent 0 the writer must know every piece's first bytes before
+// the rest, and they must be the piece's own.
+TEST(SetWriter, SeveralRecoverySlicesNeedTheFirstBytesOfEveryPieceFirst) {
+  EXPECT_THROW(par2::SetWriter({{"a.000", 10}}, 0), std::invalid_argument);
+  EXPECT_THROW(par2::SetWriter({{"a.000", 10}}, par2::kMostRecoverySlices + 1),
+               std::invalid_argument);
+  EXPECT_FALSE(par2::SetWriter({{"a.000", 10}}, 1).NeedsFirstBytes());
+  const Bytes piece = RandomBytes(20000, 4);
+  const Bytes other = RandomBytes(20000, 5);
+  const par2::ByteView first = par2::ByteView(piece).first(16384);
+  par2::SetWriter early({{"a.000", 20000}, {"a.001", 20000}}, 2);
+  early.GiveFirstBytes(0, first);
+  EXPECT_TRUE(early.NeedsFirstBytes());
+  EXPECT_THROW(early.Write(piece), std::logic_error);
+  EXPECT_THROW(early.GiveFirstBytes(1, par2::ByteView(other).first(100)), std::invalid_argument);
+  early.GiveFirstBytes(1, par2::ByteView(other).first(16384));
+  EXPECT_FALSE(early.NeedsFirstBytes());
+  early.Write(piece);
+  // Bytes of another piece than the first bytes given end the piece in an error.
+  EXPECT_THROW(early.Write(piece), std::runtime_error);
+}
+
+TEST(SetWriter, RecoveryFilesAreNamedAsPar2cmdlineNamesThem) {
+  const struct {
+    std::uint32_t exponent, count;
+    const char* name;
+  } kCases[] = {
+      {0, 1, "r.vol0+1.par2"},   {2, 3, "r.vol2+1.par2"},    {0, 10, "r.vol00+1.par2"},
+      {9, 10, "r.vol09+1.par2"}, {11, 12, "r.vol11+1.par2"}, {5, 100, "r.vol005+1.par2"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(par2::RecoveryFileName("r", c.exponent, c.count), c.name);
 }
 
 TEST(SetWriter, RefusesWhatNoPieceSetIs) {

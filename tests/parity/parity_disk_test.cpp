@@ -41,12 +41,12 @@ class ParityDiskTest : public ::testing::Test {
 
   // Splits onto `roots`, one read of the list per piece and two (the index
   // and the recovery file) for each try at the extra disk.
-  TOutcome Split(std::vector<std::string> roots) {
+  TOutcome Split(std::vector<std::string> roots, std::uint32_t recoveryCount = 1) {
     FInputs.source = Source();
     FInputs.outputRoots = std::move(roots);
     FInputs.outputRootReads = 0;
     FolderTarget drive([this] { return FInputs.OutputDriveRoot(); });
-    ParitySplit parity(FPort, drive, FInputs.source);
+    ParitySplit parity(FPort, drive, FInputs.source, false, recoveryCount);
     PieceTransfer transfer(parity.Port(), FInputs);
     transfer.SetPieceTarget(parity.Target());
     return parity.Finish(transfer.btnSaveClick());
@@ -139,24 +139,59 @@ TEST_F(ParityDiskTest, AFailedSplitAsksForNoExtraDisk) {
 }
 
 // The set writer fed the pieces as written, one after the other, gives the
-// very files the split took from the source, side by side.
+// very files the split took from the source, side by side on two threads,
+// and with several recovery slices the first bytes of each piece first.
 TEST_F(ParityDiskTest, TheRecoveryDataIsThatOfThePiecesWritten) {
-  FPort.Answer({mrYes, mrYes, mrYes, mrYes});
-  ASSERT_EQ(Split({FDisk.Root()}), ocFinished);
+  for (std::uint32_t count : {1u, 3u}) {
+    SCOPED_TRACE(testing::Message() << count << " recovery slices");
+    const TempFolder disk;
+    for (std::uint32_t disk = 0; disk < 3 + count; ++disk) FPort.Answer({mrYes});
+    ASSERT_EQ(Split({disk.Root()}, count), ocFinished);
 
-  std::vector<par2::PieceFile> files;
-  std::vector<std::string> written;
-  for (const char* name : {"report.000", "report.001", "report.002"}) {
-    written.push_back(ReadBytes(FDisk.Root() + name));
-    files.push_back({name, written.back().size()});
+    std::vector<par2::PieceFile> files;
+    std::vector<std::string> written;
+    for (const char* name : {"report.000", "report.001", "report.002"}) {
+      written.push_back(ReadBytes(disk.Root() + name));
+      files.push_back({name, written.back().size()});
+    }
+    par2::SetWriter writer(files, count);
+    for (std::size_t k = 0; writer.NeedsFirstBytes(); ++k)
+      writer.GiveFirstBytes(k, par2::AsBytes(written[k]).first(16384));
+    for (const std::string& piece : written) writer.Write(par2::AsBytes(piece));
+    const ParityFiles expected = MakeParityFiles(writer, "report");
+    EXPECT_EQ(expected.size(), count + 1);
+    for (const ParityFile& file : expected) {
+      EXPECT_TRUE(ReadBytes(disk.Root() + file.name) ==
+                  std::string(file.bytes.begin(), file.bytes.end()))
+          << file.name;
+    }
   }
-  par2::SetWriter writer(files);
-  for (const std::string& piece : written) writer.Write(par2::AsBytes(piece));
-  for (const ParityFile& file : MakeParityFiles(writer, "report")) {
-    EXPECT_TRUE(ReadBytes(FDisk.Root() + file.name) ==
-                std::string(file.bytes.begin(), file.bytes.end()))
-        << file.name;
-  }
+}
+
+// Each recovery disk is asked for with the next number and checked as a
+// piece's disk is; only the last one says "finished".
+TEST_F(ParityDiskTest, EachRecoveryDiskIsAskedForInTurnAndTheLastFinishes) {
+  const TempFolder second, third;
+  // The pieces, three recovery disks, a retry and the fifth disk again.
+  FPort.Answer({mrYes, mrYes, mrYes, mrYes, mrYes, mrYes, mrYes, mrYes});
+  WriteBytes(second.Root() + "report.vol1+1.par2", "");
+
+  // A read of the drive per file: the pieces, the index and the first
+  // recovery file, then the second recovery file twice, then the third.
+  EXPECT_EQ(Split({FDisk.Root(), FDisk.Root(), FDisk.Root(), FDisk.Root(), FDisk.Root(),
+                   second.Root(), FOther.Root(), third.Root()},
+                  3),
+            ocFinished);
+
+  EXPECT_EQ(PromptsAfterThePieces(),
+            (std::vector<TPrompt>{prInsertDisk, prInsertDisk, prPieceExists, prInsertDisk,
+                                  prInsertDisk, prFinished}));
+  EXPECT_EQ(FPort.transcript.front(), "確認/OK: 6枚のフロッピーディスクが必要です。");
+  EXPECT_EQ(ListNames(FDisk.Path()),
+            (std::vector<std::string>{"report.000", "report.001", "report.002", "report.par2",
+                                      "report.vol0+1.par2"}));
+  EXPECT_EQ(ListNames(FOther.Path()), std::vector<std::string>{"report.vol1+1.par2"});
+  EXPECT_EQ(ListNames(third.Path()), std::vector<std::string>{"report.vol2+1.par2"});
 }
 
 // The pieces hold the file as it was copied, the recovery data would hold it

@@ -23,7 +23,7 @@ struct ReadLimits {
   std::uint32_t maxSlices = 32768;  // what PAR2's 16-bit constants allow
   std::uint32_t maxNameBytes = 4096;
   // Recovery slices of exponents below this keep their data.
-  std::uint32_t exponentsKept = 1;
+  std::uint32_t exponentsKept = 65535;
   std::size_t faultsKept = 16;
 };
 

@@ -3,17 +3,44 @@
 #include <algorithm>
 #include <cstring>
 
-#include "transfer/par2/xor_bytes.h"
+#include "transfer/par2/gf16.h"
 
 namespace vellisk::par2 {
+namespace {
+
+using Row = std::vector<GfWord>;
+
+// row += factor * other
+void AddScaledRow(Row& row, const Row& other, GfWord factor) {
+  for (std::size_t k = 0; k < row.size(); ++k) row[k] ^= GfMultiply(factor, other[k]);
+}
+
+}  // namespace
+
+std::size_t UsableRecoverySlices(const RecoverySet& set) {
+  std::uint64_t slices = 0;
+  for (const FileEntry& file : set.files) slices += file.digests.slices.size();
+  if (slices > kInputConstants) return 0;
+  const auto sized =
+      std::count_if(set.recovery.begin(), set.recovery.end(),
+                    [&](const auto& slice) { return slice.second.size() == set.sliceBytes; });
+  // More recovery slices than pieces rebuild nothing more.
+  return std::min(static_cast<std::size_t>(sized), set.files.size());
+}
 
 SetRepair::SetRepair(const RecoverySet& set) : FSet(set) {
-  for (const FileEntry& file : set.files) FStates.emplace(file.name, PieceState::Unread);
-  const auto slice = set.recovery.find(0);
-  if (slice != set.recovery.end() && slice->second.size() == set.sliceBytes) {
-    FSum = slice->second;
-    FPiece.assign(FSum.size(), 0);
+  std::uint32_t slices = 0;
+  for (const FileEntry& file : set.files) {
+    FStates.emplace(file.name, PieceState::Unread);
+    if (!file.digests.slices.empty()) FSliceIndex.emplace(file.name, slices);
+    slices += static_cast<std::uint32_t>(file.digests.slices.size());
   }
+  const std::size_t usable = UsableRecoverySlices(set);
+  for (const auto& [exponent, bytes] : set.recovery) {
+    if (FSums.size() == usable) break;
+    if (bytes.size() == set.sliceBytes) FSums.push_back({exponent, bytes});
+  }
+  if (!FSums.empty()) FPiece.assign(set.sliceBytes, 0);
 }
 
 bool SetRepair::Begin(std::string_view name) {
@@ -42,8 +69,14 @@ Damage SetRepair::End() {
                         : FMd5.Finish() != FCurrent->digests.md5 ? Damage::WrongContent
                                                                  : Damage::None;
   PieceState& state = FStates.find(FCurrent->name)->second;
-  // A piece read twice (from a second copy) joins the sum once.
-  if (damage == Damage::None && state != PieceState::Verified) XorInto(FSum, FPiece);
+  // A piece read twice (from a second copy) joins the sums once.
+  const auto index = FSliceIndex.find(FCurrent->name);
+  if (damage == Damage::None && state != PieceState::Verified && index != FSliceIndex.end()) {
+    const ByteView piece = ByteView(FPiece).first(
+        static_cast<std::size_t>(std::min<std::uint64_t>(FPiece.size(), FCurrent->digests.length)));
+    for (Sum& sum : FSums)
+      GfScaler(InputFactor(index->second, sum.exponent)).AddInto(sum.bytes, 0, piece);
+  }
   if (state != PieceState::Verified)
     state = damage == Damage::None ? PieceState::Verified : PieceState::Damaged;
   FCurrent = nullptr;
@@ -73,21 +106,90 @@ bool SetRepair::OneSliceEach() const {
                      [](const FileEntry& file) { return file.digests.slices.size() <= 1; });
 }
 
+std::optional<std::vector<std::vector<GfWord>>> SetRepair::Solve(
+    const std::vector<const FileEntry*>& lost) const {
+  // Gauss-Jordan on the weights of the lost pieces in each Sum, the identity
+  // beside them keeping track of which Sums each row is made of. Any Sum may
+  // serve as a pivot: PAR2's weights do not make every choice solvable.
+  const std::size_t unknowns = lost.size();
+  std::vector<Row> rows;
+  for (std::size_t k = 0; k < FSums.size(); ++k) {
+    Row row(unknowns + FSums.size(), 0);
+    for (std::size_t j = 0; j < unknowns; ++j)
+      row[j] = InputFactor(FSliceIndex.find(lost[j]->name)->second, FSums[k].exponent);
+    row[unknowns + k] = 1;
+    rows.push_back(std::move(row));
+  }
+  for (std::size_t column = 0; column < unknowns; ++column) {
+    std::size_t pivot = column;
+    while (pivot < rows.size() && rows[pivot][column] == 0) ++pivot;
+    if (pivot == rows.size()) return std::nullopt;
+    std::swap(rows[column], rows[pivot]);
+    const GfWord inverse = GfInverse(rows[column][column]);
+    for (GfWord& word : rows[column]) word = GfMultiply(word, inverse);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (i != column && rows[i][column] != 0) AddScaledRow(rows[i], rows[column], rows[i][column]);
+  }
+  std::vector<Row> solution;
+  for (std::size_t j = 0; j < unknowns; ++j)
+    solution.emplace_back(rows[j].begin() + static_cast<std::ptrdiff_t>(unknowns), rows[j].end());
+  return solution;
+}
+
 bool SetRepair::CanRebuild() const {
-  return Lost().size() == 1 && HasRecoveryData() && OneSliceEach();
+  const std::vector<std::string> lost = Lost();
+  if (lost.empty() || lost.size() > FSums.size() || !OneSliceEach()) return false;
+  std::vector<const FileEntry*> unknowns;
+  for (const std::string& name : lost) {
+    const FileEntry* file = FSet.Find(name);
+    if (!file->digests.slices.empty()) unknowns.push_back(file);
+  }
+  return Solve(unknowns).has_value();
 }
 
 RebuildOutcome SetRepair::Rebuild() {
   std::vector<std::string> lost = Lost();
-  if (lost.empty()) return {RebuildKind::NothingLost, {}, {}};
-  if (!HasRecoveryData()) return {RebuildKind::NoRecoveryData, std::move(lost), {}};
-  if (lost.size() > 1) return {RebuildKind::TooManyLost, std::move(lost), {}};
-  if (!OneSliceEach()) return {RebuildKind::SeveralSlices, std::move(lost), {}};
-  const FileEntry& file = *FSet.Find(lost.front());
-  Bytes bytes(FSum.begin(), FSum.begin() + static_cast<std::ptrdiff_t>(file.digests.length));
-  if (Md5Of(bytes) != file.digests.md5) return {RebuildKind::RebuiltWrong, std::move(lost), {}};
-  FStates.find(file.name)->second = PieceState::Verified;
-  return {RebuildKind::Rebuilt, std::move(lost), std::move(bytes)};
+  RebuildOutcome outcome{RebuildKind::NothingLost, {}, {}, FSums.size()};
+  if (lost.empty()) return outcome;
+  outcome.pieces = lost;
+  if (!HasRecoveryData())
+    outcome.kind = RebuildKind::NoRecoveryData;
+  else if (lost.size() > FSums.size())
+    outcome.kind = RebuildKind::TooManyLost;
+  else if (!OneSliceEach())
+    outcome.kind = RebuildKind::SeveralSlices;
+  if (outcome.kind != RebuildKind::NothingLost) return outcome;
+  std::vector<const FileEntry*> files;
+  std::vector<const FileEntry*> unknowns;  // those with a slice
+  for (const std::string& name : lost) {
+    files.push_back(FSet.Find(name));
+    if (!files.back()->digests.slices.empty()) unknowns.push_back(files.back());
+  }
+  const auto solution = Solve(unknowns);
+  if (!solution) {
+    outcome.kind = RebuildKind::Unsolvable;
+    return outcome;
+  }
+  std::size_t unknown = 0;
+  for (const FileEntry* file : files) {
+    Bytes bytes;
+    if (!file->digests.slices.empty()) {
+      bytes.assign(FSet.sliceBytes, 0);
+      const std::vector<GfWord>& weights = (*solution)[unknown++];
+      for (std::size_t k = 0; k < FSums.size(); ++k)
+        GfScaler(weights[k]).AddInto(bytes, 0, FSums[k].bytes);
+      bytes.resize(static_cast<std::size_t>(file->digests.length));
+    }
+    if (Md5Of(bytes) != file->digests.md5) {
+      outcome.kind = RebuildKind::RebuiltWrong;
+      outcome.rebuilt.clear();
+      return outcome;
+    }
+    outcome.rebuilt.push_back(std::move(bytes));
+  }
+  for (const std::string& name : lost) FStates.find(name)->second = PieceState::Verified;
+  outcome.kind = RebuildKind::Rebuilt;
+  return outcome;
 }
 
 }  // namespace vellisk::par2

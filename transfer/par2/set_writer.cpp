@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "transfer/par2/gf16.h"
 #include "transfer/par2/xor_bytes.h"
 
 namespace vellisk::par2 {
@@ -29,21 +30,65 @@ std::string IndexFileName(std::string_view stem) {
   return std::string(stem) + ".par2";
 }
 
-std::string RecoveryFileName(std::string_view stem) {
-  return std::string(stem) + ".vol0+1.par2";
+// The first number as wide as the count's, as par2cmdline writes it.
+std::string RecoveryFileName(std::string_view stem, std::uint32_t exponent, std::uint32_t count) {
+  std::string number = std::to_string(exponent);
+  const std::size_t width = std::to_string(count).size();
+  if (number.size() < width) number.insert(0, width - number.size(), '0');
+  return std::string(stem) + ".vol" + number + "+1.par2";
 }
 
-SetWriter::SetWriter(std::vector<PieceFile> pieces)
+SetWriter::SetWriter(std::vector<PieceFile> pieces, std::uint32_t recoveryCount)
     : FPieces(std::move(pieces)),
       FSliceBytes(SliceBytesFor(FPieces)),
       FHashers(FPieces.size(), FileHasher(FSliceBytes)),
-      FFinished(FPieces.size(), false) {
-  FSum.assign(FSliceBytes, 0);
+      FFinished(FPieces.size(), false),
+      FFirstIds(FPieces.size()),
+      FSliceIndex(FPieces.size(), 0),
+      FOrdered(recoveryCount == 1) {
+  if (recoveryCount == 0 || recoveryCount > kMostRecoverySlices)
+    throw std::invalid_argument("recovery slices: " + std::to_string(recoveryCount));
+  if (FPieces.size() > kInputConstants) throw std::invalid_argument("more pieces than PAR2 holds");
+  FSums.assign(recoveryCount, Bytes(FSliceBytes, 0));
   FSet.sliceBytes = FSliceBytes;
   FSet.creator = kCreator;
   // Pieces of no bytes get none to write.
-  for (std::size_t piece = 0; piece < FPieces.size(); ++piece)
-    if (FPieces[piece].length == 0) FinishPiece(piece);
+  for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
+    if (FPieces[piece].length != 0) continue;
+    if (!FOrdered) GiveFirstBytes(piece, {});
+    FinishPiece(piece);
+  }
+}
+
+void SetWriter::GiveFirstBytes(std::size_t piece, ByteView bytes) {
+  if (piece >= FPieces.size()) throw std::logic_error("a piece the set does not have");
+  if (bytes.size() != std::min(kFirstBytesHashed, FPieces[piece].length))
+    throw std::invalid_argument("not the first bytes of " + FPieces[piece].name);
+  FileDigests digests;
+  digests.length = FPieces[piece].length;
+  digests.md5First16k = Md5Of(bytes);
+  FFirstIds[piece] = FileIdOf(digests, FPieces[piece].name);
+  if (FOrdered || !std::all_of(FFirstIds.begin(), FFirstIds.end(),
+                               [](const std::optional<Id>& id) { return id.has_value(); }))
+    return;
+  std::vector<std::size_t> order(FPieces.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return IdLess(*FFirstIds[a], *FFirstIds[b]); });
+  // A piece of no bytes has no slice, and takes no constant.
+  std::uint32_t slice = 0;
+  for (std::size_t k : order)
+    if (FPieces[k].length != 0) FSliceIndex[k] = slice++;
+  FOrdered = true;
+}
+
+// Exponent 0 weighs every slice by 1: XOR, without tables.
+void SetWriter::Sum(std::size_t piece, std::uint64_t offset, ByteView bytes) {
+  if (!FOrdered) throw std::logic_error("bytes before the first bytes of every piece");
+  const auto at = static_cast<std::size_t>(offset);
+  XorInto(std::span(FSums[0]).subspan(at), bytes);
+  for (std::uint32_t exponent = 1; exponent < FSums.size(); ++exponent)
+    GfScaler(InputFactor(FSliceIndex[piece], exponent)).AddInto(FSums[exponent], at, bytes);
 }
 
 void SetWriter::Write(ByteView bytes) {
@@ -53,8 +98,8 @@ void SetWriter::Write(ByteView bytes) {
     const std::uint64_t offset = FHashers[FCurrent].Length();
     const std::size_t count = static_cast<std::size_t>(
         std::min<std::uint64_t>(bytes.size(), FPieces[FCurrent].length - offset));
+    Sum(FCurrent, offset, bytes.first(count));
     FHashers[FCurrent].Update(bytes.first(count));
-    XorInto(std::span(FSum).subspan(static_cast<std::size_t>(offset)), bytes.first(count));
     bytes = bytes.subspan(count);
     if (FHashers[FCurrent].Length() == FPieces[FCurrent].length) FinishPiece(FCurrent);
     SkipFinishedPieces();
@@ -69,7 +114,7 @@ void SetWriter::WriteSideBySide(std::span<const PieceBytes> parts) {
     const std::uint64_t offset = FHashers[part.piece].Length();
     if (part.bytes.size() > FPieces[part.piece].length - offset)
       throw std::logic_error("bytes beyond the end of " + FPieces[part.piece].name);
-    XorInto(std::span(FSum).subspan(static_cast<std::size_t>(offset)), part.bytes);
+    Sum(part.piece, offset, part.bytes);
     hashers.push_back(&FHashers[part.piece]);
     bytes.push_back(part.bytes);
   }
@@ -84,15 +129,19 @@ void SetWriter::Absorb(SetWriter&& other) {
   const auto same = [](const PieceFile& a, const PieceFile& b) {
     return a.name == b.name && a.length == b.length;
   };
-  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(), same))
+  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(),
+                  same) ||
+      FSums.size() != other.FSums.size())
     throw std::logic_error("PAR2 data of another set of pieces");
+  if (FFirstIds != other.FFirstIds) throw std::logic_error("pieces whose first bytes differ");
   for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
     if (FPieces[piece].length == 0 || other.FHashers[piece].Length() == 0) continue;
     if (FHashers[piece].Length() != 0) throw std::logic_error(FPieces[piece].name + " given twice");
     FHashers[piece] = std::move(other.FHashers[piece]);
     if (other.FFinished[piece]) FinishPiece(piece);
   }
-  XorInto(FSum, other.FSum);
+  for (std::size_t exponent = 0; exponent < FSums.size(); ++exponent)
+    XorInto(FSums[exponent], other.FSums[exponent]);
 }
 
 void SetWriter::SkipFinishedPieces() {
@@ -101,7 +150,11 @@ void SetWriter::SkipFinishedPieces() {
 
 void SetWriter::FinishPiece(std::size_t piece) {
   const FileDigests digests = FHashers[piece].Finish();
-  FSet.files.push_back({FileIdOf(digests, FPieces[piece].name), FPieces[piece].name, digests});
+  const Id id = FileIdOf(digests, FPieces[piece].name);
+  // Its weight was taken from its first bytes as given before.
+  if (FFirstIds[piece] && *FFirstIds[piece] != id)
+    throw std::runtime_error(FPieces[piece].name + " changed after its first bytes were read");
+  FSet.files.push_back({id, FPieces[piece].name, digests});
   FFinished[piece] = true;
   if (++FDone == FPieces.size()) SealSet(FSet);
 }
@@ -117,10 +170,11 @@ void SetWriter::WriteIndex(ByteSink& sink) const {
 
 // The description again, so that the recovery file serves without the index;
 // first, so that a reader knows the slice size before the slice.
-void SetWriter::WriteRecovery(ByteSink& sink) const {
+void SetWriter::WriteRecovery(ByteSink& sink, std::uint32_t exponent) const {
+  const Bytes& slice = FSums.at(exponent);
   sink.Write(DescriptionPackets(Set()));
-  sink.Write(RecoverySliceStart(Set(), 0, FSum));
-  sink.Write(FSum);
+  sink.Write(RecoverySliceStart(Set(), exponent, slice));
+  sink.Write(slice);
 }
 
 }  // namespace vellisk::par2

@@ -1,9 +1,11 @@
 #pragma once
-// Writes PAR2 data for a piece set: an index (NAME.par2) and one recovery
-// file holding the recovery slice of exponent 0, with which any one piece
-// file can be rebuilt, whether missing or damaged. Every piece is one slice:
+// Writes PAR2 data for a piece set: an index (NAME.par2) and a recovery
+// file for each recovery slice, of exponents 0 to N-1, with which any N piece
+// files can be rebuilt, whether missing or damaged. Every piece is one slice:
 // the slice size is the longest piece's length rounded up to a multiple of 4.
+// Exponent 0 weighs every slice by 1: its slice is the XOR of the pieces.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,17 +28,34 @@ struct PieceBytes {
 };
 
 // The names the files get beside pieces NAME.000, NAME.001...: `stem` is NAME.
+// A recovery file holds one slice, named as par2cmdline names such files:
+// NAME.vol0+1.par2 of one, NAME.vol00+1.par2 to NAME.vol11+1.par2 of twelve.
 std::string IndexFileName(std::string_view stem);
-std::string RecoveryFileName(std::string_view stem);
+std::string RecoveryFileName(std::string_view stem, std::uint32_t exponent = 0,
+                             std::uint32_t count = 1);
+
+// As many recovery slices as a set may have: each takes a disk of its own.
+inline constexpr std::uint32_t kMostRecoverySlices = 100;
 
 class SetWriter {
  public:
-  // The pieces in the order their bytes will be given. Throws
-  // std::invalid_argument for no pieces or two of the same name.
-  explicit SetWriter(std::vector<PieceFile> pieces);
+  // The pieces in the order their bytes will be given, and how many
+  // recovery slices to make. Throws std::invalid_argument for no pieces, two
+  // of the same name, or a count of recovery slices of 0 or beyond
+  // kMostRecoverySlices.
+  explicit SetWriter(std::vector<PieceFile> pieces, std::uint32_t recoveryCount = 1);
+
+  // Beyond exponent 0 a piece's weight depends on its place in PAR2's order
+  // of files, which is by the File IDs, and so on the first 16 KiB of every
+  // piece: these come first, each piece's (or all of a shorter piece) once,
+  // before any Write. A piece whose bytes then differ fails Complete's work
+  // with std::runtime_error.
+  bool NeedsFirstBytes() const { return !FOrdered; }
+  void GiveFirstBytes(std::size_t piece, ByteView bytes);
 
   // The pieces' bytes, one piece after the other; a call may span pieces.
-  // Throws std::logic_error for bytes beyond the last piece.
+  // Throws std::logic_error for bytes beyond the last piece, or before the
+  // first bytes that are needed.
   void Write(ByteView bytes);
   // Bytes of several pieces at once, hashed side by side; std::logic_error
   // for bytes beyond a piece's end. Do not mix with Write.
@@ -47,14 +66,17 @@ class SetWriter {
   void Absorb(SetWriter&& other);
   bool Complete() const { return FDone == FPieces.size(); }
   std::uint64_t SliceBytes() const { return FSliceBytes; }
+  std::uint32_t RecoveryCount() const { return static_cast<std::uint32_t>(FSums.size()); }
 
   // Once Complete(), else std::logic_error. The set's recovery map stays
-  // empty: the slice is written out by WriteRecovery.
+  // empty: the slices are written out by WriteRecovery.
   const RecoverySet& Set() const;
   void WriteIndex(ByteSink& sink) const;
-  void WriteRecovery(ByteSink& sink) const;
+  // The recovery file of that exponent, below RecoveryCount().
+  void WriteRecovery(ByteSink& sink, std::uint32_t exponent = 0) const;
 
  private:
+  void Sum(std::size_t piece, std::uint64_t offset, ByteView bytes);
   void SkipFinishedPieces();
   void FinishPiece(std::size_t piece);
 
@@ -64,7 +86,12 @@ class SetWriter {
   std::uint64_t FSliceBytes = 0;
   std::vector<FileHasher> FHashers;  // one for each piece
   std::vector<bool> FFinished;
-  Bytes FSum;  // the XOR of the slices so far
+  // Each piece's File ID from its first bytes, and its place among the
+  // input slices (its constant), once every piece's first bytes are known.
+  std::vector<std::optional<Id>> FFirstIds;
+  std::vector<std::uint32_t> FSliceIndex;
+  bool FOrdered = true;
+  std::vector<Bytes> FSums;  // by exponent: the weighed sum of the slices so far
   RecoverySet FSet;
 };
 

@@ -120,10 +120,12 @@ void CheckingSource::Announce(const ParityData& data) {
           " are not checked");
     return;
   }
-  const bool recovery = data.set->recovery.contains(0);
-  FNote("pieces checked against the PAR2 data in " + places +
-        (recovery ? "; one lost piece can be rebuilt"
-                  : "; no recovery data, nothing can be rebuilt") +
+  const std::size_t recoverable = par2::UsableRecoverySlices(*data.set);
+  FNote("pieces checked against the PAR2 data in " + places + "; " +
+        (recoverable == 0 ? "no recovery data, nothing can be rebuilt"
+         : recoverable == 1
+             ? "one lost piece can be rebuilt"
+             : "up to " + std::to_string(recoverable) + " lost pieces can be rebuilt") +
         (data.problem.empty() ? "" : " (" + data.problem + ")"));
 }
 
@@ -155,12 +157,18 @@ par2::Damage CheckingSource::Feed(Checked& set, const par2::FileEntry& entry,
 
 CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEntry& entry,
                                                 const std::string& what) {
+  set.whatLost[entry.name] = what;
   ReadAhead(set, entry);
   par2::RebuildOutcome outcome = set.repair->Rebuild();
-  if (outcome.kind == par2::RebuildKind::Rebuilt && outcome.pieces.front() == entry.name) {
-    FNote(entry.name + " is " + what + ": rebuilt from the recovery data");
-    set.rebuilt.emplace(entry.name, outcome.bytes);
-    return {std::move(outcome.bytes), {}};
+  if (outcome.kind == par2::RebuildKind::Rebuilt) {
+    // Every piece lost is rebuilt at once; each is handed out when opened.
+    for (std::size_t k = 0; k < outcome.pieces.size(); ++k) {
+      const std::string& name = outcome.pieces[k];
+      FNote(name + " is " + set.whatLost[name] + ": rebuilt from the recovery data");
+      set.rebuilt.emplace(name, std::move(outcome.rebuilt[k]));
+    }
+    if (const auto done = set.rebuilt.find(entry.name); done != set.rebuilt.end())
+      return {done->second, {}};
   }
   std::string failure =
       entry.name + " is " + what + " and cannot be rebuilt: " + WhyNotRebuilt(outcome);
@@ -175,10 +183,13 @@ void CheckingSource::ReadAhead(Checked& set, const par2::FileEntry& lost) {
     const auto found = FInner.FindPiece(file.name);
     if (!found) {
       set.repair->MarkMissing(file.name);
+      set.whatLost[file.name] = "missing";
       continue;
     }
     const PieceBytes read = ReadWhole(FInner, *found, file.digests.length + 1);
-    Feed(set, file, read.bytes);
+    const par2::Damage damage = Feed(set, file, read.bytes);
+    if (damage != par2::Damage::None)
+      set.whatLost[file.name] = DamageText(damage, read.bytes.size(), read.failure);
   }
 }
 

@@ -56,7 +56,8 @@ class CheckingSource : public PieceSource {
     ParityData data;
     std::unique_ptr<PiecesAhead> ahead;  // pieces found good before they are asked for
     std::unique_ptr<par2::SetRepair> repair;
-    std::map<std::string, par2::Bytes> rebuilt;  // by the set's name of the piece
+    std::map<std::string, par2::Bytes> rebuilt;   // by the set's name of the piece
+    std::map<std::string, std::string> whatLost;  // how each lost piece was found
   };
   struct Outcome {
     par2::Bytes bytes;

@@ -1,6 +1,7 @@
 #include "transfer/parity/parity_data.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/files/path_text.h"
 #include "transfer/par2/set_reader.h"
@@ -35,6 +36,45 @@ bool NamesPiecesOf(const par2::RecoverySet& set, const std::string& stem) {
   });
 }
 
+bool IsVolumeName(const std::string& name) {
+  const std::string lowered = files::AsciiLowered(name);
+  return lowered.ends_with(".par2") && lowered.find(".vol") != std::string::npos;
+}
+
+// NAME of NAME.volA+B.par2, or the name as it is when it is none.
+std::string VolumeStem(const std::string& name) {
+  std::string stem = StemOf(name);
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && files::AsciiLowered(stem.substr(dot)).starts_with(".vol")) {
+    stem.erase(dot);
+  }
+  return stem;
+}
+
+// The index and the first recovery file, looked up by name wherever the
+// source cannot list its files; then every other recovery file it lists.
+std::vector<FoundPiece> ParityFilesOf(PieceSource& source, const std::string& stem) {
+  std::vector<FoundPiece> found;
+  std::set<std::string> places;
+  for (const std::string& name : {par2::IndexFileName(stem), par2::RecoveryFileName(stem)}) {
+    if (auto file = source.FindPiece(name); file && places.insert(file->place).second) {
+      found.push_back(std::move(*file));
+    }
+  }
+  const std::string wanted = files::AsciiLowered(stem);
+  std::vector<FoundPiece> volumes;
+  for (FoundPiece& file : source.ListEndingIn(".par2")) {
+    if (IsVolumeName(file.name) && files::AsciiLowered(VolumeStem(file.name)) == wanted &&
+        places.insert(file.place).second) {
+      volumes.push_back(std::move(file));
+    }
+  }
+  std::sort(volumes.begin(), volumes.end(),
+            [](const FoundPiece& a, const FoundPiece& b) { return a.place < b.place; });
+  for (FoundPiece& file : volumes) found.push_back(std::move(file));
+  return found;
+}
+
 }  // namespace
 
 PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t limit) {
@@ -65,9 +105,8 @@ ParityData LoadParity(PieceSource& source, const std::string& stem) {
   data.stem = stem;
   const par2::ReadLimits limits;
   par2::SetReader reader(limits);
-  for (const std::string& name : {par2::IndexFileName(stem), par2::RecoveryFileName(stem)}) {
-    const auto found = source.FindPiece(name);
-    if (!found) continue;
+  for (const FoundPiece& parityFile : ParityFilesOf(source, stem)) {
+    const FoundPiece* found = &parityFile;
     data.places.push_back(found->place);
     // One byte past the limit, so that the reader sees the file is too large.
     const PieceBytes file = ReadWhole(source, *found, limits.maxFileBytes + 1);
@@ -89,12 +128,7 @@ ParityData LoadParity(PieceSource& source, const std::string& stem) {
 std::vector<std::string> ParityStems(PieceSource& source) {
   std::vector<std::string> stems;
   for (const FoundPiece& file : source.ListEndingIn(".par2")) {
-    std::string stem = StemOf(file.name);
-    // NAME.vol0+1.par2
-    const std::size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && files::AsciiLowered(stem.substr(dot)).starts_with(".vol")) {
-      stem.erase(dot);
-    }
+    const std::string stem = VolumeStem(file.name);
     if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
   }
   return stems;

@@ -1,6 +1,7 @@
 #pragma once
-// The PAR2 data of one piece set (NAME.par2, NAME.vol0+1.par2) as the
-// sources hold it, read and checked packet by packet.
+// The PAR2 data of one piece set (NAME.par2, NAME.vol0+1.par2 and any
+// further recovery files NAME.volA+B.par2) as the sources hold it, read and
+// checked packet by packet.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ struct ParityData {
   bool Found() const { return !places.empty(); }
 };
 
-// Looks for NAME.par2 and NAME.vol0+1.par2 (any letter case) in `source`.
+// Looks for NAME.par2 and NAME.volA+B.par2 (any letter case) in `source`.
 // PAR2 files that name none of the pieces NAME.000, NAME.001, ... count as
 // not found.
 ParityData LoadParity(PieceSource& source, const std::string& stem);

@@ -12,8 +12,9 @@ using Kind = TMsgDlgType;
 
 class ParityDisk {
  public:
-  ParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files, std::int32_t disk)
-      : FPort(port), FTarget(target), FFiles(files), FDisk(disk) {}
+  ParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files, std::int32_t disk,
+             bool last)
+      : FPort(port), FTarget(target), FFiles(files), FDisk(disk), FLast(last) {}
 
   TOutcome Run() {
     while (true) {
@@ -29,7 +30,7 @@ class ParityDisk {
       for (std::size_t i = 0; i < FFiles.size(); ++i) {
         if (!Write(places[i], FFiles[i])) return ocFailed;
       }
-      Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
+      if (FLast) Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
       return ocFinished;
     }
   }
@@ -87,24 +88,44 @@ class ParityDisk {
   PieceTarget& FTarget;
   const ParityFiles& FFiles;
   const std::int32_t FDisk;
+  const bool FLast;
 };
 
 }  // namespace
 
-ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem, bool together) {
-  par2::MemorySink index;
+ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
+                           std::uint32_t index, bool together) {
+  const std::uint32_t count = writer.RecoveryCount();
   par2::MemorySink recovery;
-  writer.WriteIndex(index);
-  writer.WriteRecovery(recovery);
+  writer.WriteRecovery(recovery, index);
   // The recovery file repeats the description: it serves as the index too.
-  if (together) return {{par2::IndexFileName(stem), recovery.Bytes()}};
-  return {{par2::IndexFileName(stem), index.Bytes()},
-          {par2::RecoveryFileName(stem), recovery.Bytes()}};
+  if (together) {
+    const std::string name =
+        index == 0 ? par2::IndexFileName(stem) : par2::RecoveryFileName(stem, index, count);
+    return {{name, recovery.Bytes()}};
+  }
+  ParityFiles files;
+  if (index == 0) {
+    par2::MemorySink indexFile;
+    writer.WriteIndex(indexFile);
+    files.push_back({par2::IndexFileName(stem), indexFile.Bytes()});
+  }
+  files.push_back({par2::RecoveryFileName(stem, index, count), recovery.Bytes()});
+  return files;
+}
+
+ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem, bool together) {
+  ParityFiles files;
+  for (std::uint32_t index = 0; index < writer.RecoveryCount(); ++index) {
+    for (ParityFile& file : MakeParityDisk(writer, stem, index, together))
+      files.push_back(std::move(file));
+  }
+  return files;
 }
 
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
-                         std::int32_t disk) {
-  return ParityDisk(port, target, files, disk).Run();
+                         std::int32_t disk, bool last) {
+  return ParityDisk(port, target, files, disk, last).Run();
 }
 
 }  // namespace vellisk

@@ -1,7 +1,9 @@
 #pragma once
-// The disk after the last piece: the PAR2 index (NAME.par2) and the recovery
-// file (NAME.vol0+1.par2), asked for with the same question as a piece, with
-// the next number, and checked as a piece's disk is.
+// The disks after the last piece, one per recovery slice, so that a lost
+// recovery disk costs one slice: the PAR2 index (NAME.par2) and the first
+// recovery file (NAME.vol0+1.par2) on the first, the next recovery file on
+// each further one. Each is asked for with the same question as a piece,
+// with the next number, and checked as a piece's disk is.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,15 +21,19 @@ struct ParityFile {
 
 using ParityFiles = std::vector<ParityFile>;
 
-// The index and the recovery file; or, `together`, one file under the
-// index's name that holds both, for a target that makes a disk of each file
-// (new images), so that the recovery data takes one disk there too.
+// The files of recovery disk `index` (from 0, below the writer's count of
+// recovery slices). Or, `together`, one file per disk, for a target that
+// makes a disk of each file (new images): on the first the index's name for
+// the first recovery file, which describes the set as the index does.
+ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
+                           std::uint32_t index, bool together = false);
+// Those of every recovery disk, one disk after the other.
 ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem,
                             bool together = false);
 
-// Asks for disk `disk`, writes both files onto it and says "finished";
-// EFCreateError when a file cannot be created, as for a piece.
+// Asks for disk `disk`, writes the files onto it and, when it is the `last`,
+// says "finished"; EFCreateError when a file cannot be created, as for a piece.
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
-                         std::int32_t disk);
+                         std::int32_t disk, bool last = true);
 
 }  // namespace vellisk

@@ -1,14 +1,15 @@
 #pragma once
-// The port of a split or restore while the recovery data takes one more
-// disk: the number of disks a split announces counts that disk too, and
-// "finished" waits until it is written, or read and the pieces checked.
+// The port of a split or restore while the recovery data takes more disks:
+// the number of disks a split announces counts those too, and "finished"
+// waits until they are written, or read and the pieces checked.
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
 
 class ParityPort : public TransferPort {
  public:
-  explicit ParityPort(TransferPort& inner) : FInner(inner) {}
+  explicit ParityPort(TransferPort& inner, std::int32_t extraDisks = 1)
+      : FInner(inner), FExtraDisks(extraDisks) {}
 
   TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override { FInner.ProcessMessages(); }
@@ -21,6 +22,7 @@ class ParityPort : public TransferPort {
 
  private:
   TransferPort& FInner;
+  std::int32_t FExtraDisks;
   bool FFinishedHeld = false;
 };
 

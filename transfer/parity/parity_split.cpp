@@ -20,9 +20,17 @@ TOutcome ParitySplit::Finish(TOutcome split) {
   if (!FParity.StampAtPlan() || files::StampOf(path) != FParity.StampAtPlan()) {
     return Failed(prSourceGrew, msg::kSourceGrew, "the file changed while it was split");
   }
-  const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1);
-  return WriteParityDisk(FPort, FInner, MakeParityFiles(*parity->writer, FParity.Stem(), FOneFile),
-                         disk);
+  const par2::SetWriter& writer = *parity->writer;
+  const std::uint32_t count = writer.RecoveryCount();
+  for (std::uint32_t index = 0; index < count; ++index) {
+    // One disk's files at a time: each holds a slice, as long as a piece.
+    const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1 + index);
+    const TOutcome written =
+        WriteParityDisk(FPort, FInner, MakeParityDisk(writer, FParity.Stem(), index, FOneFile),
+                        disk, index + 1 == count);
+    if (written != ocFinished) return written;
+  }
+  return ocFinished;
 }
 
 TOutcome ParitySplit::Failed(TPrompt prompt, const std::string& text, const std::string& reason) {

@@ -1,7 +1,7 @@
 #pragma once
 // A split with PAR2 recovery data: the pieces go to `target` exactly as
-// without it, and after the last piece one more disk takes the index and the
-// recovery file, whose checksums are taken from the file split, read once
+// without it, and after the last piece a disk for each recovery slice takes
+// the index and the recovery files, whose checksums are taken from the file split, read once
 // more beside the copy, several pieces side by side. A file written to during the split
 // (its size or time of last write changed) gets no recovery data: the run
 // fails, as for a file that grew. Use Port() and Target() for the split,
@@ -16,18 +16,20 @@ namespace vellisk {
 
 class ParitySplit {
  public:
-  // `sourcePath`: the file the split reads. `oneFile`: the PAR2 data as one
-  // file, for a target that makes a disk of each file it creates (new images).
-  ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false)
+  // `sourcePath`: the file the split reads. `oneFile`: one file per recovery
+  // disk, for a target that makes a disk of each file it creates (new
+  // images). `recoveryCount`: how many recovery slices, each on its own disk.
+  ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false,
+              std::uint32_t recoveryCount = 1)
       : FPort(port),
-        FHeld(port),
+        FHeld(port, static_cast<std::int32_t>(recoveryCount)),
         FInner(target),
-        FParity(target, std::move(sourcePath)),
+        FParity(target, std::move(sourcePath), recoveryCount),
         FOneFile(oneFile) {}
 
   TransferPort& Port() { return FHeld; }
   PieceTarget& Target() { return FParity; }
-  // The extra disk, when the split wrote every piece; else the split's outcome.
+  // The recovery disks, when the split wrote every piece; else the split's outcome.
   TOutcome Finish(TOutcome split);
 
  private:

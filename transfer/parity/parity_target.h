@@ -16,8 +16,8 @@ namespace vellisk {
 
 class ParityTarget : public PieceTarget {
  public:
-  ParityTarget(PieceTarget& inner, std::string sourcePath)
-      : FInner(inner), FSourcePath(std::move(sourcePath)) {}
+  ParityTarget(PieceTarget& inner, std::string sourcePath, std::uint32_t recoveryCount = 1)
+      : FInner(inner), FSourcePath(std::move(sourcePath)), FRecoveryCount(recoveryCount) {}
 
   void PlanMade(const PiecePlan& plan) override;
   TargetPiece Locate(const PlannedPiece& piece) override { return FInner.Locate(piece); }
@@ -44,6 +44,7 @@ class ParityTarget : public PieceTarget {
  private:
   PieceTarget& FInner;
   std::string FSourcePath;
+  std::uint32_t FRecoveryCount;
   std::optional<files::FileStamp> FStamp;
   std::string FStem;
   std::int64_t FPieceCount = 0;

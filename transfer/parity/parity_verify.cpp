@@ -54,7 +54,9 @@ SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
   for (const auto& [file, found] : good) Feed(repair, source, *file, found);
   verdict.lost = repair.Lost();
   // Rebuilding here only answers whether it would work; nothing is written.
-  verdict.repair = repair.Rebuild().kind;
+  const par2::RebuildOutcome outcome = repair.Rebuild();
+  verdict.repair = outcome.kind;
+  verdict.recoverable = outcome.recoverable;
   return verdict;
 }
 

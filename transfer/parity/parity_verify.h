@@ -21,6 +21,7 @@ struct SetVerdict {
   std::vector<PieceVerdict> pieces;  // by piece number
   std::vector<std::string> lost;
   par2::RebuildKind repair = par2::RebuildKind::NothingLost;  // what a rebuild would do
+  std::size_t recoverable = 0;  // how many lost pieces the recovery slices at hand rebuild
   bool AllVerified() const { return lost.empty(); }
 };
 

@@ -40,19 +40,20 @@ struct Share {
 class PieceHashing {
  public:
   PieceHashing(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io,
-               const std::atomic<bool>* stop, Share share)
+               const std::atomic<bool>* stop, Share share, std::uint32_t recoveryCount)
       : FPath(sourcePath),
         FPlan(plan),
         FIo(io),
         FStop(stop),
         FShare(share),
-        FWriter(PieceFilesOf(plan)) {}
+        FWriter(PieceFilesOf(plan), recoveryCount) {}
 
   // The writer with the pieces of this share in it.
   PlannedParity Run() {
     const auto count = static_cast<std::size_t>(FPlan.Count());
     FLanes.resize(std::min(count, static_cast<std::size_t>(par2::FastestMd5Lanes())));
     FChunks = std::make_unique_for_overwrite<std::uint8_t[]>(FLanes.size() * kChunkBytes);
+    if (FWriter.NeedsFirstBytes() && !GiveFirstBytes()) return {std::nullopt, FFailure};
     const std::size_t step = FLanes.size() * FShare.parts;
     for (std::size_t first = FLanes.size() * FShare.part; first < count; first += step) {
       if (!Start(first) || !HashLanes()) return {std::nullopt, FFailure};
@@ -77,6 +78,31 @@ class PieceHashing {
         const par2::PieceBytes part{lane.piece, header};
         FWriter.WriteSideBySide({&part, 1});
       }
+    }
+    return true;
+  }
+
+  // Every piece's first bytes, the first piece's header from the plan.
+  bool GiveFirstBytes() {
+    const auto reader = FilePieceReader::Open(FPath, FIo);
+    if (!reader) return Fail("it cannot be opened: " + files::LastErrorText());
+    par2::Bytes first;
+    for (std::int32_t k = 0; k < FPlan.Count(); ++k) {
+      const PieceSpan span = FPlan.Piece(k).span;
+      first.clear();
+      if (span.headerBytes > 0) {
+        const HeaderBytes header = FPlan.Header().ToBytes();
+        first.assign(header.begin(), header.end());
+      }
+      const std::uint64_t length = std::min<std::uint64_t>(
+          par2::kFirstBytesHashed, static_cast<std::uint64_t>(span.Length()));
+      const auto want = static_cast<std::int32_t>(length - first.size());
+      first.resize(static_cast<std::size_t>(length));
+      if (!reader->Seek(span.fileOffset)) return Fail(reader->Failure());
+      if (ReadFull(*reader, first.data() + first.size() - want, want) < want) {
+        return Fail(reader->Failed() ? reader->Failure() : "the file is shorter than planned");
+      }
+      FWriter.GiveFirstBytes(static_cast<std::size_t>(k), first);
     }
     return true;
   }
@@ -142,10 +168,10 @@ PlannedParity Completed(PlannedParity parity) {
 }
 
 PlannedParity HashShare(const std::string& sourcePath, const PiecePlan& plan, files::FileIo& io,
-                        const std::atomic<bool>* stop, Share share) {
+                        const std::atomic<bool>* stop, Share share, std::uint32_t recoveryCount) {
   // Nothing may leave a thread: what throws ends as a failure.
   try {
-    return PieceHashing(sourcePath, plan, io, stop, share).Run();
+    return PieceHashing(sourcePath, plan, io, stop, share, recoveryCount).Run();
   } catch (const std::exception& e) {
     return {std::nullopt, e.what()};
   } catch (...) {
@@ -156,18 +182,21 @@ PlannedParity HashShare(const std::string& sourcePath, const PiecePlan& plan, fi
 }  // namespace
 
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
-                                files::FileIo& io, const std::atomic<bool>* stop) {
-  return Completed(HashShare(sourcePath, plan, io, stop, {}));
+                                files::FileIo& io, const std::atomic<bool>* stop,
+                                std::uint32_t recoveryCount) {
+  return Completed(HashShare(sourcePath, plan, io, stop, {}, recoveryCount));
 }
 
 // Two readings, each of every other group of pieces, on two threads: reading
 // and hashing cost more than the split's own copy, and so take the spare
 // time of both processors.
-PlannedParityRun::PlannedParityRun(std::string sourcePath, PiecePlan plan)
+PlannedParityRun::PlannedParityRun(std::string sourcePath, PiecePlan plan,
+                                   std::uint32_t recoveryCount)
     : FPath(std::move(sourcePath)), FPlan(std::move(plan)) {
   for (std::size_t part = 0; part < kParts; ++part) {
-    FThreads[part] = std::make_unique<WorkerThread>([this, part] {
-      FResults[part] = HashShare(FPath, FPlan, files::SystemIo(), &FStop, {part, kParts});
+    FThreads[part] = std::make_unique<WorkerThread>([this, part, recoveryCount] {
+      FResults[part] =
+          HashShare(FPath, FPlan, files::SystemIo(), &FStop, {part, kParts}, recoveryCount);
     });
   }
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The PAR2 checksums and recovery slice of a split's pieces, taken from the
+// The PAR2 checksums and recovery slices of a split's pieces, taken from the
 // file split rather than from the bytes on their way to the disks, so that
 // the split's copy stays the system's own. The pieces are read side by side,
 // as many at once as MD5 has lanes, each from its own place in the file; the
-// first piece's header comes from the plan. Memory: a chunk per lane and the
-// recovery slice.
+// first piece's header comes from the plan. Beyond one recovery slice, the
+// first 16 KiB of every piece are read first, as the weights of the pieces
+// depend on them. Memory: a chunk per lane and the recovery slices.
 #include <array>
 #include <atomic>
 #include <memory>
@@ -30,12 +31,13 @@ struct PlannedParity {
 // `stop`, once true, ends the reading early, with a failure.
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
                                 files::FileIo& io = files::SystemIo(),
-                                const std::atomic<bool>* stop = nullptr);
+                                const std::atomic<bool>* stop = nullptr,
+                                std::uint32_t recoveryCount = 1);
 
 // HashPlannedPieces on threads of their own, beside the split's copy.
 class PlannedParityRun {
  public:
-  PlannedParityRun(std::string sourcePath, PiecePlan plan);
+  PlannedParityRun(std::string sourcePath, PiecePlan plan, std::uint32_t recoveryCount = 1);
   // Stops the reading, when it still runs, and waits for it.
   ~PlannedParityRun();
   PlannedParityRun(const PlannedParityRun&) = delete;

@@ -10,6 +10,9 @@ namespace vellisk {
 
 std::string WhyNotRebuilt(const par2::RebuildOutcome& outcome);
 
+// "one piece", "up to 3 pieces"
+std::string RebuildsHowMany(std::size_t recoverable);
+
 // "a, b, c"
 std::string Joined(const std::vector<std::string>& names);
 

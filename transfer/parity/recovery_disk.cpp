@@ -160,11 +160,15 @@ TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>
   if (rebuilt.kind != par2::RebuildKind::Rebuilt) {
     return StillLost(lost, WhyNotRebuilt(rebuilt), restored);
   }
-  const Entry& entry = lost.front();
-  if (!WriteRebuilt(entry, rebuilt.bytes, restored)) return ocFailed;
-  FNote(entry.piece.name + " is " + StateOf(entry) + ": rebuilt from the recovery data in " +
-        places);
-  if (FSalvage) FSalvage->Recovered(entry.piece.name);
+  for (const Entry& entry : lost) {
+    const auto at = std::find(rebuilt.pieces.begin(), rebuilt.pieces.end(), entry.file->name);
+    const par2::Bytes& bytes =
+        rebuilt.rebuilt[static_cast<std::size_t>(at - rebuilt.pieces.begin())];
+    if (!WriteRebuilt(entry, bytes, restored)) return ocFailed;
+    FNote(entry.piece.name + " is " + StateOf(entry) + ": rebuilt from the recovery data in " +
+          places);
+    if (FSalvage) FSalvage->Recovered(entry.piece.name);
+  }
   return Whole();
 }
 

@@ -33,20 +33,32 @@ std::vector<PieceBytes> MakePieces(const std::string& stem, std::size_t fileByte
   return pieces;
 }
 
-Par2Files WritePar2(const std::vector<PieceBytes>& pieces, std::size_t block) {
+Par2Files WritePar2(const std::vector<PieceBytes>& pieces, std::size_t block,
+                    std::uint32_t recoveryCount) {
   std::vector<par2::PieceFile> files;
   Bytes all;
   for (const PieceBytes& piece : pieces) {
     files.push_back({piece.name, piece.bytes.size()});
     all.insert(all.end(), piece.bytes.begin(), piece.bytes.end());
   }
-  par2::SetWriter writer(files);
+  par2::SetWriter writer(files, recoveryCount);
+  for (std::size_t k = 0; writer.NeedsFirstBytes(); ++k) {
+    const Bytes& bytes = pieces[k].bytes;
+    writer.GiveFirstBytes(k,
+                          par2::ByteView(bytes).first(std::min<std::size_t>(bytes.size(), 16384)));
+  }
   for (std::size_t at = 0; at < all.size(); at += block)
     writer.Write(par2::ByteView(all).subspan(at, std::min(block, all.size() - at)));
-  par2::MemorySink index, recovery;
+  par2::MemorySink index;
   writer.WriteIndex(index);
-  writer.WriteRecovery(recovery);
-  return {index.Bytes(), recovery.Bytes()};
+  Par2Files written{index.Bytes(), {}, {}};
+  for (std::uint32_t exponent = 0; exponent < recoveryCount; ++exponent) {
+    par2::MemorySink recovery;
+    writer.WriteRecovery(recovery, exponent);
+    written.recoveries.push_back(recovery.Bytes());
+  }
+  written.recovery = written.recoveries.front();
+  return written;
 }
 
 par2::AssembledSet ReadSet(const std::vector<const Bytes*>& files, par2::SetReader* reader) {

@@ -23,12 +23,14 @@ std::vector<PieceBytes> MakePieces(const std::string& stem, std::size_t fileByte
 
 struct Par2Files {
   Bytes index;
-  Bytes recovery;
+  Bytes recovery;                 // of exponent 0
+  std::vector<Bytes> recoveries;  // every recovery file, by exponent
 };
 
 // Written by the set writer, fed in blocks of `block` bytes that run across
-// the pieces' ends.
-Par2Files WritePar2(const std::vector<PieceBytes>& pieces, std::size_t block = 1000);
+// the pieces' ends, with `recoveryCount` recovery slices.
+Par2Files WritePar2(const std::vector<PieceBytes>& pieces, std::size_t block = 1000,
+                    std::uint32_t recoveryCount = 1);
 
 // The reader over the given files; a test looks at the outcome and faults.
 par2::AssembledSet ReadSet(const std::vector<const Bytes*>& files,
