@@ -19,6 +19,19 @@ Bytes SumOf(const std::vector<PieceBytes>& pieces, std::size_t sliceBytes) {
   return sum;
 }
 
+// The index and every recovery file `writer` writes are `expected`.
+void ExpectFiles(const par2::SetWriter& writer, const Par2Files& expected) {
+  par2::MemorySink index;
+  writer.WriteIndex(index);
+  EXPECT_EQ(index.Bytes(), expected.index);
+  ASSERT_FALSE(expected.recoveries.empty());
+  for (std::uint32_t exponent = 0; exponent < expected.recoveries.size(); ++exponent) {
+    par2::MemorySink recovery;
+    writer.WriteRecovery(recovery, exponent);
+    EXPECT_EQ(recovery.Bytes(), expected.recoveries[exponent]) << exponent;
+  }
+}
+
 TEST(SetWriter, DescribesEachPieceAsOneSliceAndSumsThemForTheRecoveryFile) {
   const struct {
     const char* what;
@@ -139,14 +152,7 @@ TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
         }
         writer.WriteSideBySide(parts);
       }
-      par2::MemorySink index;
-      writer.WriteIndex(index);
-      EXPECT_EQ(index.Bytes(), sequential.index);
-      for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
-        par2::MemorySink recovery;
-        writer.WriteRecovery(recovery, exponent);
-        EXPECT_EQ(recovery.Bytes(), sequential.recoveries[exponent]) << exponent;
-      }
+      ExpectFiles(writer, sequential);
     }
 }
 
@@ -171,14 +177,7 @@ TEST(SetWriter, TwoWritersOfHalfThePiecesMakeOne) {
     EXPECT_FALSE(even.Complete());
     even.Absorb(std::move(odd));
     ASSERT_TRUE(even.Complete());
-    par2::MemorySink index;
-    even.WriteIndex(index);
-    EXPECT_EQ(index.Bytes(), single.index);
-    for (std::uint32_t exponent = 0; exponent < count; ++exponent) {
-      par2::MemorySink recovery;
-      even.WriteRecovery(recovery, exponent);
-      EXPECT_EQ(recovery.Bytes(), single.recoveries[exponent]) << exponent;
-    }
+    ExpectFiles(even, single);
   }
   par2::SetWriter again(files);
   const par2::PieceBytes second[] = {{1, pieces[1].bytes}};
