@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kFileSize = 2000000;  // three "705KB" pieces
 constexpr std::size_t kPieceSize = 721920;
-constexpr int kRecoveryDisk = 4;
+constexpr int kRecoveryDisk = 4;  // the first of them
+constexpr int kLastDisk = kRecoveryDisk + 1;
 
 const char kFinished[] = "処理が終了しました";
 const char kLeaveOut[] = "のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？";
@@ -39,21 +40,28 @@ class RecoveryDiskTest : public CliTest {
     MakeSet({"--parity"});
   }
 
-  // Disk N is the folder dN: the pieces, then the PAR2 files on disk 4.
+  // Disk N is the folder dN: the pieces, then the PAR2 files from disk 4 on,
+  // the recovery file of exponent K on disk 4 + K, the index on disk 4.
   void MakeSet(const std::vector<std::string>& options) {
-    for (int disk = 1; disk <= kRecoveryDisk; ++disk) fs::remove_all(Disk(disk));
+    for (int disk = 1; disk <= kLastDisk; ++disk) fs::remove_all(Disk(disk));
     for (const char* folder : {"all", "drive", "out"}) fs::remove_all(Path(folder));
     for (const char* folder : {"all", "out"}) fs::create_directories(Path(folder));
     FData = MakeFile("report.lzh", kFileSize);
     std::vector<std::string> args = {"split", "report.lzh", "all", "--batch", "--size", "705KB"};
     args.insert(args.end(), options.begin(), options.end());
     ASSERT_EQ(Run(args).status, 0);
-    for (int disk = 1; disk <= kRecoveryDisk; ++disk) fs::create_directories(Disk(disk));
+    for (int disk = 1; disk <= kLastDisk; ++disk) fs::create_directories(Disk(disk));
     for (const auto& entry : fs::directory_iterator(Path("all"))) {
       const std::string name = entry.path().filename().string();
-      const int disk = name.ends_with(".par2") ? kRecoveryDisk : name.back() - '0' + 1;
-      fs::rename(entry.path(), Disk(disk) / name);
+      fs::rename(entry.path(), Disk(DiskOf(name)) / name);
     }
+  }
+
+  static int DiskOf(const std::string& name) {
+    if (!name.ends_with(".par2")) return name.back() - '0' + 1;
+    const std::size_t volume = name.find(".vol");
+    return volume == std::string::npos ? kRecoveryDisk
+                                       : kRecoveryDisk + std::stoi(name.substr(volume + 4));
   }
 
   fs::path Disk(int number) const { return Path("d" + std::to_string(number)); }
@@ -194,8 +202,10 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
        },
        {"--parity"},
        {"n", "y"},
-       0,
-       {"[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data "
+       kLastDisk,
+       {"[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+        "[確認] 5枚目のフロッピーをセットして下さい (y/n) n\n"
+        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data "
         "rebuilds one piece, and 2 are lost (report.001, report.002))\n",
         "[ｴﾗｰ] ﾌｧｲﾙ report.002 を作り直せません (report.002 is damaged (its MD5 does not "
         "match); the recovery data rebuilds one piece, and 2 are lost"}},
@@ -228,7 +238,7 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
        },
        {},
        {"n", "y"},
-       0,
+       kLastDisk,
        {"ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the PAR2 data holds no "
         "recovery data)\n"}},
       {"nothing lost, --parity, the recovery disk declined",
@@ -254,6 +264,85 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
     // Kept as a failed restore keeps it, and not dated as the original.
     EXPECT_EQ(fs::file_size(Path("out/report.lzh")), kFileSize);
     EXPECT_NE(ModifiedAt(Path("out/report.lzh")), kSomeTime);
+  }
+}
+
+// With a recovery disk for each of two slices, the second is asked for only
+// when the first cannot rebuild every lost piece.
+TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::deque<std::string> answers;
+    int declined;
+    int status;
+    std::string ending;  // of the output
+    std::vector<std::string> said;
+  } cases[] = {
+      {"two lost, both recovery disks given",
+       [this] {
+         Cut(Piece(0), 3000);
+         Cut(Piece(2), 5000);
+       },
+       {"y", "y"},
+       0,
+       0,
+       "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+       "[確認] 5枚目のフロッピーをセットして下さい (y/n) y\n"
+       "[確認] 処理が終了しました\n",
+       {"report.000 is missing: rebuilt", "report.002 is missing: rebuilt"}},
+      {"one lost, the first recovery disk enough",
+       [this] { fs::remove(Path(Piece(1))); },
+       {"n", "y"},
+       0,
+       0,
+       "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
+       "[確認] 処理が終了しました\n",
+       {"report.001 is missing: rebuilt"}},
+      {"two lost, the second recovery disk declined",
+       [this] {
+         fs::remove(Path(Piece(1)));
+         fs::remove(Path(Piece(2)));
+       },
+       {"n", "y", "n", "y"},
+       kLastDisk,
+       1,
+       "[確認] 5枚目のフロッピーをセットして下さい (y/n) n\n",
+       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data rebuilds one "
+        "piece, and 2 are lost"}},
+      {"two lost, the second recovery disk without its file",
+       [this] {
+         fs::remove(Path(Piece(1)));
+         fs::remove(Path(Piece(2)));
+         fs::remove(Disk(kLastDisk) / "report.vol1+1.par2");
+       },
+       {"n", "y", "n", "y", "n"},
+       0,
+       1,
+       "[確認] 5枚目のフロッピーをセットして下さい (y/n) y\n"
+       "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n",
+       {"report.vol*.par2 is in none of: drive", "ﾌｧｲﾙ report.002 を作り直せません"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    MakeSet({"--parity", "2"});
+    test.damage();
+
+    const Result restore = RestoreFromTheDrive({}, test.answers, test.declined);
+
+    EXPECT_EQ(restore.status, test.status) << restore.out << restore.err;
+    EXPECT_TRUE(Has(restore.out, test.ending)) << restore.out;
+    for (const std::string& said : test.said) {
+      EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n"
+                                                        << restore.out << restore.err;
+    }
+    if (test.status == 0) {
+      EXPECT_TRUE(restore.out.ends_with(test.ending)) << restore.out;
+      EXPECT_TRUE(Restored() == FData);
+      EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
+    } else {
+      EXPECT_FALSE(Has(restore.out, kFinished)) << restore.out;
+    }
   }
 }
 
@@ -294,7 +383,8 @@ TEST_F(RecoveryDiskTest, SalvageWithParityKeepsZerosOnlyForWhatIsStillLost) {
 
   fs::remove(Path("out/report.lzh"));
   FlipByte(Piece(2), 10);
-  const Result salvaged = RestoreFromTheDrive({"--salvage", "--parity"}, {});
+  // Two lost, one slice: the next recovery disk is asked for, and there is none.
+  const Result salvaged = RestoreFromTheDrive({"--salvage", "--parity"}, {}, kLastDisk);
   EXPECT_EQ(salvaged.status, 3) << salvaged.out << salvaged.err;
   EXPECT_TRUE(Has(salvaged.out, "missing: offset " + std::to_string(kPieceSize + 700000) +
                                     " length " + std::to_string(kPieceSize - 700000) +

@@ -30,7 +30,7 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   const PiecePlan& plan = restored.plan;
   if (!Due(plan)) return outcome == ocFinished ? Whole() : outcome;
   std::string whyNone;
-  const ParityData data = AskForTheDisk(plan, whyNone);
+  ParityData data = AskForTheDisk(plan, whyNone);
   if (!data.set) return NotChecked(outcome, plan, whyNone, restored);
   std::vector<Entry> entries;
   if (!DescribesThePlan(data, plan, entries)) {
@@ -40,18 +40,15 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
             .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
     return NotChecked(outcome, plan, "the PAR2 data describes another set", restored);
   }
-  const std::string places = Joined(data.places);
-  // Mostly every piece matches, as found side by side. With a piece left out
-  // one is lost for sure, and the rebuild takes every other through the
-  // repair, one by one: a check side by side would only come first.
-  if (FLeftOut.empty()) {
-    const std::optional<bool> allMatch = AllMatchInPlace(entries, restored);
-    if (!allMatch) return ocFailed;
-    if (*allMatch) return EveryPieceMatches(entries, places);
-  }
+  // Mostly every piece matches, as found side by side; what does not is
+  // then rebuilt through the repair, which takes every piece one by one.
+  const std::optional<std::size_t> lost = LostInPlace(entries, restored);
+  if (!lost) return ocFailed;
+  if (*lost == 0) return EveryPieceMatches(entries, Joined(data.places));
+  AskForMoreDisks(plan, data, *lost);
   par2::SetRepair repair(*data.set);
   if (!ReadBack(repair, entries, restored)) return ocFailed;
-  return Rebuild(repair, entries, restored, places);
+  return Rebuild(repair, entries, restored, Joined(data.places));
 }
 
 bool RecoveryDisk::Due(const PiecePlan& plan) {
@@ -98,9 +95,10 @@ bool RecoveryDisk::DescribesThePlan(const ParityData& data, const PiecePlan& pla
 }
 
 // Each piece as it went into the file, the header as read, then its data,
-// several side by side; nothing when the file cannot be read.
-std::optional<bool> RecoveryDisk::AllMatchInPlace(const std::vector<Entry>& entries,
-                                                  const RestoredFile& restored) {
+// several side by side: how many do not match; nothing when the file cannot
+// be read.
+std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& entries,
+                                                     const RestoredFile& restored) {
   std::vector<PieceInPlace> pieces;
   for (const Entry& entry : entries) {
     const PieceSpan& span = entry.piece.span;
@@ -114,7 +112,37 @@ std::optional<bool> RecoveryDisk::AllMatchInPlace(const std::vector<Entry>& entr
            {.path = restored.path, .reason = match.failure});
     return std::nullopt;
   }
-  return std::all_of(match.matched.begin(), match.matched.end(), [](bool m) { return m; });
+  return static_cast<std::size_t>(std::count(match.matched.begin(), match.matched.end(), false));
+}
+
+// `split --parity N` puts one recovery slice on each disk after the last
+// piece: while those at hand are fewer than the pieces lost, the next disk
+// is asked for, until the user has no more. A disk that adds no slice of the
+// set is asked for again, or, when the user would rather not, ends the
+// asking.
+void RecoveryDisk::AskForMoreDisks(const PiecePlan& plan, ParityData& data, std::size_t lost) {
+  const std::string stem = StemOf(plan.Piece(0).name);
+  std::int64_t disk = plan.Count() + 2;
+  while (data.set->recovery.size() < lost &&
+         Ask(FPort, prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
+             {.disk = disk}) == mrYes) {
+    ParityData more = LoadParity(FDisks, stem);
+    std::size_t added = 0;
+    if (more.set && more.set->setId == data.set->setId) {
+      for (auto& [exponent, slice] : more.set->recovery)
+        added += data.set->recovery.emplace(exponent, std::move(slice)).second ? 1 : 0;
+    }
+    if (added > 0) {
+      data.places.insert(data.places.end(), more.places.begin(), more.places.end());
+      ++disk;
+      continue;
+    }
+    const std::string wanted = stem + ".vol*.par2";
+    if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+            {.disk = disk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
+      return;
+    }
+  }
 }
 
 // Each piece as it went into the file, for the repair: the header as read,

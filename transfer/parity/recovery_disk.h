@@ -1,12 +1,14 @@
 #pragma once
-// The recovery disk of a restore whose disks come one by one: the PAR2 data
-// that `split --parity` writes on the disk after the last piece. It is asked
-// for after the last piece, with the same question and the next number, when
-// a piece was left out, or always when the user says the set has one. Every
-// piece is then checked against its MD5, read back from the restored file
-// (the first piece's header as read from its disk), and the one piece that
-// is lost is rebuilt in its place. A set whose PAR2 data was at hand from the
-// start is checked as it is read (CheckingSource) and needs no such disk.
+// The recovery disks of a restore whose disks come one by one: the PAR2
+// data that `split --parity` writes on the disks after the last piece. The
+// first is asked for after the last piece, with the same question and the
+// next number, when a piece was left out, or always when the user says the
+// set has one. Every piece is then checked against its MD5, read back from
+// the restored file (the first piece's header as read from its disk); while
+// the pieces that do not match outnumber the recovery slices at hand, the
+// next disk is asked for; and the lost pieces are rebuilt in their places. A
+// set whose PAR2 data was at hand from the start is checked as it is read
+// (CheckingSource) and needs no such disk.
 #include <functional>
 #include <optional>
 #include <set>
@@ -64,8 +66,9 @@ class RecoveryDisk : public RestoreEnd {
   bool Due(const PiecePlan& plan);
   ParityData AskForTheDisk(const PiecePlan& plan, std::string& whyNone);
   bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
-  std::optional<bool> AllMatchInPlace(const std::vector<Entry>& entries,
-                                      const RestoredFile& restored);
+  std::optional<std::size_t> LostInPlace(const std::vector<Entry>& entries,
+                                         const RestoredFile& restored);
+  void AskForMoreDisks(const PiecePlan& plan, ParityData& data, std::size_t lost);
   TOutcome EveryPieceMatches(const std::vector<Entry>& entries, const std::string& places);
   bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                 const RestoredFile& restored);
