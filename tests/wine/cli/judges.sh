@@ -124,5 +124,18 @@ read_images win-parity read-parity
 (cd read-parity && par2 verify -q "資料ソ表.par2" >/dev/null) ||
   fail "par2 finds the set in the Windows images unsound"
 
+# Two recovery slices (over GF(2^16)): the same files from both, and the
+# Windows restore rebuilds two lost pieces from them, the first among them.
+mkdir -p lin-parity2 win-parity2 out-parity2
+(cd src && "$linux" split "資料ソ表.lzh" ../lin-parity2 --size 705KB --parity 2 --batch >/dev/null) ||
+  fail "Linux split with two recovery slices"
+(cd src && windows split "資料ソ表.lzh" "..\\win-parity2" --size 705KB --parity 2 --batch >/dev/null) ||
+  fail "Windows split with two recovery slices"
+same_tree lin-parity2 win-parity2 "pieces with two recovery slices"
+rm -f "win-parity2/資料ソ表.000" "win-parity2/資料ソ表.002"
+windows restore win-parity2 out-parity2 --batch >/dev/null ||
+  fail "Windows restore rebuilding two pieces"
+cmp -s "src/資料ソ表.lzh" "out-parity2/資料ソ表.lzh" || fail "file rebuilt from two recovery slices"
+
 [ "$failures" = 0 ] && echo "every judge agrees"
 exit $((failures > 0))
