@@ -49,8 +49,12 @@ for line in open(trace, encoding="utf-8", errors="replace"):
             opening[thread][2] = int(m.group(1), 16)
         else:
             # A handle whose value the trace does not show (the loader's, at
-            # exit): it may be one of ours, closed and given out again.
-            reading.clear()
+            # exit, or one of Wine's own threads'): it may be one of ours
+            # given out again, once that was read whole and closed; one still
+            # being read is open, and keeps its value.
+            for handle in [h for h, piece in reading.items()
+                           if sum(length for _, length in seen[piece]["reads"]) >= seen[piece]["size"]]:
+                del reading[handle]
     elif (m := re.search(r"trace:file:CreateFileW returning ([0-9A-Fa-f]+)", line)) and thread in opening:
         name, attributes, options = opening.pop(thread)
         handle = int(m.group(1), 16)
