@@ -158,7 +158,11 @@ TEST_F(ParityDiskTest, TheRecoveryDataIsThatOfThePiecesWritten) {
     for (std::size_t k = 0; writer.NeedsFirstBytes(); ++k)
       writer.GiveFirstBytes(k, par2::AsBytes(written[k]).first(16384));
     for (const std::string& piece : written) writer.Write(par2::AsBytes(piece));
-    const ParityFiles expected = MakeParityFiles(writer, "report");
+    ParityFiles expected;
+    for (std::uint32_t index = 0; index < count; ++index) {
+      for (ParityFile& file : MakeParityDisk(writer, "report", index))
+        expected.push_back(std::move(file));
+    }
     EXPECT_EQ(expected.size(), count + 1);
     for (const ParityFile& file : expected) {
       EXPECT_TRUE(ReadBytes(disk.Root() + file.name) ==

@@ -83,6 +83,12 @@ Damage SetRepair::End() {
   return damage;
 }
 
+Damage SetRepair::Check(std::string_view name, ByteView bytes) {
+  Begin(name);
+  Update(bytes);
+  return End();
+}
+
 void SetRepair::MarkMissing(std::string_view name) {
   const auto found = FStates.find(name);
   if (found != FStates.end() && found->second != PieceState::Verified)

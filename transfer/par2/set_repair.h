@@ -56,6 +56,8 @@ class SetRepair {
   bool Begin(std::string_view name);
   void Update(ByteView bytes);
   Damage End();
+  // A whole piece: Begin, its bytes, End.
+  Damage Check(std::string_view name, ByteView bytes);
   void MarkMissing(std::string_view name);
 
   PieceState StateOf(std::string_view name) const;

@@ -143,16 +143,9 @@ CheckingSource::Outcome CheckingSource::Check(Checked& set, const par2::FileEntr
     return Rebuild(set, entry, "missing");
   }
   PieceBytes read = ReadWhole(FInner, piece, entry.digests.length + 1);
-  const par2::Damage damage = Feed(set, entry, read.bytes);
+  const par2::Damage damage = set.repair->Check(entry.name, read.bytes);
   if (damage == par2::Damage::None) return {std::move(read.bytes), {}};
   return Rebuild(set, entry, DamageText(damage, read.bytes.size(), read.failure));
-}
-
-par2::Damage CheckingSource::Feed(Checked& set, const par2::FileEntry& entry,
-                                  const par2::Bytes& bytes) {
-  set.repair->Begin(entry.name);
-  set.repair->Update(bytes);
-  return set.repair->End();
 }
 
 CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEntry& entry,
@@ -187,7 +180,7 @@ void CheckingSource::ReadAhead(Checked& set, const par2::FileEntry& lost) {
       continue;
     }
     const PieceBytes read = ReadWhole(FInner, *found, file.digests.length + 1);
-    const par2::Damage damage = Feed(set, file, read.bytes);
+    const par2::Damage damage = set.repair->Check(file.name, read.bytes);
     if (damage != par2::Damage::None)
       set.whatLost[file.name] = DamageText(damage, read.bytes.size(), read.failure);
   }

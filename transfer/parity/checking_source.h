@@ -69,7 +69,6 @@ class CheckingSource : public PieceSource {
   void Announce(const ParityData& data);
   FoundPiece StandIn(const std::string& pieceName);
   Outcome Check(Checked& set, const par2::FileEntry& entry, const FoundPiece& piece);
-  par2::Damage Feed(Checked& set, const par2::FileEntry& entry, const par2::Bytes& bytes);
   Outcome Rebuild(Checked& set, const par2::FileEntry& entry, const std::string& what);
   void ReadAhead(Checked& set, const par2::FileEntry& lost);
 

@@ -114,15 +114,6 @@ ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& ste
   return files;
 }
 
-ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem, bool together) {
-  ParityFiles files;
-  for (std::uint32_t index = 0; index < writer.RecoveryCount(); ++index) {
-    for (ParityFile& file : MakeParityDisk(writer, stem, index, together))
-      files.push_back(std::move(file));
-  }
-  return files;
-}
-
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
                          std::int32_t disk, bool last) {
   return ParityDisk(port, target, files, disk, last).Run();

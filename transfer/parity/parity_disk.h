@@ -27,9 +27,6 @@ using ParityFiles = std::vector<ParityFile>;
 // the first recovery file, which describes the set as the index does.
 ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
                            std::uint32_t index, bool together = false);
-// Those of every recovery disk, one disk after the other.
-ParityFiles MakeParityFiles(const par2::SetWriter& writer, const std::string& stem,
-                            bool together = false);
 
 // Asks for disk `disk`, writes the files onto it and, when it is the `last`,
 // says "finished"; EFCreateError when a file cannot be created, as for a piece.

@@ -11,10 +11,7 @@ namespace {
 
 void Feed(par2::SetRepair& repair, PieceSource& source, const par2::FileEntry& file,
           const FoundPiece& found) {
-  const PieceBytes read = ReadWhole(source, found, file.digests.length + 1);
-  repair.Begin(file.name);
-  repair.Update(read.bytes);
-  repair.End();
+  repair.Check(file.name, ReadWhole(source, found, file.digests.length + 1).bytes);
 }
 
 }  // namespace
