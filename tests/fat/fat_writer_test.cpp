@@ -247,13 +247,18 @@ TEST(FatWriter, AddsToAnImageThatMtoolsFilledAndReusesDeletedEntries) {
 }
 
 // A lone long-name fragment (which fsck.fat only warns of) before a deleted
-// entry: the new file goes elsewhere, so that the fragment cannot name it.
+// entry: the new file goes elsewhere, so that no reader that takes the
+// fragment as a long name can give it to the new file.
 TEST(FatWriter, ANewFileNeverStandsRightAfterALongNamePart) {
   const Image image = LongNameBeforeAFreeSlot("MEMO    000", false);
   const Judged before(image);
   before.ExpectSound();
 
-  const Judged judged(WithFiles(image, {{"memo.000", "new piece"}}));
+  const Image after = WithFiles(image, {{"memo.000", "new piece"}});
+  const Judged judged(after);
+
+  const std::size_t fragment = ShortEntryOffset(image, "A       TXT") + kEntry;
+  EXPECT_EQ(after[fragment + kEntry], 0xE5);  // the slot after it stays deleted
 
   judged.ExpectSound();
   const std::string listing = judged.Mdir();
