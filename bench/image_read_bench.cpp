@@ -45,7 +45,8 @@ Bytes Slurp(const fs::path& path) {
 
 void Save(const fs::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void Put(Bytes& bytes, std::size_t at, std::size_t value, int width) {

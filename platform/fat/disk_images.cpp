@@ -29,6 +29,9 @@ class FileBytes {
   explicit FileBytes(SectorDevice& file) : FFile(file), FSize(file.Size()) {}
 
   std::uint64_t Size() const { return FSize; }
+  // From now on a read takes the next kAheadBytes along; until then, what
+  // is asked for and no more.
+  void ReadAhead() { FAhead = kAheadBytes; }
   // Up to `count` bytes at `offset`, fewer where the file ends; valid until
   // the next call.
   std::span<const std::uint8_t> At(std::uint64_t offset, std::size_t count) {
@@ -43,13 +46,14 @@ class FileBytes {
 
   void Fill(std::uint64_t offset, std::size_t count) {
     FStart = offset;
-    FBlock.resize(static_cast<std::size_t>(
-        std::min<std::uint64_t>(std::max(count, kAheadBytes), FSize - offset)));
+    FBlock.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, FAhead), FSize - offset)));
     FFile.ReadAt(offset, FBlock);
   }
 
   SectorDevice& FFile;
   std::uint64_t FSize;
+  std::size_t FAhead = 0;
   std::uint64_t FStart = 0;
   std::vector<std::uint8_t> FBlock;
 };
@@ -139,7 +143,8 @@ DiskLayout ReadDim(std::span<const std::uint8_t> head, std::uint64_t fileBytes) 
       disk.bytes += trackBytes;
       continue;
     }
-    const std::uint64_t stored = std::min<std::uint64_t>(trackBytes, dataBytes - std::min(at, dataBytes));
+    const std::uint64_t stored =
+        std::min<std::uint64_t>(trackBytes, dataBytes - std::min(at, dataBytes));
     AddRun(disk, kDimHeaderBytes + at, stored);
     at += trackBytes;
     if (stored < trackBytes) {
@@ -320,6 +325,7 @@ bool LooksLikeCutD88(std::span<const std::uint8_t> file) {
 }
 
 std::vector<DiskLayout> ReadD88(FileBytes& file) {
+  file.ReadAhead();
   std::vector<DiskLayout> disks;
   std::uint64_t base = 0;
   while (base < file.Size()) {
@@ -410,7 +416,8 @@ void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
     const std::uint64_t to = std::min(end, run->diskOffset + run->bytes);
     if (from >= to) continue;
     const Segment next{run->fileOffset + (from - run->diskOffset),
-                       static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - from)};
+                       static_cast<std::size_t>(from - offset),
+                       static_cast<std::size_t>(to - from)};
     if (!group.empty()) {
       const std::uint64_t groupEnd = group.back().fileOffset + group.back().bytes;
       if (next.fileOffset < groupEnd || next.fileOffset - groupEnd > kGapReadAlong) {

@@ -74,7 +74,8 @@ bool FileReader::EnterCluster() {
   FVisited[FCluster] = true;
   const std::size_t offset = FVolume.FLayout.ClusterOffset(FCluster);
   const std::uint64_t imageBytes = FVolume.FDiskBytes;
-  const std::size_t present = offset < imageBytes ? static_cast<std::size_t>(imageBytes - offset) : 0;
+  const std::size_t present =
+      offset < imageBytes ? static_cast<std::size_t>(imageBytes - offset) : 0;
   FWanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(FRemaining, FVolume.FLayout.clusterBytes));
   FClusterEnd = std::min(FWanted, present);

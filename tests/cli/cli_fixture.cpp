@@ -61,7 +61,12 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 std::string CliTest::CommandLine(const std::vector<std::string>& args) const {
   std::string command = "cd " + ShellQuoted(FDir.string()) + " && ";
   if (FTimeLimit > 0) command += "timeout -s KILL " + std::to_string(FTimeLimit) + " ";
-  if (FMeasurePeak) command += "/usr/bin/time -q -f %M -o .peak ";
+  // A sanitizer's quarantine would hold freed memory and count it.
+  if (FMeasurePeak) {
+    command +=
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\" "
+        "/usr/bin/time -q -f %M -o .peak ";
+  }
   command += ShellQuoted(ProgramUnderTest());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   return command;

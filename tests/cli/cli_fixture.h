@@ -41,7 +41,8 @@ class CliTest : public ::testing::Test {
   // 137), so that a run that would go on for hours fails the test instead.
   void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
   // From now on each Run measures the program's peak resident set (with GNU
-  // time, whose own small peak is all a child inherits), which
+  // time, whose own small peak is all a child inherits, and without the
+  // quarantine of freed memory that AddressSanitizer keeps), which
   // LastPeakKiB() then gives.
   void MeasurePeakMemory() { FMeasurePeak = true; }
   long LastPeakKiB() const { return FLastPeakKiB; }

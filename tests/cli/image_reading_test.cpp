@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/files/file_io.h"
 #include "tests/cli/cli_fixture.h"
@@ -115,6 +116,20 @@ Image SparseD88Disk(const Image& raw) {
   return disk;
 }
 
+// Bytes no file system keeps as a hole, made faster than MakeFile makes
+// them, which matters at 144 MB in a sanitizer's build.
+std::string Scrambled(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (std::size_t at = 0; at < size; at += sizeof state) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    std::memcpy(bytes.data() + at, &state, std::min(sizeof state, size - at));
+  }
+  return bytes;
+}
+
 class ImageMemoryTest : public CliTest {
  protected:
   void SetUp() override {
@@ -132,7 +147,8 @@ class ImageMemoryTest : public CliTest {
 
   // The images of a file of `pieces` pieces, one per 720 KB image.
   std::vector<std::string> SplitIntoImages(const std::string& name, int pieces) {
-    FData = MakeFile(name, static_cast<std::size_t>(pieces) * 721920 - 1000);
+    FData = Scrambled(static_cast<std::size_t>(pieces) * 721920 - 1000);
+    Spill(Path(name), FData);
     fs::create_directories(Path("many"));
     const Result split = Run({"split", name, "--images", "many", "--batch", "--disk", "720K"});
     EXPECT_EQ(split.status, 0) << split.err;

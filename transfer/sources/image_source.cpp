@@ -223,8 +223,8 @@ SourceOpening OpenDiskImages(const std::string& label,
 SourceOpening OpenDiskImages(const std::string& label, std::vector<std::uint8_t> bytes,
                              const std::string& codePage) {
   const auto memory = std::make_shared<fat::MemoryDevice>(std::move(bytes));
-  return OpenDiskImages(label, std::make_shared<fat::HeldMedium>(memory, [memory] { return memory; }),
-                        codePage);
+  return OpenDiskImages(
+      label, std::make_shared<fat::HeldMedium>(memory, [memory] { return memory; }), codePage);
 }
 
 SourceOpening OpenImageSource(const std::string& path, const std::string& codePage,
