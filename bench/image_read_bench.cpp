@@ -107,25 +107,22 @@ void MakeD88(const std::vector<std::string>& images, std::size_t count, const fs
   Save(path, file);
 }
 
-// A set of `pieces` pieces of 20 KB as one D88 file, each disk holding only
-// the sectors in use and claiming a disk of 227 cylinders (4,184,064 bytes).
-void MakeSparseD88(const Options& options, const fs::path& scratch, int pieces) {
+// One disk holding a one-piece set of 100,000 bytes, `copies` times in one
+// D88 file, each copy holding only the sectors in use and claiming a disk of
+// 227 cylinders (4,184,064 bytes).
+void MakeSparseD88(const Options& options, const fs::path& scratch, int copies) {
   const fs::path source = scratch / "small.bin";
-  Save(source, Bytes(static_cast<std::size_t>(pieces) * 20000, 0x5A));
-  if (!Run({options.vellisk, "split", source, "--images", scratch / "small", "--batch", "--size",
-            "20KB"})
-           .ok) {
-    Fail("the small set could not be split");
-  }
+  Save(source, Bytes(100000, 0x5A));
+  if (!Run({options.vellisk, "split", source, "--images", scratch / "small", "--batch"}).ok)
+    Fail("the small file could not be split");
+  const Bytes raw = Slurp(scratch / "small" / "small.000.img");
+  const Bytes disk = D88Disk(raw, SectorsInUse(raw), 226);
   Bytes file;
-  for (const std::string& image : SortedFiles(scratch / "small")) {
-    const Bytes raw = Slurp(image);
-    const Bytes disk = D88Disk(raw, SectorsInUse(raw), 226);
-    file.insert(file.end(), disk.begin(), disk.end());
-  }
+  for (int i = 0; i < copies; ++i) file.insert(file.end(), disk.begin(), disk.end());
   Save(scratch / "sparse.d88", file);
-  std::printf("sparse D88: %d disks claiming 4,184,064 bytes each, %zu bytes of file\n", pieces,
+  std::printf("a D88 file of %d disks claiming 4,184,064 bytes each, %zu bytes of file\n", copies,
               file.size());
+  std::fflush(stdout);  // from a child that ends with _exit
 }
 
 struct Series {
@@ -201,7 +198,11 @@ int main(int argc, char** argv) {
   // The first disks as a D88 file, and the rest as images beside it.
   const std::size_t inD88 = std::min(kD88Disks, images.size());
   const fs::path d88 = scratch / "whole" / "first.d88";
-  MakeD88(images, inD88, d88);
+  // In a child, so that the launcher's peak stays small (see bench_support.h).
+  InChild([&] {
+    MakeD88(images, inD88, d88);
+    return true;
+  });
   std::vector<std::string> sources = {d88};
   sources.insert(sources.end(), images.begin() + static_cast<std::ptrdiff_t>(inD88), images.end());
   Compare(options, scratch,
@@ -209,8 +210,14 @@ int main(int argc, char** argv) {
               std::to_string(images.size() - inD88) + " images",
           sources, sources);
 
-  MakeSparseD88(options, scratch, 200);
-  const Timed sparse = Timing({options.vellisk, "check", scratch / "sparse.d88"});
-  std::printf("check of the sparse D88: %.3f s, peak %ld KiB\n", sparse.seconds, sparse.peakKiB);
+  std::fflush(stdout);
+  InChild([&] {
+    MakeSparseD88(options, scratch, 200);
+    return true;
+  });
+  const auto start = Clock::now();
+  const Child sparse = Run({options.vellisk, "check", scratch / "sparse.d88"});
+  // The same piece on every disk: a check that finds it 200 times.
+  std::printf("check of it: %.3f s, peak %ld KiB\n", Seconds(start), sparse.maxRssKiB);
   return 0;
 }
