@@ -125,5 +125,61 @@ TEST_F(LargeParityTest, AnyNLostPiecesOfALargeSetAreRebuiltFromTheImagesAnnounce
   }
 }
 
+// One drive, the disks put in one after another, of a set whose description
+// has disks of its own (29 pieces of 705KB, past what a 720K disk holds
+// beside a slice): the description's disk, then the slices, then its copy.
+// Disk N is the folder dN, put in the drive whenever it is asked for.
+TEST_F(LargeParityTest, OneDriveFindsTheDescriptionsCopyWhenItsFirstDiskIsLost) {
+  constexpr int kPieces = 29;
+  const std::string data = MakeFile("report.lzh", 20500000);
+  fs::create_directories(Path("all"));
+  const Result split =
+      Run({"split", "report.lzh", "all", "--batch", "--size", "705KB", "--parity", "2"});
+  ASSERT_EQ(split.status, 0) << split.out << split.err;
+  EXPECT_NE(split.out.find("33枚のフロッピーディスクが必要です"), std::string::npos) << split.out;
+  const auto diskOf = [&](const std::string& name) {
+    if (name == "report.par2") return kPieces + 1;
+    if (name == "report.vol0+1.par2") return kPieces + 2;
+    if (name == "report.vol1+1.par2") return kPieces + 3;
+    if (name == "report.copy.par2") return kPieces + 4;
+    return std::stoi(name.substr(name.rfind('.') + 1)) + 1;
+  };
+  for (const auto& entry : fs::directory_iterator(Path("all"))) {
+    const std::string name = entry.path().filename().string();
+    const fs::path disk = Path("d" + std::to_string(diskOf(name)));
+    fs::create_directories(disk);
+    fs::rename(entry.path(), disk / name);
+  }
+  // The description's first disk and two pieces lost.
+  fs::remove_all(Path("d30"));
+  fs::remove(Path("d4/report.003"));
+  fs::remove(Path("d21/report.020"));
+
+  std::vector<int> asked;
+  const Result restore =
+      Converse({"restore", "drive", "out", "--parity"}, [&](const std::string& question) {
+        const std::size_t at = question.find("枚目のフロッピーをセットして下さい");
+        // Go on without a piece's disk; no, the lost disk is not at hand.
+        if (at == std::string::npos)
+          return std::string(question.find("ﾃﾞｨｽｸなしで続け") != std::string::npos ? "y" : "n");
+        const std::size_t from = question.find("] ") + 2;
+        const int disk = std::stoi(question.substr(from, at - from));
+        asked.push_back(disk);
+        fs::remove_all(Path("drive"));
+        fs::create_directories(Path("drive"));
+        if (fs::is_directory(Path("d" + std::to_string(disk)))) {
+          for (const auto& entry : fs::directory_iterator(Path("d" + std::to_string(disk))))
+            fs::copy_file(entry.path(), Path("drive") / entry.path().filename());
+        }
+        return std::string(disk == kPieces + 5 ? "n" : "y");
+      });
+
+  EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+  EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
+  // Up to the copy of the description, and no further.
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), kPieces + 4) << restore.out;
+}
+
 }  // namespace
 }  // namespace vellisk::test
