@@ -20,10 +20,6 @@ constexpr std::int32_t kReadBytes = 256 * 1024;
 
 const char kNotGiven[] = "no recovery disk was given";
 
-// The disks of a large set's description before its slices, at most: when
-// they are all lost, the slices follow.
-constexpr int kDescriptionDisksPassed = 2;
-
 }  // namespace
 
 bool RecoveryDisk::MayLeaveOut(const PlannedPiece& piece) {
@@ -61,20 +57,18 @@ bool RecoveryDisk::Due(const PiecePlan& plan) {
 }
 
 // Looked for on the disks after the last piece, one after the other, until
-// what they held describes the set: a large set's description has disks of
-// its own, written twice, before the slices and after them. A disk the user
-// does not have is passed over, as long as more of the set may follow;
-// nothing, and why, when no usable PAR2 data of the set is given.
+// what they held describes the set: a large set's description may be cut
+// over two disks. A disk lost can be stood in for by its copy, whatever the
+// number asked for: the files in the drive are read, not its number. Nothing,
+// and why, when no usable PAR2 data of the set is given.
 ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNone) {
   ParityData data;
   data.stem = StemOf(plan.Piece(0).name);
   FNextDisk = plan.Count() + 1;
   whyNone = kNotGiven;
-  int emptyInARow = 0;
   while (Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
              {.disk = FNextDisk}) == mrYes) {
     if (GatherParity(FDisks, data, FGathered) > 0) {
-      emptyInARow = 0;
       ++FNextDisk;
       AssembleParity(data, FGathered);
       if (data.set) return data;
@@ -82,12 +76,9 @@ ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNo
     }
     const std::string index = par2::IndexFileName(data.stem);
     if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
-            {.disk = FNextDisk, .path = index, .searched = FDisks.Labels()}) == mrYes) {
-      continue;
+            {.disk = FNextDisk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
+      break;
     }
-    // Passed over: the first disks, when lost, may have a copy further on.
-    if (data.Found() || ++emptyInARow > kDescriptionDisksPassed) break;
-    ++FNextDisk;
   }
   if (data.Found()) {
     Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
@@ -134,11 +125,9 @@ std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& e
 // `split --parity N` puts one recovery slice on each disk after the
 // description: while those at hand are fewer than the pieces lost, the next
 // disk is asked for, until the user has no more. A disk that adds no slice
-// of the set is asked for again, or, when the user would rather not, passed
-// over; a second such disk in a row ends the asking (the copy of a large
-// set's description follows the slices).
+// of the set is asked for again, or, when the user would rather not, ends
+// the asking.
 void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
-  int emptyInARow = 0;
   while (data.set->recovery.size() < lost &&
          Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
              {.disk = FNextDisk}) == mrYes) {
@@ -153,15 +142,13 @@ void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
     }
     if (added > 0) {
       data.places.insert(data.places.end(), more.places.begin(), more.places.end());
-      emptyInARow = 0;
       ++FNextDisk;
       continue;
     }
     const std::string wanted = data.stem + ".vol*.par2";
     if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
             {.disk = FNextDisk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
-      if (++emptyInARow > 1) return;
-      ++FNextDisk;
+      return;
     }
   }
 }
