@@ -90,7 +90,9 @@ TEST_F(LargeParityTest, AnyNLostPiecesOfALargeSetAreRebuiltFromTheImagesAnnounce
     const Result split = Run(args);
 
     ASSERT_EQ(split.status, 0) << split.out << split.err;
+    // Nothing asked: no question of room, none at all.
     EXPECT_EQ(split.out.find("空容量不足"), std::string::npos) << split.out;
+    EXPECT_EQ(split.out.find("(y/n)"), std::string::npos) << split.out;
     EXPECT_NE(split.out.find("処理が終了しました"), std::string::npos) << split.out;
     std::smatch announced;
     ASSERT_TRUE(std::regex_search(split.out, announced, std::regex("(\\d+)枚のフロッピー")));
