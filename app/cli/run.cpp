@@ -78,7 +78,7 @@ int Split(const Command& command, Terminal& terminal) {
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
   ParitySplit parity(port, target.target ? *target.target : drive, inputs.source,
-                     command.imageFolder.has_value(), command.recoveryCount);
+                     command.imageFolder.has_value(), command.recoveryCount, target.room);
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
