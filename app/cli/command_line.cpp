@@ -62,6 +62,7 @@ std::optional<std::vector<std::int32_t>> DiskList(const std::string& text) {
 std::optional<std::string> MisplacedOption(const Command& command) {
   if (command.salvage && command.action != Action::Restore) return "--salvage is for restore";
   if (command.verify && command.action != Action::Split) return "--verify is for split";
+  if (command.restorer && command.action != Action::Split) return "--restorer is for split";
   if (!command.only.empty() && command.action != Action::Split) return "--only is for split";
   if (!command.against.empty() && command.action != Action::Check) return "--against is for check";
   return std::nullopt;
@@ -81,9 +82,9 @@ Command Only(Action action) {
 
 const char kUsage[] =
     "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
-    "[--parity [N]] [--batch] [--codepage NAME]\n"
+    "[--parity [N]] [--restorer] [--batch] [--codepage NAME]\n"
     "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
-    "                     [--verify] [--only LIST] [--parity [N]]\n"
+    "                     [--verify] [--only LIST] [--parity [N]] [--restorer]\n"
     "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage] [--codepage NAME]\n"
     "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
     "       vellisk info PIECE [--codepage NAME]\n"
@@ -97,7 +98,8 @@ const char kUsage[] =
     "to every other question. --verify reads each piece back from the disk and\n"
     "compares it with what was written. --only 2,5 writes just those disks of the\n"
     "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
-    "(exit status 3). --parity N writes PAR2 recovery data (NAME.par2,\n"
+    "(exit status 3). --restorer writes VELLISK.COM on disk 1 after its piece:\n"
+    "it restores the set on MS-DOS 3.3 or later. --parity N writes PAR2 recovery data (NAME.par2,\n"
     "NAME.vol0+1.par2, ...) on N more disks after the last piece (1 to 100, one\n"
     "by default), to rebuild any N lost pieces; restore and check use such data\n"
     "wherever a SOURCE holds it, to check every piece and rebuild those lost.\n"
@@ -123,6 +125,8 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.salvage = true;
     } else if (arg == "--verify") {
       command.verify = true;
+    } else if (arg == "--restorer") {
+      command.restorer = true;
     } else if (arg == "--only") {
       const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
       if (!disks) return Refuse(error, "--only takes disk numbers from 1, such as 3 or 2,5");

@@ -11,6 +11,7 @@
 #include "app/cli/piece_info.h"
 #include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
+#include "dos/restorer.h"
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
 #include "platform/files/files.h"
@@ -82,11 +83,9 @@ int Split(const Command& command, Terminal& terminal) {
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
-  if (command.parity) {
-    transfer.SetPieceTarget(parity.Target());
-  } else if (target.target) {
-    transfer.SetPieceTarget(*target.target);
-  }
+  PieceTarget& pieces = command.parity ? parity.Target() : target.target ? *target.target : drive;
+  RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), target.besideFirstPiece);
+  transfer.SetPieceTarget(command.restorer ? restorer : pieces);
   return ExitStatus(Guarded(terminal, [&] {
     const TOutcome split = transfer.btnSaveClick();
     return command.parity ? parity.Finish(split) : split;

@@ -103,6 +103,10 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
       chosen.room.freeBytes, static_cast<std::uint64_t>(target->BlankFreeBytes()));
   chosen.target = std::move(target);
   chosen.disksAtHand = true;
+  // The image made for disk 1 is a medium like any other once written.
+  chosen.besideFirstPiece = [codePage = command.codePage](const TargetPiece& first) {
+    return std::make_unique<MediumTarget>(first.place, codePage);
+  };
   return chosen;
 }
 
