@@ -97,9 +97,11 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     const ScopeExit closeTarget([this] { CloseTarget(); });
     RestoreDisks();
   } catch (...) {
-    if (FThroughPart)
+    // The error that ended the run follows; where its bytes are comes first.
+    if (FThroughPart) {
       Notice(FPort, prPartialKept, WithPath(msg::kPartialKept, FOutPath), Kind::mtWarning,
              {.path = FOutPath});
+    }
     throw;
   }
   if (FThroughPart) NamePartial(targetPath);
