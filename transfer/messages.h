@@ -54,4 +54,16 @@ inline constexpr char kPieceSizeError[] = "復元サイズにエラーがあり�
 inline constexpr char kLeaveOut[] = "枚目のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？";
 inline constexpr char kPieceLost[] = "ﾌｧｲﾙ %s を作り直せません";
 
+// The command line only, which the window never shows: in English until the
+// command line's texts are translated. "%s" stands for a path.
+inline constexpr char kSourceChanged[] = "%s changed while it was split; write these disks again:";
+inline constexpr char kSourceChangedSize[] =
+    "%s changed its size while it was split; split it again from the first disk";
+inline constexpr char kPartialKept[] = "the restore did not finish; what it restored is kept in %s";
+inline constexpr char kPartialResumed[] = "going on from the pieces already restored in %s";
+inline constexpr char kPartialForeign[] =
+    "%s exists and is not a partial restore of this set; move it away to restore here";
+inline constexpr char kTargetAppeared[] =
+    "a file took the restored file's name meanwhile; the restored file is %s";
+
 }  // namespace vellisk::msg

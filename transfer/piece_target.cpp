@@ -11,6 +11,18 @@ std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path, files::F
   return std::make_unique<FileWriter>(std::move(file), io);
 }
 
+std::unique_ptr<FileWriter> FileWriter::Update(const std::string& path, files::FileIo& io) {
+  files::UniqueFile file(files::FileOpenForUpdate(path));
+  if (!file) return nullptr;
+  return std::make_unique<FileWriter>(std::move(file), io);
+}
+
+bool FileWriter::CutAt(std::int64_t length) {
+  if (files::FileCutAt(FFile.get(), length)) return true;
+  Fail(files::LastErrorText());
+  return false;
+}
+
 // A write the system reports short is a failure too: the disk is full.
 bool FileWriter::Write(const void* buffer, std::int32_t count) {
   const std::int32_t written = FIo.Write(FFile.get(), buffer, count);

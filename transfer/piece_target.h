@@ -49,6 +49,11 @@ class FileWriter : public PieceWriter {
   FileWriter(files::UniqueFile file, files::FileIo& io) : FFile(std::move(file)), FIo(io) {}
   // A new file at `path` (FileCreate); nothing when it cannot be created.
   static std::unique_ptr<FileWriter> Create(const std::string& path, files::FileIo& io);
+  // An existing file at `path` (FileOpenForUpdate), positioned at its start.
+  static std::unique_ptr<FileWriter> Update(const std::string& path, files::FileIo& io);
+
+  // Ends the file after `length` bytes; the next write follows them.
+  bool CutAt(std::int64_t length);
 
   bool Write(const void* buffer, std::int32_t count) override;
   bool Flush() override;

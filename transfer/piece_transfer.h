@@ -50,6 +50,12 @@ class PieceTransfer {
   // What follows the last piece of the next restores; it must outlive them.
   void SetRestoreEnd(RestoreEnd& end) { FRestoreEnd = &end; }
 
+  // The next restores write NAME.part and give it the target's name and
+  // time only once it is whole, going on from a .part of the same set that
+  // an earlier one left (partial_restore.h); the window's restore writes the
+  // target under its name.
+  void RestoreThroughPartFile(bool on) { FThroughPart = on; }
+
   // What the next splits are asked beyond the window's choices.
   void SetSplitChoices(SplitChoices choices) { FSplitChoices = std::move(choices); }
 
@@ -72,6 +78,7 @@ class PieceTransfer {
   PieceSource* FSource = &FDriveSource;
   PieceTarget* FTarget = &FDriveTarget;
   RestoreEnd* FRestoreEnd = nullptr;
+  bool FThroughPart = false;
   bool FBusy = false;
 
   // Shared by both procedures. Held per instance rather than per program so

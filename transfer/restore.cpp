@@ -1,10 +1,13 @@
 // The restore: a piece set read back, disk by disk, into one file.
+#include <algorithm>
+
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
 #include "transfer/leave_out_reader.h"
 #include "transfer/messages.h"
+#include "transfer/partial_restore.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
 #include "transfer/piece_transfer.h"
@@ -22,7 +25,7 @@ TOutcome PieceTransfer::btnRestoreClick() {
   if (FBusy) return ocRefused;
   FBusy = true;
   const ScopeExit notBusy([this] { FBusy = false; });
-  return RestoreRun(Setting(), *FSource, FRestoreEnd).btnRestoreClick();
+  return RestoreRun(Setting(), *FSource, FRestoreEnd, FThroughPart).btnRestoreClick();
 }
 
 TOutcome RestoreRun::btnRestoreClick() {
@@ -86,11 +89,62 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
   FDiskCount = 0;
   FTotal = 0;
   FMadeUp = false;
-  FOutPath = targetPath;
-  FOutHandle = FileWriter::Create(targetPath, FIo);
-  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
+  FWholeBytes = 0;
+  FOutPath = FThroughPart ? PartialPath(targetPath) : targetPath;
+  if (!OpenTarget()) return FOutcome;
   FStop = false;
-  const ScopeExit closeTarget([this] { CloseTarget(); });
+  try {
+    const ScopeExit closeTarget([this] { CloseTarget(); });
+    RestoreDisks();
+  } catch (...) {
+    // The error that ended the run follows; where its bytes are comes first.
+    if (FThroughPart) {
+      Notice(FPort, prPartialKept, WithPath(msg::kPartialKept, FOutPath), Kind::mtWarning,
+             {.path = FOutPath});
+    }
+    throw;
+  }
+  if (FThroughPart) NamePartial(targetPath);
+  return FOutcome;
+}
+
+bool RestoreRun::OpenTarget() {
+  if (FThroughPart) return OpenPartial();
+  FOutHandle = FileWriter::Create(FOutPath, FIo);
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath));
+  return true;
+}
+
+// A .part of this set is gone on from after its whole pieces; one of
+// anything else is left as it is.
+bool RestoreRun::OpenPartial() {
+  const PartialFile partial = LookAtPartial(FOutPath, *FPlan, FHeaderBytes);
+  if (partial.state == PartialState::Foreign) {
+    FOutcome =
+        Refuse(prPartialForeign, WithPath(msg::kPartialForeign, FOutPath), {.path = FOutPath});
+    return false;
+  }
+  if (partial.state == PartialState::None) {
+    FOutHandle = FileWriter::Create(FOutPath, FIo);
+    if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath));
+    return true;
+  }
+  FOutHandle = FileWriter::Update(FOutPath, FIo);
+  if (!FOutHandle) throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath));
+  // The header copy goes; a run that stops again writes it anew.
+  if (!FOutHandle->CutAt(partial.dataBytes)) {
+    FOutcome = ocFailed;
+    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+    return false;
+  }
+  FDiskCount = partial.pieces;
+  FTotal = FWholeBytes = partial.dataBytes;
+  Notice(FPort, prPartialResumed, WithPath(msg::kPartialResumed, FOutPath), Kind::mtConfirmation,
+         {.disk = FDiskCount + 1, .path = FOutPath});
+  return true;
+}
+
+void RestoreRun::RestoreDisks() {
   while (!FStop) {
     if (const auto run = FSource.StandInRun(*FPlan, FDiskCount)) {
       StandInFor(*run);
@@ -104,7 +158,11 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
   }
   AfterLastPiece();
-  return FOutcome;
+}
+
+// The file has its length, every byte from the pieces or made up for them.
+bool RestoreRun::Whole() const {
+  return FStop && (FOutcome == ocFinished || FOutcome == ocSalvaged);
 }
 
 void RestoreRun::AfterLastPiece() {
@@ -134,10 +192,46 @@ void RestoreRun::StandInFor(const PieceRun& run) {
 }
 
 // On every path once the target exists: its time, unless bytes were made up.
+// A .part gets the time only when whole; otherwise it is readied for a later
+// restore to go on from.
 void RestoreRun::CloseTarget() {
   FOutHandle->Flush();
-  if (!FMadeUp) files::FileSetDate(FOutHandle->File(), Header.FileDate);
+  if (FThroughPart && !Whole()) {
+    KeepPartial();
+  } else if (!FMadeUp) {
+    files::FileSetDate(FOutHandle->File(), Header.FileDate);
+  }
   FOutHandle.reset();
+}
+
+// The last piece is always read again, so that the next run ends as one in a
+// single go would.
+void RestoreRun::KeepPartial() {
+  const std::int64_t beforeLast = (FPlan->Count() - 1) * std::int64_t{PieceSize};
+  if (KeepForResume(*FOutHandle, std::min(FWholeBytes, beforeLast), FHeaderBytes)) return;
+  // Without its header copy the next run will not take the file for its own.
+  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, FOutPath), Kind::mtError,
+         {.path = FOutPath, .reason = FOutHandle->Failure()});
+}
+
+// A whole file takes the target's name unless something else took it
+// meanwhile; an unfinished one stays where the user is told.
+void RestoreRun::NamePartial(const std::string& targetPath) {
+  if (!Whole()) {
+    Notice(FPort, prPartialKept, WithPath(msg::kPartialKept, FOutPath), Kind::mtWarning,
+           {.path = FOutPath});
+    return;
+  }
+  bool taken = false;
+  if (files::FileRenameNoReplace(FOutPath, targetPath, taken)) return;
+  FOutcome = ocFailed;
+  if (taken) {
+    Notice(FPort, prTargetAppeared, WithPath(msg::kTargetAppeared, FOutPath), Kind::mtError,
+           {.path = FOutPath});
+    return;
+  }
+  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, targetPath), Kind::mtError,
+         {.path = targetPath, .reason = files::LastErrorText()});
 }
 
 bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
@@ -175,6 +269,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Notice(FPort, prPieceSizeError, msg::kPieceSizeError, Kind::mtError,
            {.disk = FDiskCount + 1, .path = found->place});
   }
+  if (!FMadeUp && FTotal - before == PieceSize && FWholeBytes == before) FWholeBytes = FTotal;
   return true;
 }
 

@@ -15,15 +15,23 @@ namespace vellisk {
 
 class RestoreRun : private TransferRun {
  public:
-  // `end`, when given, follows the last piece.
-  RestoreRun(const RunSetting& setting, PieceSource& source, RestoreEnd* end = nullptr)
-      : TransferRun(setting), FSource(source), FEnd(end) {}
+  // `end`, when given, follows the last piece. `throughPart`: the file is
+  // written as NAME.part until it is whole (partial_restore.h).
+  RestoreRun(const RunSetting& setting, PieceSource& source, RestoreEnd* end = nullptr,
+             bool throughPart = false)
+      : TransferRun(setting), FSource(source), FEnd(end), FThroughPart(throughPart) {}
 
   TOutcome btnRestoreClick();
 
  private:
   bool ReadHeader(const FoundPiece& firstPiece);
   TOutcome RestoreFile(const std::string& targetPath);
+  bool OpenTarget();
+  bool OpenPartial();
+  void RestoreDisks();
+  bool Whole() const;
+  void KeepPartial();
+  void NamePartial(const std::string& targetPath);
   bool RestoreDisk(const PlannedPiece& piece);
   TCheckResult CheckRestoreSource(const std::optional<FoundPiece>& found,
                                   const PlannedPiece& piece);
@@ -39,6 +47,7 @@ class RestoreRun : private TransferRun {
 
   PieceSource& FSource;
   RestoreEnd* FEnd;
+  const bool FThroughPart;
   std::string FFileName;           // the bare name restored
   std::optional<PiecePlan> FPlan;  // named after the first piece found
   HeaderBytes FHeaderBytes{};      // as read
@@ -47,6 +56,9 @@ class RestoreRun : private TransferRun {
   // Whether the source stood in for bytes that a piece lacked: such a file is
   // not the original, so it is neither called finished nor given its time.
   bool FMadeUp = false;
+  // The data of the whole pieces, from the start, that no made-up byte
+  // precedes: what a .part keeps for a later restore to go on from.
+  std::int64_t FWholeBytes = 0;
 };
 
 }  // namespace vellisk

@@ -36,6 +36,9 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   FTotal = 0;
   FSourcePath = sourcePath;
   FFileName = files::ExtractFileName(sourcePath);
+  // Before the header takes the file's size and time: a write after this
+  // look, even one while the file is opened, shows.
+  if (FChoices.watchSource) FSourceStamp = files::StampOf(sourcePath);
   const SplitHeader made = HeaderForSplit(sourcePath, PieceSize, FHeaderCodePage);
   // gone since the click handler looked, too large, or a name not recordable
   if (made.refusal != SplitRefusal::None) return RefuseSource(made.refusal, sourcePath);
@@ -78,7 +81,7 @@ void SplitRun::NextDisk() {
     return;
   }
   // The file's last piece has said so already.
-  if (FStop) return;
+  if (FStop || EndsChanged()) return;
   Stop(ocFinished);
   Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation);
 }
@@ -88,6 +91,7 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   if (check == crAbort) Stop(ocDeclined);
   if (check != crProceed) return false;
   FPort.ProcessMessages();
+  LookAtSource();
   std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
   if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
   if (FChoices.verify) out = Recorded(std::move(out));
@@ -97,9 +101,16 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
     result = {CopyStatus::WriteFailed, 0, true, out->Failure()};
   }
   out.reset();
+  // A disk written again after it failed to read back counts once.
+  const std::int32_t disk = FDiskCount + 1;
+  if (result.Done() && (FDisksWritten.empty() || FDisksWritten.back() != disk)) {
+    FDisksWritten.push_back(disk);
+  }
+  LookAtSource();
   // A source that grew is reported below; its piece is not the disk's fault.
   const bool readBack = FChoices.verify && result.Done() && FTotal <= Header.FileSize;
   if (readBack && !Verified(piece)) return false;
+  if (result.Done() && FTotal == Header.FileSize && EndsChanged()) return true;
   if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew, FSourcePath, piece.place)) return false;
   if (result.ended && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
@@ -175,6 +186,40 @@ void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& c
   Notice(
       FPort, prVerifyFailed, text, Kind::mtWarning,
       {.disk = disk, .path = piece.place, .reason = compared.failure, .offset = compared.offset});
+}
+
+// Looked at before each disk reads the file and after it: a change seen
+// may have come before any disk written so far read its bytes, while the
+// disks that read after the look read the file as it is now. The first disk
+// always goes again, its header holding the file's time and size.
+void SplitRun::LookAtSource() {
+  if (!FChoices.watchSource) return;
+  const std::optional<files::FileStamp> now = files::StampOf(FSourcePath);
+  if (now && now == FSourceStamp) return;
+  FSizeChanged = FSizeChanged || !now || !FSourceStamp || now->size != FSourceStamp->size;
+  FSourceStamp = now;
+  FDisksStale = FDisksWritten;
+  if (FDisksStale.empty() || FDisksStale.front() != 1) FDisksStale.insert(FDisksStale.begin(), 1);
+}
+
+// A changed size changes the header and the number of pieces: no choice of
+// disks mends that.
+bool SplitRun::EndsChanged() {
+  if (FDisksStale.empty()) return false;
+  Stop(ocFailed);
+  if (FSizeChanged) {
+    Notice(FPort, prSourceChanged, WithPath(msg::kSourceChangedSize, FSourcePath), Kind::mtError,
+           {.path = FSourcePath});
+    return true;
+  }
+  std::string only;
+  for (const std::int32_t disk : FDisksStale) {
+    if (!only.empty()) only += ",";
+    only += std::to_string(disk);
+  }
+  Notice(FPort, prSourceChanged, WithPath(msg::kSourceChanged, FSourcePath) + " --only " + only,
+         Kind::mtError, {.path = FSourcePath, .disks = FDisksStale});
+  return true;
 }
 
 TOutcome SplitRun::RefuseSource(SplitRefusal refusal, const std::string& sourcePath) {

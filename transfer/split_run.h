@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/files/files.h"
 #include "transfer/piece_compare.h"
 #include "transfer/piece_set.h"
 #include "transfer/piece_target.h"
@@ -37,6 +39,11 @@ class SplitRun : private TransferRun {
   bool Verified(const TargetPiece& piece);
   std::unique_ptr<PieceWriter> Recorded(std::unique_ptr<PieceWriter> out);
   void ReportMismatch(const TargetPiece& piece, const PieceComparison& compared);
+  // With SplitChoices::watchSource: whether the file changed since the last
+  // look; then at the end, instead of the finish, which disks to write again
+  // (true: the run failed so).
+  void LookAtSource();
+  bool EndsChanged();
 
   PieceTarget& FTarget;
   const SplitChoices& FChoices;
@@ -49,6 +56,12 @@ class SplitRun : private TransferRun {
   std::size_t FOnlyDone = 0;  // disks of FChoices.only written so far
   // The user has put in another disk for the same piece: it is not asked for.
   bool FDiskAtHand = false;
+  // Watching the source: its stamp when last seen, the disks written so far,
+  // and those to write again after a change was seen (ascending).
+  std::optional<files::FileStamp> FSourceStamp;
+  std::vector<std::int32_t> FDisksWritten;
+  std::vector<std::int32_t> FDisksStale;
+  bool FSizeChanged = false;
 };
 
 }  // namespace vellisk

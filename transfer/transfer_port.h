@@ -46,6 +46,12 @@ enum class TPrompt {
   prVerifyFailed,    // a piece read back from its disk is not what was written
   prOnlyOutOfRange,  // a disk asked for by number is beyond the set
   prPieceLost,       // a piece that the recovery data could not rebuild
+  // The command line only:
+  prSourceChanged,   // the file was written to while it was split
+  prPartialKept,     // a restore that did not finish left its bytes in a .part file
+  prPartialResumed,  // a restore goes on from the pieces a .part file holds
+  prPartialForeign,  // a .part file of the target's name that is no partial restore of this set
+  prTargetAppeared,  // the target's name was taken while the restore ran
 };
 using enum TPrompt;
 
@@ -72,6 +78,9 @@ struct TPromptData {
   // differs, where the piece ended, or where reading it failed; prLeaveOut
   // for a piece that was found: where it ended or reading it failed
   std::int64_t offset = 0;
+  // prSourceChanged: the disks whose pieces may hold the file as it was
+  // before the change, to be written again (empty: the whole set)
+  std::vector<std::int32_t> disks;
 };
 
 struct TDialog {

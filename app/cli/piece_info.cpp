@@ -20,9 +20,20 @@ std::string TimeText(std::int32_t packed) {
 
 namespace {
 
-std::string PiecesText(const TPieceHeader& header) {
-  if (!header.SizesMakeSense()) return "(invalid sizes)";
-  return std::to_string(PiecePlan(header, {}).Count());
+// Why a whole header is no piece's, or nothing. The restore reads any header
+// it is given; `info` is where one asks whether a file is a piece at all. The
+// length byte cannot point past the 255-byte field, but a split never records
+// an empty name.
+std::string NotAPieceBecause(const TPieceHeader& header) {
+  if (header.Mark != kHeaderMark) {
+    return "its mark is " + std::to_string(header.Mark) + ", not " + std::to_string(kHeaderMark);
+  }
+  if (header.FileName.empty()) return "its name is empty";
+  if (header.FileSize < 0) return "its size " + std::to_string(header.FileSize) + " is negative";
+  if (header.PieceSize <= 0) {
+    return "its piece size " + std::to_string(header.PieceSize) + " is not positive";
+  }
+  return {};
 }
 
 std::string NameText(const std::string& stored, const std::string& codePage) {
@@ -55,13 +66,16 @@ bool PrintHeaderInfo(PieceReader& piece, const std::string& place, const std::st
     err << "vellisk: " << files::DisplayText(place) << " is shorter than a header\n";
     return false;
   }
-  // Sizes that make no set are shown too: this is where one looks at them.
   const TPieceHeader& header = reading.header;
+  if (const std::string why = NotAPieceBecause(header); !why.empty()) {
+    err << "vellisk: " << files::DisplayText(place) << " is not a piece: " << why << "\n";
+    return false;
+  }
   out << "name:       " << NameText(header.FileName, codePage) << "\n"
       << "size:       " << header.FileSize << "\n"
       << "time:       " << TimeText(header.FileDate) << "\n"
       << "piece size: " << header.PieceSize << "\n"
-      << "pieces:     " << PiecesText(header) << "\n";
+      << "pieces:     " << PiecePlan(header, {}).Count() << "\n";
   return true;
 }
 

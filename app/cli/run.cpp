@@ -82,7 +82,10 @@ int Split(const Command& command, Terminal& terminal) {
                      command.imageFolder.has_value(), command.recoveryCount, target.room);
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
-  transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
+  // With --parity the recovery data's own check catches a change, and --only
+  // cannot follow it.
+  transfer.SetSplitChoices(
+      {.verify = command.verify, .only = command.only, .watchSource = !command.parity});
   PieceTarget& pieces = command.parity ? parity.Target() : target.target ? *target.target : drive;
   RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), target.besideFirstPiece);
   transfer.SetPieceTarget(command.restorer ? restorer : pieces);
@@ -146,6 +149,7 @@ int Restore(const Command& command, Terminal& terminal) {
   PieceTransfer transfer(recovery.Port(), inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetRestoreEnd(recovery);
+  transfer.RestoreThroughPartFile(true);
   transfer.SetPieceSource(command.salvage ? static_cast<PieceSource&>(salvage) : checking);
   const TOutcome outcome = Guarded(terminal, [&] { return transfer.btnRestoreClick(); });
   PrintMissing(salvage.Missing(), terminal.out);

@@ -56,6 +56,7 @@ void TerminalPort::FollowDisks(const TDialog& dialog) {
 TModalResult TerminalPort::Show(const TDialog& dialog) {
   const TPrompt prompt = dialog.prompt;
   if (FDisksAtHand && IsDiskRequest(prompt)) return mrYes;
+  if (prompt == prPartialResumed) return SayAside(dialog);
   SayWhatIsMissing(dialog);
   FOut << "[" << DialogCaption(dialog.kind) << "] " << ForTerminal(dialog.text, dialog.data.path);
   if (dialog.buttons == TMsgDlgButtons::mbOK) {
@@ -92,6 +93,14 @@ void TerminalPort::SayWhereItStopped(const TDialog& dialog) {
     FProgress << " cannot be read after " << data.offset << " bytes ("
               << files::DisplayText(data.reason) << ")" << std::endl;
   }
+}
+
+// What only informs goes beside the output, which --salvage keeps for the
+// missing ranges.
+TModalResult TerminalPort::SayAside(const TDialog& dialog) {
+  FOut << std::flush;
+  FProgress << "vellisk: " << ForTerminal(dialog.text, dialog.data.path) << std::endl;
+  return mrOk;
 }
 
 bool TerminalPort::IsDiskRequest(TPrompt prompt) {

@@ -33,6 +33,7 @@ class TerminalPort : public TransferPort {
   TModalResult Show(const TDialog& dialog);
   TModalResult AskTerminal();
   void FollowDisks(const TDialog& dialog);
+  TModalResult SayAside(const TDialog& dialog);
   void SayWhatIsMissing(const TDialog& dialog);
   void SayWhereItStopped(const TDialog& dialog);
 

@@ -20,6 +20,16 @@ FileHandle FileOpen(const std::string& path);
 // Creates a new file for reading and writing, unshared. Fails when anything of
 // that name exists, so nothing is ever truncated.
 FileHandle FileCreate(const std::string& path);
+// Opens an existing regular file for reading and writing, unshared on
+// Windows, positioned at its start; folders are refused.
+FileHandle FileOpenForUpdate(const std::string& path);
+// Ends an open file after its first `length` bytes and puts the position
+// there; false when that fails.
+bool FileCutAt(FileHandle file, std::int64_t length);
+// Gives a file another name in the same file system, never over anything
+// that already has that name; false when that fails (then `exists` says
+// whether the name was taken).
+bool FileRenameNoReplace(const std::string& from, const std::string& to, bool& exists);
 // Bytes moved: `count` while data lasts, fewer at the end, 0 at the end, -1 on
 // failure. A write may come back short (a full disk).
 std::int32_t FileRead(FileHandle file, void* buffer, std::int32_t count);
@@ -62,10 +72,14 @@ std::int32_t FileAge(const std::string& path);
 int FileSetDate(FileHandle file, std::int32_t age);
 
 // What changes when a file's content is written: its size and the time of its
-// last write, to the system's finest step (nanoseconds, or 100 ns on Windows).
+// last write, to the system's finest step (nanoseconds, or 100 ns on Windows),
+// and on POSIX the time of its last change, which a program that writes and
+// then puts the old modification time back cannot set (0 on Windows, where a
+// file being read is shut to writers anyway).
 struct FileStamp {
   std::int64_t size = 0;
   std::int64_t written = 0;
+  std::int64_t changed = 0;
   bool operator==(const FileStamp&) const = default;
 };
 // Nothing when the path is no file or cannot be queried.

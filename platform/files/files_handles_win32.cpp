@@ -5,6 +5,7 @@
 #include "platform/files/files_win32_shared.h"
 #include "platform/files/native_io.h"
 #include "platform/files/utf16_win32.h"
+#include "platform/files/wide_path_win32.h"
 
 namespace vellisk::files {
 namespace win32 {
@@ -103,6 +104,28 @@ bool SameFile(FileHandle a, FileHandle b) {
          GetFileInformationByHandle(Handle(b), &infoB) &&
          infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
          infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
+FileHandle FileOpenForUpdate(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  if (win32::KindOfAttributes(GetFileAttributesW(wide.c_str())) != PathKind::file) {
+    return kInvalidFile;
+  }
+  return win32::ToFileHandle(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool FileCutAt(FileHandle file, std::int64_t length) {
+  return FileSeek(file, length) && SetEndOfFile(Handle(file));
+}
+
+// Without MOVEFILE_REPLACE_EXISTING a taken name fails the move.
+bool FileRenameNoReplace(const std::string& from, const std::string& to, bool& exists) {
+  exists = false;
+  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0)) return true;
+  const DWORD error = GetLastError();
+  exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+  return false;
 }
 
 bool FileExtend(FileHandle file, std::int64_t count) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -78,6 +79,40 @@ FileHandle FileCreate(const std::string& path) {
   return fd < 0 ? kInvalidFile : fd;
 }
 
+FileHandle FileOpenForUpdate(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return kInvalidFile;
+  if (!IsRegularFile(fd)) {
+    close(fd);
+    return kInvalidFile;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool FileCutAt(FileHandle file, std::int64_t length) {
+  return ftruncate(Fd(file), static_cast<off_t>(length)) == 0 && FileSeek(file, length);
+}
+
+// renameat2 refuses to replace in one step. Where the file system cannot do
+// that, a second link does the same and fails on a taken name; only where
+// neither exists (a FAT stick on an old kernel) is the name looked at first.
+bool FileRenameNoReplace(const std::string& from, const std::string& to, bool& exists) {
+  exists = false;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    exists = errno == EEXIST;
+    return false;
+  }
+  if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
+  if (errno != EPERM && errno != EOPNOTSUPP) {
+    exists = errno == EEXIST;
+    return false;
+  }
+  exists = AnythingAt(to);
+  return !exists && rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool FileSeek(FileHandle file, std::int64_t offset) {
   return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) == offset;
 }
@@ -94,7 +129,10 @@ bool FileExists(const std::string& path) {
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-  return FileStamp{st.st_size, std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+  const auto nanoseconds = [](const timespec& t) {
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+  };
+  return FileStamp{st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
 PathKind KindOfPath(const std::string& path) {

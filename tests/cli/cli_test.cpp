@@ -42,6 +42,41 @@ TEST_F(CliTest, InfoShowsTheHeader) {
   EXPECT_EQ(Run({"info", "short.000"}).status, 1);
 }
 
+// Bytes that are no piece are called so, with the field that gives them
+// away; the header of a real piece is taken as the base and one field spoiled.
+TEST_F(CliTest, InfoRefusesWhatIsNoPiece) {
+  MakeFile("report.lzh", 3000000);
+  ASSERT_EQ(Run({"split", "report.lzh", "disk", "--batch"}).status, 0);
+  const std::string header = Slurp(Path("disk/report.000")).substr(0, 1024);
+  const auto with = [&header](std::size_t at, std::uint32_t value) {
+    std::string bytes = header;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+  };
+  std::string random(1024, '\0');
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 + 13);
+  std::string noName = header;
+  noName[0] = '\0';
+  const struct {
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {random, "its mark is "},
+      {with(260, 105), "its mark is 105, not 104"},
+      {with(256, 0xCA27CFA9), "its size -903360599 is negative"},
+      {with(268, 0xFFFFFC00), "its piece size -1024 is not positive"},
+      {with(268, 0), "its piece size 0 is not positive"},
+      {noName, "its name is empty"},
+  };
+  for (const auto& c : cases) {
+    Spill(Path("x.000"), c.bytes);
+    const Result info = Run({"info", "x.000"});
+    EXPECT_EQ(info.status, 1) << c.reason;
+    EXPECT_EQ(info.out, "") << c.reason;
+    EXPECT_TRUE(info.err.starts_with("vellisk: x.000 is not a piece: " + c.reason)) << info.err;
+  }
+}
+
 // A Windows whose ANSI code page is not 932 writes its names in that code page.
 TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
   const std::string data = MakeFile("café.txt", 5000);

@@ -261,9 +261,11 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
       EXPECT_TRUE(Has(restore.out + restore.err, said)) << said << "\n"
                                                         << restore.out << restore.err;
     }
-    // Kept as a failed restore keeps it, and not dated as the original.
-    EXPECT_EQ(fs::file_size(Path("out/report.lzh")), kFileSize);
-    EXPECT_NE(ModifiedAt(Path("out/report.lzh")), kSomeTime);
+    // Kept as a failed restore keeps it: not under the original's name, not
+    // dated as it, and where the run says.
+    EXPECT_FALSE(fs::exists(Path("out/report.lzh")));
+    EXPECT_TRUE(Has(restore.out, Shown("out/report.lzh.part"))) << restore.out;
+    EXPECT_NE(ModifiedAt(Path("out/report.lzh.part")), kSomeTime);
   }
 }
 

@@ -30,5 +30,7 @@ not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
 # would reach the disk: the flaky disk (a FUSE mount) then keeps no cache, so
 # that the verify still meets the faults of its medium. That the exe asks for
 # unbuffered, aligned reads, read_back_trace.sh shows.
+# SourceChangeTest is not run: Windows shuts writers out of the file being
+# split, so the test cannot change it.
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' VELLISK_CLI_UNCACHED_DISK=1 "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*:PartialRestoreTest.*-$not_here" "$@"
