@@ -65,7 +65,9 @@ bool RestoreRun::TargetIsAPiece(const std::string& targetPath) const {
 // an earlier header survives a refused one. False leaves in FOutcome why not.
 bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
   const auto reader = FSource.Open(firstPiece, PieceSpan{.headerBytes = BlockSize});
-  if (!reader) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiece.place));
+  if (!reader)
+    throw EFOpenError(WithPath(msg::kCannotOpen, firstPiece.place), firstPiece.place,
+                      files::LastErrorText());
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (reading.problem == HeaderProblem::ReadFailed) {
     FOutcome = ocFailed;
@@ -88,7 +90,9 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
   FMadeUp = false;
   FOutPath = targetPath;
   FOutHandle = FileWriter::Create(targetPath, FIo);
-  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, targetPath));
+  if (!FOutHandle)
+    throw EFCreateError(WithPath(msg::kCannotCreate, targetPath), targetPath,
+                        files::LastErrorText());
   FStop = false;
   const ScopeExit closeTarget([this] { CloseTarget(); });
   while (!FStop) {
@@ -151,7 +155,9 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
-  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found->place));
+  if (!in)
+    throw EFOpenError(WithPath(msg::kCannotOpen, found->place), found->place,
+                      files::LastErrorText());
   if (ReadsTheTarget(*in)) return false;
   in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;
