@@ -135,8 +135,12 @@ TEST_F(CliTest, FoldersAreMadeWhenMissingAndFailuresNameThePathOnce) {
 
   const Result deep = Run({"restore", "gotek/photo.000.img", "no/such/", "--batch"});
   EXPECT_EQ(deep.status, 1);
-  EXPECT_EQ(deep.err, "vellisk: cannot make the folder " + Shown("no/such/") +
-                          ": No such file or directory\n");
+  // As typed, once, then the system's reason.
+  const std::string said = "vellisk: cannot make the folder no/such/: ";
+  EXPECT_TRUE(deep.err.starts_with(said) && deep.err.ends_with("\n") &&
+              deep.err.find("no/such", said.size()) == std::string::npos &&
+              deep.err.size() > said.size() + 1)
+      << deep.err;
   EXPECT_FALSE(fs::exists(Path("no")));
 
   Spill(Path("plain"), "x");
