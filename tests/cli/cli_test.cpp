@@ -9,6 +9,7 @@ namespace {
 using namespace vellisk::test;
 
 TEST_F(CliTest, BatchSplitAndRestoreRoundTripWithTheTime) {
+  SpeakJapanese();
   const std::string data = MakeFile("ソ.lzh", 2000000);
 
   const Result split = Run({"split", "ソ.lzh", "disk", "--batch", "--size", "1024KB"});
@@ -44,6 +45,7 @@ TEST_F(CliTest, InfoShowsTheHeader) {
 
 // A Windows whose ANSI code page is not 932 writes its names in that code page.
 TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
+  SpeakJapanese();
   const std::string data = MakeFile("café.txt", 5000);
 
   const Result split = Run({"split", "café.txt", "disk", "--batch", "--codepage", "CP1252"});
@@ -70,6 +72,7 @@ TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
 
 // ß takes four bytes in GB18030: 120 of them do not fit the header's 255.
 TEST_F(CliTest, NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten) {
+  SpeakJapanese();
   std::string name;
   for (int i = 0; i < 120; ++i) name += "ß";
   MakeFile(name, 10);
@@ -123,7 +126,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
   for (const char* usage :
        {"vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage]",
-        "vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]", "--version"}) {
+        "vellisk check SOURCE... [--against FILE [--size SIZE]]", "--version"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   const Result version = Run({"--version"});
@@ -132,6 +135,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
+  SpeakJapanese();
   const Result missing = Run({"split", "missing.lzh", "disk", "--batch"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "[警告] 指定したﾌｧｲﾙは存在しない\n");

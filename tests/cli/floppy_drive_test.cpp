@@ -42,6 +42,7 @@ constexpr char kNotReady[] = "[警告] 出力先エラー\n処理を継続しま
 // Both pieces fit one disk: the drive is asked for twice, opened and
 // closed twice, and read again for the second piece of the restore.
 TEST_F(CliTest, SplitOntoADriveAndRestoreFromIt) {
+  SpeakJapanese();
   const std::string data = MakeFile("photo.jpg", 1000000);
   SaveImage(Path("disk.img"), MakeImage("1440", {}));
   {
@@ -140,6 +141,7 @@ TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
 
 // An unattached loop device has a size of zero, as a drive with no disk.
 TEST_F(CliTest, ADriveWithNoDiskIsAskedAboutAsNotReady) {
+  SpeakJapanese();
   if (geteuid() != 0) GTEST_SKIP() << "loop devices need root";
   const ToolRun free = RunTool("losetup -f");
   if (free.status != 0) GTEST_SKIP() << "no free loop device: " << free.output;

@@ -328,6 +328,7 @@ Image LoopingChain() {
 
 // Nothing is written into any of these: the image keeps every byte.
 TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
+  SpeakJapanese();
   constexpr char kNotReady[] = "[警告] 出力先エラー\n処理を継続しますか？ (y/n) n\n";
   const BadImageCase cases[] = {
       {"too small for the piece", [] { return MakeImage("720", {}); },
@@ -418,6 +419,7 @@ TEST_F(FloppyCliTest, RestoresFromFdiDimAndD88Files) {
 }
 
 TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
+  SpeakJapanese();
   MakeFile("set.lzh", 1000000);
   fs::create_directories(Path("images"));
   ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);

@@ -174,6 +174,7 @@ TEST_F(HostileTest, BrokenAndLoopingChainsGiveTheBytesThatRead) {
 // A set whose pieces 1 to 249 and 251 to 499 are missing: two runs, each one
 // line and one step, with no question for any piece in them.
 TEST_F(HostileTest, ARunOfMissingPiecesIsOneLineOneStepAndNoQuestion) {
+  SpeakJapanese();
   constexpr std::int32_t kPieces = 500;
   constexpr std::int32_t kBytes = 1024;
   std::string data(kPieces * kBytes, '\0');

@@ -77,6 +77,7 @@ class ParityTest : public CliTest {
 };
 
 TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
+  SpeakJapanese();
   MakeFile("report.lzh", kFileSize);
   fs::create_directories(Path("plain"));
   const Result plain = Run({"split", "report.lzh", "plain", "--batch", "--size", "705KB"});
@@ -102,6 +103,7 @@ TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
 
 // With new images, one more image holds the PAR2 data, as one file.
 TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
+  SpeakJapanese();
   const std::string data = MakeFile("report.lzh", kFileSize);
   fs::create_directories(Path("imgs"));
   const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "--batch"});
@@ -119,6 +121,7 @@ TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
 }
 
 TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
+  SpeakJapanese();
   MakeFile("report.lzh", 5000);
 
   const Result split = Run({"split", "report.lzh", "disk", "--parity"}, "y\nn\n");
@@ -131,6 +134,7 @@ TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
 }
 
 TEST_F(CliTest, TheParityDiskIsCheckedAsAPieceDiskIs) {
+  SpeakJapanese();
   MakeFile("report.lzh", 5000);
   fs::create_directories(Path("disk"));
   Spill(Path("disk/report.par2"), "someone else's");
@@ -190,6 +194,7 @@ TEST_F(ParityTest, TheRestoreRebuildsAnyOneLostPieceExactly) {
 }
 
 TEST_F(ParityTest, WhatCannotBeRebuiltEndsWithAnErrorNamingThePiece) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -408,6 +413,7 @@ class ThreeRecoveryDisksTest : public ParityTest {
 };
 
 TEST_F(ThreeRecoveryDisksTest, EachRecoverySliceTakesADiskOfItsOwnAskedForWithTheNextNumber) {
+  SpeakJapanese();
   fs::remove_all(Path("disk"));
   fs::create_directories(Path("disk"));
 
@@ -591,6 +597,7 @@ TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheS
 
 // With new images, each recovery slice is an image of its own.
 TEST_F(CliTest, ImagesWithParityTwoTakeTwoMoreImagesThatRebuildTwoLostOnes) {
+  SpeakJapanese();
   const std::string data = MakeFile("report.lzh", 3600000);
   fs::create_directories(Path("imgs"));
   const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "2", "--batch"});

@@ -119,6 +119,7 @@ struct Loss {
 };
 
 TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
+  SpeakJapanese();
   const std::vector<Loss> cases = {
       {"a missing piece left out",
        [this] { fs::remove(Path(Piece(1))); },
@@ -172,6 +173,7 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
 }
 
 TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) {
+  SpeakJapanese();
   const Result restore = RestoreFromTheDrive({"--parity"}, {});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
@@ -187,6 +189,7 @@ TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) 
 }
 
 TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -270,6 +273,7 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
 // With a recovery disk for each of two slices, the second is asked for only
 // when the first cannot rebuild every lost piece.
 TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -347,6 +351,7 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
 }
 
 TEST_F(RecoveryDiskTest, ASetWithoutPar2DataIsRestoredAsBeforeAndNoExtraDiskIsAskedFor) {
+  SpeakJapanese();
   MakeSet({});
 
   const Result whole = RestoreFromTheDrive({}, {});

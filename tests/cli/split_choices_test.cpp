@@ -29,6 +29,7 @@ FlakyDisk::Options DiskForTheProgram() {
 }
 
 TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
+  SpeakJapanese();
   FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", kSize);
@@ -49,6 +50,7 @@ TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
 // Pieces inside floppy images are read back past the cache too: the image
 // file is flushed and dropped from the cache before its piece is read.
 TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
+  SpeakJapanese();
   FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", 100000);
@@ -96,6 +98,7 @@ TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
 // A floppy drive (a loop device stands in) is flushed and dropped from the
 // cache as a whole before each piece is read back from it.
 TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
+  SpeakJapanese();
   const std::string data = MakeFile("photo.jpg", 1000000);
   SaveImage(Path("disk.img"), MakeImage("1440", {}));
   const LoopDevice drive(Path("disk.img"));
@@ -113,6 +116,7 @@ TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
 }
 
 TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
+  SpeakJapanese();
   const std::string data = MakeFile("data.lzh", kSize);
 
   const Result result = Run({"split", "data.lzh", "disk", "--verify", "--batch"});
@@ -125,6 +129,7 @@ TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
 }
 
 TEST_F(CliTest, OnlyWritesThoseDisksAndRefusesOnesBeyondTheSet) {
+  SpeakJapanese();
   MakeFile("data.lzh", kSize);
   ASSERT_EQ(Run({"split", "data.lzh", "disk", "--batch"}).status, 0);
 
