@@ -106,6 +106,7 @@ struct DriveCase {
 };
 
 TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
+  SpeakJapanese();
   const Image blank = MakeImage("1440", {});
   Image big = blank;
   big.resize(5 * 1024 * 1024);

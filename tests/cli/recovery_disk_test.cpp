@@ -379,6 +379,7 @@ TEST_F(RecoveryDiskTest, ASetWithoutPar2DataIsRestoredAsBeforeAndNoExtraDiskIsAs
 // Salvaging, nothing is asked: what a piece lacks is zeros until the
 // recovery disk rebuilds it, and zeros stay only for what is still lost.
 TEST_F(RecoveryDiskTest, SalvageWithParityKeepsZerosOnlyForWhatIsStillLost) {
+  SpeakJapanese();
   Cut(Piece(1), 700000);
   const Result rebuilt = RestoreFromTheDrive({"--salvage", "--parity"}, {});
   EXPECT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
@@ -418,7 +419,8 @@ TEST_F(CliTest, AOnePieceSetWhosePieceIsLostIsRebuiltFromItsPar2FilesAlone) {
   const Result check = Run({"check", "disk"});
   EXPECT_EQ(check.status, 1) << check.out;
   EXPECT_TRUE(Has(check.out, "memo.txt  (header rebuilt from PAR2 data)")) << check.out;
-  EXPECT_TRUE(Has(check.out, "can be repaired: memo.000")) << check.out;
+  EXPECT_TRUE(Has(check.out, "the set can be restored: the recovery data rebuilds memo.000"))
+      << check.out;
 
   for (const char* source : {"disk", "imgs/memo.par2.img"}) {
     SCOPED_TRACE(source);
