@@ -31,4 +31,4 @@ not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
 # that the verify still meets the faults of its medium. That the exe asks for
 # unbuffered, aligned reads, read_back_trace.sh shows.
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' VELLISK_CLI_UNCACHED_DISK=1 "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:Locales/LanguageTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*-$not_here" "$@"
