@@ -92,6 +92,24 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   EXPECT_EQ(quiet.str(), "");
 }
 
+// Reading many SOURCEs before anything moves shows on the same line, after
+// the same quiet half second.
+TEST(ProgressLine, CountsTheSourcesBeingRead) {
+  double now = 0;
+  std::ostringstream progress;
+  cli::ProgressLine line(progress);
+  line.UseClock([&] { return now; });
+  line.Scanned(0, 200);
+  now += 0.25;
+  line.Scanned(1, 200);
+  EXPECT_EQ(progress.str(), "");
+  now += 0.5;
+  line.Scanned(2, 200);
+  EXPECT_EQ(progress.str(), "\r\033[Kreading SOURCE 3 of 200");
+  line.Clear();
+  EXPECT_EQ(progress.str(), "\r\033[Kreading SOURCE 3 of 200\r\033[K");
+}
+
 TEST(TerminalPort, SaysWhyAndWhere) {
   std::istringstream in;
   std::ostringstream out;
