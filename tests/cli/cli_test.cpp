@@ -52,6 +52,7 @@ TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
   EXPECT_EQ(split.status, 0) << split.out;
   EXPECT_EQ(Slurp(Path("disk/café.000")).substr(0, 9), std::string(1, '\x08') + "caf\xE9.txt");
 
+  UseLocale("C.UTF-8");
   const Result asCp932 = Run({"info", "disk/café.000"});
   EXPECT_EQ(asCp932.status, 0);
   EXPECT_NE(asCp932.out.find("name:       caf\\xE9.txt (not valid CP932; shown as bytes)\n"),
@@ -60,6 +61,7 @@ TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
   const Result asCp1252 = Run({"info", "disk/café.000", "--codepage", "CP1252"});
   EXPECT_NE(asCp1252.out.find("name:       café.txt\n"), std::string::npos) << asCp1252.out;
 
+  SpeakJapanese();
   const Result refused = Run({"restore", "disk", "out", "--batch"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find("[警告] 復元するﾌｧｲﾙ名が正しくない\n"), std::string::npos)
@@ -152,7 +154,10 @@ TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
   fs::create_directory(Path("disk/x.000"));
   const Result folder = Run({"restore", "disk", "out", "--batch"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "[ｴﾗｰ] ﾌｧｲﾙ " + Shown("disk/x.000") + " は開けません\n");
+  // The path once, then the system's reason.
+  EXPECT_TRUE(folder.err.starts_with("[ｴﾗｰ] ﾌｧｲﾙ " + Shown("disk/x.000") + " は開けません (") &&
+              folder.err.ends_with(")\n"))
+      << folder.err;
 }
 
 TEST_F(CliTest, QuestionsReadYesOrNoFromTheTerminal) {

@@ -63,7 +63,7 @@ TEST_F(CliTest, SplitOntoADriveAndRestoreFromIt) {
               "[確認] 処理が終了しました\n");
     EXPECT_TRUE(Slurp(Path("out/photo.jpg")) == data);
     const Result info = Run({"info", drive.Path()});
-    EXPECT_NE(info.out.find("size:       1000000\n"), std::string::npos) << info.out << info.err;
+    EXPECT_NE(info.out.find("サイズ:       1000000\n"), std::string::npos) << info.out << info.err;
   }
   const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path("disk.img").string()));
   EXPECT_EQ(fsck.status, 0) << fsck.output;

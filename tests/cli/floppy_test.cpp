@@ -125,7 +125,7 @@ TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
       {{"split", "a.bin", "disk", "--disk", "720K"}, "--disk is for split --images"},
       {{"split", "a.bin", "--images", "images", "--disk", "360K"},
        "--disk takes 1.44M, 720K, 1.25M or 2.88M"},
-      {{"split", "a.bin", "disk", "--images", "images"}, "wrong number of arguments"},
+      {{"split", "a.bin", "disk", "--images", "images"}, "split --images takes one FILE"},
       {{"restore", "disk", "out", "--images", "images"}, "--images is for split"},
       {{"split", "a.bin", "--images"}, "--images takes a folder"},
   };
@@ -135,9 +135,10 @@ TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("vellisk: ") + c.said);
   }
-  const Result noFolder = Run({"split", "a.bin", "--images", "nowhere"});
+  Spill(Path("plain"), "x");
+  const Result noFolder = Run({"split", "a.bin", "--images", "plain"});
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_EQ(noFolder.err, "vellisk: nowhere: not a folder\n");
+  EXPECT_EQ(noFolder.err, "vellisk: plain: not a folder\n");
   EXPECT_TRUE(fs::is_empty(Path("images")));
 }
 

@@ -109,7 +109,8 @@ TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
 
   EXPECT_EQ(split.status, 0) << split.out << split.err;
   EXPECT_TRUE(Has(split.out, "処理が終了しました")) << split.out;
-  EXPECT_FALSE(Has(split.out, "読み返")) << split.out;
+  EXPECT_FALSE(Has(split.out, "書いた内容と違います")) << split.out;
+  EXPECT_TRUE(Has(split.out, "2枚目のﾃﾞｨｽｸを読み返し、書いた内容と一致しました: ")) << split.out;
   const Result restore = Run({"restore", drive.Path(), "out", "--batch"});
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
   EXPECT_EQ(Slurp(Path("out/photo.jpg")), data);
