@@ -126,7 +126,14 @@ ShortName VolumeWriter::UniqueShortName(const ShortNameBasis& basis, bool& taile
   throw FatError("no free 8.3 name is left for this name");
 }
 
+bool VolumeWriter::IsLongNamePart(std::size_t slot) const {
+  const std::uint8_t* entry = &FVolume.root[slot * kEntryBytes];
+  return entry[0] != kEndOfDirectory && entry[0] != kDeleted && (entry[11] & 0x3F) == kLongNamePart;
+}
+
 // Entries after the end marker are all free; a deleted entry is free too.
+// A run never starts right after a long-name part: that part would name the
+// new file.
 std::size_t VolumeWriter::FreeSlots(std::size_t count) const {
   const std::size_t slots = FVolume.root.size() / kEntryBytes;
   std::size_t run = 0;
@@ -134,7 +141,9 @@ std::size_t VolumeWriter::FreeSlots(std::size_t count) const {
   for (std::size_t slot = 0; slot < slots; ++slot) {
     const std::uint8_t first = FVolume.root[slot * kEntryBytes];
     pastEnd = pastEnd || first == kEndOfDirectory;
-    run = pastEnd || first == kDeleted ? run + 1 : 0;
+    const bool free = pastEnd || first == kDeleted;
+    const bool mayStart = slot == 0 || !IsLongNamePart(slot - 1);
+    run = free && (run > 0 || mayStart) ? run + 1 : 0;
     if (run == count) return slot + 1 - count;
   }
   throw FatError("the root directory is full");

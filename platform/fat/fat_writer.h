@@ -49,6 +49,7 @@ class VolumeWriter {
 
   std::vector<ShortName> ShortNamesInUse() const;
   ShortName UniqueShortName(const ShortNameBasis& basis, bool& tailed) const;
+  bool IsLongNamePart(std::size_t slot) const;
   std::size_t FreeSlots(std::size_t count) const;
   std::uint32_t Allocate();
   void Abandon();

@@ -1,5 +1,6 @@
 #include "platform/fat/volume_check.h"
 
+#include "platform/fat/directory_rules.h"
 #include "platform/fat/fat_directory.h"
 #include "platform/fat/fat_table.h"
 
@@ -30,19 +31,28 @@ void CheckFatEntries(const VolumeMetadata& volume) {
 // Follows every chain of the directory tree once, marking each cluster with
 // the chain that holds it, so that a loop or a shared cluster shows at once.
 class ChainWalker {
+  struct Folder {
+    std::vector<std::uint8_t> bytes;
+    DirectoryPlace place;
+  };
+
  public:
   ChainWalker(const VolumeMetadata& volume, SectorDevice& device)
       : FVolume(volume), FDevice(device), FOwner(volume.layout.clusterCount + kFirstDataCluster) {}
 
   void CheckTree() {
-    std::vector<std::vector<std::uint8_t>> pending = {FVolume.root};
+    std::vector<Folder> pending;
+    pending.push_back({FVolume.root, DirectoryPlace{}});
     while (!pending.empty()) {
-      const std::vector<std::uint8_t> directory = std::move(pending.back());
+      const Folder folder = std::move(pending.back());
       pending.pop_back();
-      for (const DirEntry& entry : ParseDirectory(directory)) {
+      CheckDirectoryEntries(folder.bytes, folder.place);
+      const std::vector<DirEntry> entries = ParseDirectory(folder.bytes);
+      // A folder's first two entries are its "." and "..", checked above.
+      for (std::size_t i = folder.place.root ? 0 : 2; i < entries.size(); ++i) {
+        const DirEntry& entry = entries[i];
         if (entry.IsDirectory()) {
-          if (entry.shortBase == "." || entry.shortBase == "..") continue;
-          pending.push_back(ReadFolder(entry));
+          pending.push_back({ReadFolder(entry), {false, entry.firstCluster, folder.place.own}});
         } else {
           CheckFile(entry);
         }

@@ -1,9 +1,10 @@
 #pragma once
 // The check before anything is written into an existing volume, for what a
 // write could make worse (the questions `fsck.fat -n` asks): a sound boot
-// sector, FAT copies that agree and hold nothing out of range, and chains
-// that are finite, inside the disk, unshared and as long as their files. A
-// volume that fails any of it is refused with FatError and its reason.
+// sector, FAT copies that agree and hold nothing out of range, chains that
+// are finite, inside the disk, unshared and as long as their files, and in
+// every directory the entries fsck.fat accepts (directory_rules.h). A volume
+// that fails any of it is refused with FatError and its reason.
 #include <cstdint>
 #include <vector>
 

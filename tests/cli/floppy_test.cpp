@@ -14,6 +14,7 @@
 #include "platform/files/dos_time.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
+#include "tests/fat/support/fooling_images.h"
 #include "tests/support/shell_quoted.h"
 
 namespace vellisk::test {
@@ -375,6 +376,49 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
     }
     EXPECT_TRUE(AsImage(Slurp(Path("bad.img"))) == before);
   }
+}
+
+// Disks another tool left odd: fsck.fat calls them damaged, and a piece put
+// there would land in a folder's cluster or take a stranger's long name.
+TEST_F(FloppyCliTest, DisksThatWouldFoolTheWriterAreRefused) {
+  const struct {
+    const char* what;
+    Image image;
+    const char* reason;
+  } cases[] = {
+      {"a folder posing as \".\" with its cluster free", FolderPosingAsDot(), "8.3 name"},
+      {"a long name left before a free slot", LongNameBeforeAFreeSlot("MEMO    000"),
+       "long-name part"},
+  };
+  MakeFile("memo.bin", 5000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveImage(Path("disk.img"), c.image);
+    const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path("disk.img").string()));
+    EXPECT_NE(fsck.status, 0) << fsck.output;
+
+    const Result split = Run({"split", "memo.bin", "disk.img", "--batch", "--size", "705KB"});
+
+    EXPECT_EQ(split.status, 1) << split.out;
+    EXPECT_NE(split.out.find("[警告] 出力先エラー"), std::string::npos) << split.out;
+    EXPECT_NE(split.err.find(c.reason), std::string::npos) << split.err;
+    EXPECT_TRUE(AsImage(Slurp(Path("disk.img"))) == c.image);
+  }
+
+  // The same disk, sound: a folder and long names of its own beside the piece.
+  Image sound = WithFolder();
+  SaveImage(Path("disk.img"), sound);
+  MakeFile("a long file name.txt", 10);
+  ASSERT_EQ(RunTool(Mtools("mcopy", Path("disk.img")) + " " +
+                    ShellQuoted(Path("a long file name.txt").string()) + " ::/SUB/")
+                .status,
+            0);
+  const Result split = Run({"split", "memo.bin", "disk.img", "--batch", "--size", "705KB"});
+  EXPECT_EQ(split.status, 0) << split.out << split.err;
+  ExpectSound("disk.img");
+  EXPECT_EQ(Mcopied("disk.img", "memo.000").size(), 1024u + 5000u);
+  const ToolRun mdir = RunTool(Mtools("mdir", Path("disk.img")) + " ::/SUB");
+  EXPECT_NE(mdir.output.find("a long file name.txt"), std::string::npos) << mdir.output;
 }
 
 // Containers are told apart by what they hold, whatever their names.

@@ -14,6 +14,7 @@
 #include "platform/fat/fat_volume.h"
 #include "platform/files/native_text.h"
 #include "tests/fat/support/fat_images.h"
+#include "tests/fat/support/fooling_images.h"
 #include "tests/fat/support/recording_device.h"
 #include "tests/support/shell_quoted.h"
 #include "tests/support/temp_folder.h"
@@ -243,6 +244,27 @@ TEST(FatWriter, AddsToAnImageThatMtoolsFilledAndReusesDeletedEntries) {
   judged.ExpectSound();
   EXPECT_TRUE(judged.Mcopied(added.name) == added.bytes);
   EXPECT_TRUE(judged.Mcopied("old one.000") == RandomText(5000, 4));
+}
+
+// A lone long-name fragment (which fsck.fat only warns of) before a deleted
+// entry: the new file goes elsewhere, so that no reader that takes the
+// fragment as a long name can give it to the new file.
+TEST(FatWriter, ANewFileNeverStandsRightAfterALongNamePart) {
+  const Image image = LongNameBeforeAFreeSlot("MEMO    000", false);
+  const Judged before(image);
+  before.ExpectSound();
+
+  const Image after = WithFiles(image, {{"memo.000", "new piece"}});
+  const Judged judged(after);
+
+  const std::size_t fragment = ShortEntryOffset(image, "A       TXT") + kEntry;
+  EXPECT_EQ(after[fragment + kEntry], 0xE5);  // the slot after it stays deleted
+
+  judged.ExpectSound();
+  const std::string listing = judged.Mdir();
+  EXPECT_EQ(listing.find("evil"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("memo     000"), std::string::npos) << listing;
+  EXPECT_EQ(judged.Mcopied("memo.000"), "new piece");
 }
 
 // One large write over free clusters that lie in several runs, as a split's
