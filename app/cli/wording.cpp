@@ -73,9 +73,10 @@ constexpr std::array kWordings = {
     Wording{prPieceLost, N_("Cannot rebuild {2}"), nullptr, nullptr, true},
 };
 
-const Wording& WordingOf(TPrompt prompt) {
-  return *std::find_if(kWordings.begin(), kWordings.end(),
-                       [prompt](const Wording& w) { return w.prompt == prompt; });
+const Wording* WordingOf(TPrompt prompt) {
+  const auto found = std::find_if(kWordings.begin(), kWordings.end(),
+                                  [prompt](const Wording& w) { return w.prompt == prompt; });
+  return found == kWordings.end() ? nullptr : &*found;
 }
 
 std::string Filled(const char* pattern, const TPromptData& data) {
@@ -100,7 +101,10 @@ std::string CaptionOf(TMsgDlgType kind) {
 }
 
 std::string WordPrompt(const TDialog& dialog) {
-  const Wording& wording = WordingOf(dialog.prompt);
+  const Wording* found = WordingOf(dialog.prompt);
+  // A prompt added to the core before it is worded here still says something.
+  if (found == nullptr) return DisplayText(dialog.text);
+  const Wording& wording = *found;
   const TPromptData& data = dialog.data;
   if (!data.reason.empty() && wording.withReason != nullptr) {
     return Filled(Tr(wording.withReason), data);
