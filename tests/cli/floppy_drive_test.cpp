@@ -4,7 +4,12 @@
 // in use, write-protected, no floppy, or holds no FAT volume.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
@@ -96,6 +101,17 @@ TEST(DeviceSource, ReadsTheDiskNowInTheDrive) {
   EXPECT_EQ(ReadAll(*firstReader), "first disk");
 }
 
+// The system's reasons come in the locale's language too: the one for a busy
+// drive, as the C library words it in Japanese; the others are the program's.
+std::string InJapanese(const std::string& reason) {
+  if (reason != "Device or resource busy") return reason;
+  const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  if (japanese == nullptr) return reason;
+  std::string text = strerror_l(EBUSY, japanese);
+  freelocale(japanese);
+  return text;
+}
+
 struct DriveCase {
   const char* what;
   Image backing;
@@ -134,7 +150,7 @@ TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
       if (!c.asked) {
         EXPECT_NE(split.err.find("を作成できません"), std::string::npos) << split.err;
       }
-      EXPECT_NE(split.err.find(c.because), std::string::npos) << split.err;
+      EXPECT_NE(split.err.find(InJapanese(c.because)), std::string::npos) << split.err;
     }
     EXPECT_TRUE(AsImage(Slurp(Path("disk.img"))) == c.backing);
   }

@@ -381,6 +381,7 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
 // Disks another tool left odd: fsck.fat calls them damaged, and a piece put
 // there would land in a folder's cluster or take a stranger's long name.
 TEST_F(FloppyCliTest, DisksThatWouldFoolTheWriterAreRefused) {
+  SpeakJapanese();
   const struct {
     const char* what;
     Image image;
@@ -493,7 +494,9 @@ TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
     SCOPED_TRACE(c.what);
     SaveImage(Path("cut.dat"), Image(c.file.begin(), c.file.begin() + c.keep));
 
+    UseLocale("C.UTF-8");
     const Result check = Run({"check", "cut.dat"});
+    SpeakJapanese();
     const Result restore = Run({"restore", "cut.dat", "out", "--batch"});
 
     EXPECT_EQ(check.status, 1);
