@@ -116,6 +116,9 @@ class PieceTarget {
   virtual TargetPiece Locate(const PlannedPiece& piece) = 0;
   // Free bytes there, or nothing when the disk cannot be queried.
   virtual std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) = 0;
+  // What the target writes on the piece's disk besides the piece, which
+  // the free space must hold too.
+  virtual std::int64_t BesideBytes(const TargetPiece& /*piece*/) { return 0; }
   // Whether something of the piece's name is there already.
   virtual bool PieceExists(const TargetPiece& piece) = 0;
   // A new, empty piece; nothing when it cannot be created. Never replaces

@@ -202,7 +202,8 @@ TCheckResult SplitRun::CheckSaveTarget(const TargetPiece& piece) {
   const TPromptData about{.disk = FDiskCount + 1, .path = piece.place};
   const auto free = FTarget.FreeSpace(piece);
   if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, about);
-  const std::int64_t needed = std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0);
+  const std::int64_t needed =
+      std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0) + FTarget.BesideBytes(piece);
   if (*free < needed) {
     TPromptData space = about;
     space.freeBytes = *free;

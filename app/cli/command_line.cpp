@@ -78,6 +78,7 @@ std::optional<std::vector<std::int32_t>> DiskList(const std::string& text) {
 std::optional<std::string> MisplacedOption(const Command& command) {
   if (command.salvage && command.action != Action::Restore) return Tr("--salvage is for restore");
   if (command.verify && command.action != Action::Split) return Tr("--verify is for split");
+  if (command.restorer && command.action != Action::Split) return Tr("--restorer is for split");
   if (!command.only.empty() && command.action != Action::Split) return Tr("--only is for split");
   if (!command.against.empty() && command.action != Action::Check)
     return Tr("--against is for check");
@@ -128,6 +129,8 @@ const char kUsage[] =
        "                   other question\n"
        "  --salvage        write zeros for what a piece lacks and list those ranges\n"
        "                   (exit status 3)\n"
+       "  --restorer       write VELLISK.COM on disk 1 after its piece: it restores\n"
+       "                   the set on MS-DOS 3.3 or later\n"
        "  --against FILE   check: compare every piece with what a split of FILE\n"
        "                   writes\n"
        "  --codepage NAME  the code page of the file name in the header and of 8.3\n"
@@ -149,6 +152,8 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.salvage = true;
     } else if (arg == "--verify") {
       command.verify = true;
+    } else if (arg == "--restorer") {
+      command.restorer = true;
     } else if (arg == "--only") {
       const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
       if (!disks) return Refuse(error, Tr("--only takes disk numbers from 1, such as 3 or 2,5"));

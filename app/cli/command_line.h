@@ -23,6 +23,7 @@ struct Command {
   bool batch = false;
   bool salvage = false;
   bool verify = false;
+  bool restorer = false;           // split: VELLISK.COM on disk 1 too
   std::vector<std::int32_t> only;  // ascending, no repeats; empty: every disk
   std::string against;             // check: the file the pieces should come from
   // split: PAR2 recovery data on more disks; restore: ask for the first of them

@@ -14,6 +14,7 @@
 #include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
 #include "app/cli/wording.h"
+#include "dos/restorer.h"
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
 #include "platform/files/files.h"
@@ -85,15 +86,13 @@ int Split(const Command& command, Terminal& terminal) {
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
   FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
   ParitySplit parity(port, target.target ? *target.target : drive, inputs.source,
-                     command.imageFolder.has_value(), command.recoveryCount);
+                     command.imageFolder.has_value(), command.recoveryCount, target.room);
   PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetSplitChoices({.verify = command.verify, .only = command.only});
-  if (command.parity) {
-    transfer.SetPieceTarget(parity.Target());
-  } else if (target.target) {
-    transfer.SetPieceTarget(*target.target);
-  }
+  PieceTarget& pieces = command.parity ? parity.Target() : target.target ? *target.target : drive;
+  RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), target.besideFirstPiece);
+  transfer.SetPieceTarget(command.restorer ? restorer : pieces);
   return ExitStatus(Guarded(terminal, [&] {
     const TOutcome split = transfer.btnSaveClick();
     return command.parity ? parity.Finish(split) : split;

@@ -1,5 +1,6 @@
 #include "app/cli/split_target.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -30,6 +31,23 @@ int SizeIndexOfBytes(std::uint32_t bytes) {
     if (static_cast<std::uint32_t>(kPieceSizes[i].bytes) == bytes) return static_cast<int>(i);
   }
   return 0;
+}
+
+DiskRoom RoomOfBlank(const fat::DiskGeometry& disk) {
+  const std::uint32_t rootSectors =
+      (disk.rootEntries * 32 + disk.sectorBytes - 1) / disk.sectorBytes;
+  const std::uint32_t dataSectors =
+      disk.totalSectors - disk.reservedSectors - disk.fats * disk.fatSectors - rootSectors;
+  const std::uint64_t clusterBytes = std::uint64_t{disk.sectorBytes} * disk.clusterSectors;
+  return {dataSectors / disk.clusterSectors * clusterBytes, clusterBytes};
+}
+
+// The first kind, the smallest, that a piece of that size fills.
+DiskRoom RoomForPieces(std::int32_t pieceSize) {
+  for (const fat::DiskGeometry& disk : fat::DiskKinds()) {
+    if (static_cast<std::int32_t>(disk.pieceBytes) == pieceSize) return RoomOfBlank(disk);
+  }
+  return RoomOfBlank(fat::GeometryOf(fat::DiskKind::k1440));
 }
 
 // The plan of the split, as far as the source tells now; the split itself
@@ -79,8 +97,15 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
     chosen.refusal = kFailed;
     return chosen;
   }
+  chosen.room = RoomOfBlank(disk);
+  chosen.room.freeBytes = std::min<std::uint64_t>(
+      chosen.room.freeBytes, static_cast<std::uint64_t>(target->BlankFreeBytes()));
   chosen.target = std::move(target);
   chosen.disksAtHand = true;
+  // The image made for disk 1 is a medium like any other once written.
+  chosen.besideFirstPiece = [codePage = command.codePage](const TargetPiece& first) {
+    return std::make_unique<MediumTarget>(first.place, codePage);
+  };
   return chosen;
 }
 
@@ -88,6 +113,7 @@ SplitTarget ChooseTarget(const Command& command, std::ostream& err) {
   if (command.imageFolder) return ToImages(command, err);
   SplitTarget chosen;
   chosen.sizeIndex = command.sizeIndex;
+  chosen.room = RoomForPieces(kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes);
   const std::string& drive = command.operands[1];
   if (IsMedium(drive)) {
     chosen.target =

@@ -6,7 +6,7 @@
 
 # The options of each command, as its usage line lists them.
 declare -gA _vellisk_command_options=(
-  [split]="--size --verify --only --parity --batch --codepage --images --disk"
+  [split]="--size --verify --only --parity --restorer --batch --codepage --images --disk"
   [restore]="--parity --batch --salvage --codepage"
   [check]="--against --size --codepage"
   [info]="--codepage"

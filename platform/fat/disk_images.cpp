@@ -18,15 +18,50 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return U16(bytes, at) | U16(bytes, at + 2) << 16;
 }
 
-// The part of [offset, offset + count) that the file holds.
-std::span<const std::uint8_t> Present(std::span<const std::uint8_t> file, std::size_t offset,
-                                      std::size_t count) {
-  if (offset >= file.size()) return {};
-  return file.subspan(offset, std::min(count, file.size() - offset));
-}
-
 std::string EndsEarly(std::string_view format) {
   return "the " + std::string(format) + " file ends before the disk does";
+}
+
+// Small reads of a file (headers, sector records) served from a block read
+// ahead, so that a disk of 2,880 sectors costs a few reads of the file.
+class FileBytes {
+ public:
+  explicit FileBytes(SectorDevice& file) : FFile(file), FSize(file.Size()) {}
+
+  std::uint64_t Size() const { return FSize; }
+  // From now on a read takes the next kAheadBytes along; until then, what
+  // is asked for and no more.
+  void ReadAhead() { FAhead = kAheadBytes; }
+  // Up to `count` bytes at `offset`, fewer where the file ends; valid until
+  // the next call.
+  std::span<const std::uint8_t> At(std::uint64_t offset, std::size_t count) {
+    if (offset >= FSize) return {};
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, FSize - offset));
+    if (offset < FStart || offset + count > FStart + FBlock.size()) Fill(offset, count);
+    return std::span(FBlock).subspan(static_cast<std::size_t>(offset - FStart), count);
+  }
+
+ private:
+  static constexpr std::size_t kAheadBytes = 64 * 1024;
+
+  void Fill(std::uint64_t offset, std::size_t count) {
+    FStart = offset;
+    FBlock.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, FAhead), FSize - offset)));
+    FFile.ReadAt(offset, FBlock);
+  }
+
+  SectorDevice& FFile;
+  std::uint64_t FSize;
+  std::size_t FAhead = 0;
+  std::uint64_t FStart = 0;
+  std::vector<std::uint8_t> FBlock;
+};
+
+// Appends `bytes` of the file at `fileOffset` to the end of the disk.
+void AddRun(DiskLayout& disk, std::uint64_t fileOffset, std::uint64_t bytes) {
+  if (bytes > 0) disk.runs.push_back({disk.bytes, fileOffset, bytes});
+  disk.bytes += bytes;
 }
 
 // --- FDI -------------------------------------------------------------------
@@ -37,10 +72,10 @@ struct FdiHeader {
   std::uint32_t headerBytes, dataBytes, sectorBytes, sectors, heads, cylinders;
 };
 
-bool IsFdi(std::span<const std::uint8_t> file) {
-  if (file.size() < kFdiFields || U32(file, 0) != 0) return false;
-  const FdiHeader h = {U32(file, 8),  U32(file, 12), U32(file, 16),
-                       U32(file, 20), U32(file, 24), U32(file, 28)};
+bool IsFdi(std::span<const std::uint8_t> head) {
+  if (head.size() < kFdiFields || U32(head, 0) != 0) return false;
+  const FdiHeader h = {U32(head, 8),  U32(head, 12), U32(head, 16),
+                       U32(head, 20), U32(head, 24), U32(head, 28)};
   const bool sane = h.headerBytes >= kFdiFields && h.headerBytes <= kMaxImageBytes &&
                     std::has_single_bit(h.sectorBytes) && h.sectorBytes >= 128 &&
                     h.sectorBytes <= 4096 && h.sectors >= 1 && h.sectors <= 255 && h.heads >= 1 &&
@@ -48,14 +83,13 @@ bool IsFdi(std::span<const std::uint8_t> file) {
   return sane && std::uint64_t{h.sectorBytes} * h.sectors * h.heads * h.cylinders == h.dataBytes;
 }
 
-DiskImage ReadFdi(std::span<const std::uint8_t> file) {
-  const std::size_t headerBytes = U32(file, 8);
-  const std::size_t dataBytes = U32(file, 12);
-  if (file.size() < headerBytes) throw FatError("the FDI file ends inside its header");
-  DiskImage disk{ImageFormat::fdi, {}, {}};
-  const auto data = Present(file, headerBytes, dataBytes);
-  disk.sectors.assign(data.begin(), data.end());
-  if (data.size() < dataBytes) disk.damage = EndsEarly("FDI");
+DiskLayout ReadFdi(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
+  const std::uint64_t headerBytes = U32(head, 8);
+  const std::uint64_t dataBytes = U32(head, 12);
+  if (fileBytes < headerBytes) throw FatError("the FDI file ends inside its header");
+  DiskLayout disk{ImageFormat::fdi, 0, {}, {}};
+  AddRun(disk, headerBytes, std::min(dataBytes, fileBytes - headerBytes));
+  if (disk.bytes < dataBytes) disk.damage = EndsEarly("FDI");
   return disk;
 }
 
@@ -66,9 +100,9 @@ constexpr std::size_t kDimSignatureAt = 0xAB;
 constexpr std::string_view kDimSignature = "DIFC HEADER  ";
 constexpr std::size_t kDimTracks = 170;
 
-bool IsDim(std::span<const std::uint8_t> file) {
-  if (file.size() < kDimSignatureAt + kDimSignature.size()) return false;
-  return std::equal(kDimSignature.begin(), kDimSignature.end(), file.begin() + kDimSignatureAt);
+bool IsDim(std::span<const std::uint8_t> head) {
+  if (head.size() < kDimSignatureAt + kDimSignature.size()) return false;
+  return std::equal(kDimSignature.begin(), kDimSignature.end(), head.begin() + kDimSignatureAt);
 }
 
 // Bytes per track of the disk types DIFC.X wrote.
@@ -91,28 +125,29 @@ std::size_t DimTrackBytes(std::uint8_t type) {
 
 // A track that is not stored reads as zeros; a file that marks no track at
 // all holds every track in order.
-DiskImage ReadDim(std::span<const std::uint8_t> file) {
-  if (file.size() < kDimHeaderBytes) throw FatError("the DIM file ends inside its header");
-  const std::size_t trackBytes = DimTrackBytes(file[0]);
-  const auto flags = file.subspan(1, kDimTracks);
+DiskLayout ReadDim(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
+  if (fileBytes < kDimHeaderBytes) throw FatError("the DIM file ends inside its header");
+  const std::size_t trackBytes = DimTrackBytes(head[0]);
+  const auto flags = head.subspan(1, kDimTracks);
   const auto lastStored = std::find_if(flags.rbegin(), flags.rend(), [](auto f) { return f != 0; });
-  DiskImage disk{ImageFormat::dim, {}, {}};
-  const auto data = file.subspan(kDimHeaderBytes);
+  DiskLayout disk{ImageFormat::dim, 0, {}, {}};
+  const std::uint64_t dataBytes = fileBytes - kDimHeaderBytes;
   if (lastStored == flags.rend()) {
-    disk.sectors.assign(data.begin(), data.end());
+    AddRun(disk, kDimHeaderBytes, dataBytes);
     return disk;
   }
   const std::size_t tracks = static_cast<std::size_t>(flags.rend() - lastStored);
-  std::size_t at = 0;
+  std::uint64_t at = 0;
   for (std::size_t track = 0; track < tracks; ++track) {
     if (flags[track] == 0) {
-      disk.sectors.resize(disk.sectors.size() + trackBytes);
+      disk.bytes += trackBytes;
       continue;
     }
-    const auto stored = Present(data, at, trackBytes);
-    disk.sectors.insert(disk.sectors.end(), stored.begin(), stored.end());
+    const std::uint64_t stored =
+        std::min<std::uint64_t>(trackBytes, dataBytes - std::min(at, dataBytes));
+    AddRun(disk, kDimHeaderBytes + at, stored);
     at += trackBytes;
-    if (stored.size() < trackBytes) {
+    if (stored < trackBytes) {
       disk.damage = EndsEarly("DIM");
       break;
     }
@@ -127,24 +162,28 @@ constexpr std::size_t kD88SectorRecord = 16;
 // The track table has 164 entries, or 160 in files of older tools.
 constexpr std::uint32_t kD88Header = 0x2B0;
 constexpr std::uint32_t kD88OldHeader = 0x2A0;
+// The smallest sector a D88 record describes (N = 0); a record claiming less
+// holds no sector of a FAT disk.
+constexpr std::size_t kD88LeastSector = 128;
 
 // The smallest track offset is where the track table ends, so it tells the
 // table's length; the disk's size must cover the table.
-std::optional<std::uint32_t> D88HeaderAt(std::span<const std::uint8_t> file, std::size_t base) {
-  if (file.size() < base + kD88OldHeader) return std::nullopt;
+std::optional<std::uint32_t> D88HeaderAt(FileBytes& file, std::uint64_t base) {
+  const auto head = file.At(base, kD88Header);
+  if (head.size() < kD88OldHeader) return std::nullopt;
   const auto smallest = [&](std::size_t entries) {
     std::uint32_t least = UINT32_MAX;
     for (std::size_t t = 0; t < entries; ++t) {
-      const std::uint32_t offset = U32(file, base + kD88Fields + 4 * t);
+      const std::uint32_t offset = U32(head, kD88Fields + 4 * t);
       if (offset != 0) least = std::min(least, offset);
     }
     return least;
   };
-  const std::uint8_t media = file[base + 0x1B];
-  const std::uint32_t size = U32(file, base + 0x1C);
+  const std::uint8_t media = head[0x1B];
+  const std::uint32_t size = U32(head, 0x1C);
   if ((media & 0x0F) != 0 || media > 0x40) return std::nullopt;
   for (const std::uint32_t header : {kD88OldHeader, kD88Header}) {
-    if (file.size() - base < header) break;
+    if (head.size() < header) break;
     if (smallest((header - kD88Fields) / 4) == header && size >= header) return header;
   }
   return std::nullopt;
@@ -152,44 +191,61 @@ std::optional<std::uint32_t> D88HeaderAt(std::span<const std::uint8_t> file, std
 
 struct D88Sector {
   std::uint8_t cylinder, head, number;
-  std::span<const std::uint8_t> data;
+  std::uint64_t fileOffset;
+  std::size_t bytes;
 };
 
+// One disk of a D88 file: its sector records, read one track at a time, and
+// where each sector's bytes lie in the file.
 class D88Disk {
  public:
-  D88Disk(std::span<const std::uint8_t> disk, std::uint32_t header, bool cut)
-      : FDisk(disk), FHeader(header), FCut(cut) {}
+  // The disk's `bytes` start at `base` in `file`; `cut`: the file ends first.
+  D88Disk(FileBytes& file, std::uint64_t base, std::uint64_t bytes, std::uint32_t header, bool cut)
+      : FFile(file), FBase(base), FBytes(bytes), FHeader(header), FCut(cut) {}
 
-  DiskImage Read() {
-    const std::size_t tracks = (FHeader - kD88Fields) / 4;
+  DiskLayout Read() {
     std::set<std::uint32_t> seen;
-    for (std::size_t t = 0; t < tracks && !FTooLarge; ++t) {
-      const std::size_t entry = kD88Fields + 4 * t;
-      if (entry + 4 > FDisk.size()) break;
-      const std::uint32_t offset = U32(FDisk, entry);
+    for (const std::uint32_t offset : TrackOffsets()) {
+      if (FStopped) break;
       if (offset != 0 && seen.insert(offset).second) ReadTrack(offset);
     }
     if (FCut && FResult.damage.empty()) FResult.damage = EndsEarly("D88");
-    Assemble();
+    if (!FNotFat) Assemble();
     return std::move(FResult);
   }
 
  private:
+  // The header lies wholly in the file and inside the disk's size.
+  std::vector<std::uint32_t> TrackOffsets() {
+    const std::size_t tracks = (FHeader - kD88Fields) / 4;
+    const auto table = FFile.At(FBase + kD88Fields, 4 * tracks);
+    std::vector<std::uint32_t> offsets;
+    for (std::size_t at = 0; at + 4 <= table.size(); at += 4) offsets.push_back(U32(table, at));
+    return offsets;
+  }
+
+  // Every sector the same size as the first, and at least a D88 sector's
+  // least, so that the records kept never outnumber the bytes they describe.
   void ReadTrack(std::size_t at) {
     for (std::size_t i = 0, count = 1; i < count; ++i) {
-      if (at + kD88SectorRecord > FDisk.size()) return Broken(EndsEarly("D88"));
-      const auto record = FDisk.subspan(at, kD88SectorRecord);
+      if (at + kD88SectorRecord > FBytes) return Broken(EndsEarly("D88"));
+      const auto record = FFile.At(FBase + at, kD88SectorRecord);
+      const D88Sector sector{record[0], record[1], record[2], FBase + at + kD88SectorRecord,
+                             U16(record, 0x0E)};
       count = U16(record, 4);
-      const std::size_t size = U16(record, 0x0E);
-      if (at + kD88SectorRecord + size > FDisk.size()) return Broken(EndsEarly("D88"));
-      FBytes += size;
-      if (FBytes > kMaxImageBytes) {
-        FTooLarge = true;
+      if (sector.bytes < kD88LeastSector || sector.number == 0 ||
+          (!FSectors.empty() && sector.bytes != FSectors.front().bytes)) {
+        FNotFat = FStopped = true;
+        return Broken("its sectors are not those of a FAT disk");
+      }
+      if (at + kD88SectorRecord + sector.bytes > FBytes) return Broken(EndsEarly("D88"));
+      FTotal += sector.bytes;
+      if (FTotal > kMaxImageBytes) {
+        FStopped = true;
         return Broken("its sectors add up to more than any floppy");
       }
-      FSectors.push_back(
-          {record[0], record[1], record[2], FDisk.subspan(at + kD88SectorRecord, size)});
-      at += kD88SectorRecord + size;
+      FSectors.push_back(sector);
+      at += kD88SectorRecord + sector.bytes;
     }
   }
 
@@ -197,17 +253,13 @@ class D88Disk {
 
   // Sectors in cylinder, head, sector-number order, each where that order
   // puts it on a disk of this geometry, so that a sector missing from the
-  // file (a cut one) leaves zeros rather than moving the rest. A sector
+  // file (a cut one) reads as zeros rather than moving the rest. A sector
   // recorded twice counts once, as the first copy.
   void Assemble() {
     if (FSectors.empty()) return;
-    const std::size_t sectorBytes = FSectors.front().data.size();
+    const std::size_t sectorBytes = FSectors.front().bytes;
     std::size_t cylinders = 0, heads = 0, perTrack = 0;
     for (const D88Sector& s : FSectors) {
-      if (sectorBytes == 0 || s.data.size() != sectorBytes || s.number == 0) {
-        FResult.damage = "its sectors are not those of a FAT disk";
-        return;
-      }
       cylinders = std::max<std::size_t>(cylinders, s.cylinder + 1u);
       heads = std::max<std::size_t>(heads, s.head + 1u);
       perTrack = std::max<std::size_t>(perTrack, s.number);
@@ -217,24 +269,44 @@ class D88Disk {
       FResult.damage = "its sectors add up to more than any floppy";
       return;
     }
-    FResult.sectors.assign(bytes, 0);
+    FResult.bytes = bytes;
     std::vector<bool> placed(bytes / sectorBytes);
     for (const D88Sector& s : FSectors) {
       const std::size_t index = (s.cylinder * heads + s.head) * perTrack + s.number - 1;
       if (placed[index]) continue;
       placed[index] = true;
-      std::copy(s.data.begin(), s.data.end(),
-                FResult.sectors.begin() + static_cast<std::ptrdiff_t>(index * sectorBytes));
+      FResult.runs.push_back({index * sectorBytes, s.fileOffset, sectorBytes});
     }
+    std::sort(FResult.runs.begin(), FResult.runs.end(),
+              [](const DiskRun& a, const DiskRun& b) { return a.diskOffset < b.diskOffset; });
+    MergeRuns();
   }
 
-  std::span<const std::uint8_t> FDisk;
+  // Sectors that follow one another both on the disk and in the file are
+  // one run.
+  void MergeRuns() {
+    std::vector<DiskRun> merged;
+    for (const DiskRun& run : FResult.runs) {
+      if (!merged.empty() && merged.back().diskOffset + merged.back().bytes == run.diskOffset &&
+          merged.back().fileOffset + merged.back().bytes == run.fileOffset) {
+        merged.back().bytes += run.bytes;
+      } else {
+        merged.push_back(run);
+      }
+    }
+    FResult.runs = std::move(merged);
+  }
+
+  FileBytes& FFile;
+  std::uint64_t FBase;
+  std::uint64_t FBytes;
   std::uint32_t FHeader;
   bool FCut;
   std::vector<D88Sector> FSectors;
-  std::size_t FBytes = 0;
-  bool FTooLarge = false;
-  DiskImage FResult{ImageFormat::d88, {}, {}};
+  std::size_t FTotal = 0;
+  bool FStopped = false;  // nothing more of the disk is read
+  bool FNotFat = false;   // and none of it is used
+  DiskLayout FResult{ImageFormat::d88, 0, {}, {}};
 };
 
 // Too short for its track table, but what there is of it says D88: a disk
@@ -252,19 +324,19 @@ bool LooksLikeCutD88(std::span<const std::uint8_t> file) {
   return anyTrack && file[0x1B] <= 0x40 && (file[0x1B] & 0x0F) == 0;
 }
 
-std::vector<DiskImage> ReadD88(std::span<const std::uint8_t> file) {
-  std::vector<DiskImage> disks;
-  std::size_t base = 0;
-  while (base < file.size()) {
+std::vector<DiskLayout> ReadD88(FileBytes& file) {
+  file.ReadAhead();
+  std::vector<DiskLayout> disks;
+  std::uint64_t base = 0;
+  while (base < file.Size()) {
     const std::optional<std::uint32_t> header = D88HeaderAt(file, base);
     if (!header) {
       disks.back().damage = "the D88 file holds something else after this disk";
       break;
     }
-    const std::size_t size = U32(file, base + 0x1C);
-    const bool cut = size > file.size() - base;
-    const auto disk = file.subspan(base, std::min(size, file.size() - base));
-    disks.push_back(D88Disk(disk, *header, cut).Read());
+    const std::uint64_t size = U32(file.At(base, kD88Header), 0x1C);
+    const bool cut = size > file.Size() - base;
+    disks.push_back(D88Disk(file, base, std::min(size, file.Size() - base), *header, cut).Read());
     base += size;
   }
   return disks;
@@ -286,12 +358,91 @@ std::string_view FormatName(ImageFormat format) {
   return "raw";
 }
 
-std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> file) {
-  if (IsDim(file)) return {ReadDim(file)};
-  if (IsFdi(file)) return {ReadFdi(file)};
+std::vector<DiskLayout> DisksIn(SectorDevice& device) {
+  FileBytes file(device);
+  const auto first = file.At(0, kD88Header);
+  const std::vector<std::uint8_t> head(first.begin(), first.end());
+  if (IsDim(head)) return {ReadDim(head, file.Size())};
+  if (IsFdi(head)) return {ReadFdi(head, file.Size())};
   if (D88HeaderAt(file, 0)) return ReadD88(file);
-  if (LooksLikeCutD88(file)) throw FatError("the D88 file ends inside its header");
-  return {DiskImage{ImageFormat::raw, std::vector<std::uint8_t>(file.begin(), file.end()), {}}};
+  if (LooksLikeCutD88(head)) throw FatError("the D88 file ends inside its header");
+  DiskLayout raw;
+  AddRun(raw, 0, file.Size());
+  return {raw};
+}
+
+namespace {
+
+// Parts of a read that lie close together in the file.
+struct Segment {
+  std::uint64_t fileOffset;
+  std::size_t outAt, bytes;
+};
+
+// What may lie between two parts of one read of the file: the record before
+// a D88 sector, so that sectors in a row are one read.
+constexpr std::uint64_t kGapReadAlong = 64;
+
+void ReadSegments(SectorDevice& file, std::span<std::uint8_t> out,
+                  const std::vector<Segment>& segments) {
+  if (segments.size() == 1) {
+    const Segment& s = segments.front();
+    file.ReadAt(s.fileOffset, out.subspan(s.outAt, s.bytes));
+    return;
+  }
+  const std::uint64_t start = segments.front().fileOffset;
+  std::vector<std::uint8_t> along(segments.back().fileOffset + segments.back().bytes - start);
+  file.ReadAt(start, along);
+  for (const Segment& s : segments) {
+    std::copy_n(along.begin() + static_cast<std::ptrdiff_t>(s.fileOffset - start), s.bytes,
+                out.begin() + static_cast<std::ptrdiff_t>(s.outAt));
+  }
+}
+
+}  // namespace
+
+void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+  if (offset > FLayout.bytes || bytes.size() > FLayout.bytes - offset)
+    throw DeviceError("beyond the end of the disk");
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+  const std::uint64_t end = offset + bytes.size();
+  const auto& runs = FLayout.runs;
+  auto run = std::upper_bound(runs.begin(), runs.end(), offset,
+                              [](std::uint64_t at, const DiskRun& r) { return at < r.diskOffset; });
+  if (run != runs.begin()) --run;
+  std::vector<Segment> group;
+  for (; run != runs.end() && run->diskOffset < end; ++run) {
+    const std::uint64_t from = std::max(offset, run->diskOffset);
+    const std::uint64_t to = std::min(end, run->diskOffset + run->bytes);
+    if (from >= to) continue;
+    const Segment next{run->fileOffset + (from - run->diskOffset),
+                       static_cast<std::size_t>(from - offset),
+                       static_cast<std::size_t>(to - from)};
+    if (!group.empty()) {
+      const std::uint64_t groupEnd = group.back().fileOffset + group.back().bytes;
+      if (next.fileOffset < groupEnd || next.fileOffset - groupEnd > kGapReadAlong) {
+        ReadSegments(*FFile, bytes, group);
+        group.clear();
+      }
+    }
+    group.push_back(next);
+  }
+  if (!group.empty()) ReadSegments(*FFile, bytes, group);
+}
+
+void DiskInFile::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
+  throw DeviceError("a disk inside an image file is only read");
+}
+
+std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> bytes) {
+  const auto file = std::make_shared<MemoryDevice>(std::vector(bytes.begin(), bytes.end()));
+  std::vector<DiskImage> disks;
+  for (DiskLayout& layout : DisksIn(*file)) {
+    DiskImage disk{layout.format, std::vector<std::uint8_t>(layout.bytes), layout.damage};
+    DiskInFile(file, std::move(layout)).ReadAt(0, disk.sectors);
+    disks.push_back(std::move(disk));
+  }
+  return disks;
 }
 
 }  // namespace vellisk::fat

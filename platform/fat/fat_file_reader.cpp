@@ -13,21 +13,45 @@ FileReader::FileReader(const Volume& volume, const DirEntry& entry)
       FCluster(entry.firstCluster),
       FVisited(volume.FLayout.clusterCount + kFirstDataCluster) {}
 
+// Clusters that follow one another on the disk are read from it in one go:
+// a file written whole costs one read, not one for each cluster.
 std::size_t FileReader::Read(std::span<std::uint8_t> out) {
   std::size_t done = 0;
+  std::uint64_t runFrom = 0;  // where on the disk the bytes of out[runAt, done) lie
+  std::size_t runAt = 0;
+  const auto fetch = [&] {
+    if (done == runAt || Fetch(runFrom, out.subspan(runAt, done - runAt))) return true;
+    FPosition -= done - runAt;
+    done = runAt;
+    return false;
+  };
   while (done < out.size() && FRemaining > 0 && FDamage.empty()) {
     if (FClusterEnd == 0 && !EnterCluster()) break;
     const std::size_t take = std::min(out.size() - done, FClusterEnd - FInCluster);
-    const std::size_t from = FVolume.FLayout.ClusterOffset(FCluster) + FInCluster;
-    std::copy_n(FVolume.FImage.begin() + static_cast<std::ptrdiff_t>(from), take,
-                out.begin() + static_cast<std::ptrdiff_t>(done));
+    const std::uint64_t from = FVolume.FLayout.ClusterOffset(FCluster) + FInCluster;
+    if (runFrom + (done - runAt) != from) {
+      if (!fetch()) return done;
+      runFrom = from;
+      runAt = done;
+    }
     done += take;
     FInCluster += take;
     FPosition += take;
     FRemaining -= take;
     if (FInCluster == FClusterEnd) FollowChain();
   }
+  fetch();
   return done;
+}
+
+bool FileReader::Fetch(std::uint64_t from, std::span<std::uint8_t> bytes) {
+  try {
+    FVolume.FDisk->ReadAt(from, bytes);
+    return true;
+  } catch (const DeviceError& e) {
+    FDamage = std::string("the disk cannot be read: ") + e.what();
+    return false;
+  }
 }
 
 // Checks the current cluster before any of it is read; an image cut short
@@ -49,8 +73,9 @@ bool FileReader::EnterCluster() {
   }
   FVisited[FCluster] = true;
   const std::size_t offset = FVolume.FLayout.ClusterOffset(FCluster);
-  const std::size_t imageBytes = FVolume.FImage.size();
-  const std::size_t present = offset < imageBytes ? imageBytes - offset : 0;
+  const std::uint64_t imageBytes = FVolume.FDiskBytes;
+  const std::size_t present =
+      offset < imageBytes ? static_cast<std::size_t>(imageBytes - offset) : 0;
   FWanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(FRemaining, FVolume.FLayout.clusterBytes));
   FClusterEnd = std::min(FWanted, present);

@@ -27,6 +27,9 @@ class FileReader {
 
  private:
   bool EnterCluster();
+  // `bytes` of the disk at `from`; false, with the reason in FDamage, when
+  // the disk cannot be read there.
+  bool Fetch(std::uint64_t from, std::span<std::uint8_t> bytes);
   void FollowChain();
 
   const Volume& FVolume;

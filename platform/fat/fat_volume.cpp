@@ -13,29 +13,39 @@ void Require(bool condition, const char* reason) {
   if (!condition) throw FatError(reason);
 }
 
-BootSector ReadBootSector(const std::vector<std::uint8_t>& image) {
-  Require(image.size() >= kBootSectorBytes, "too short to hold a boot sector");
-  Require(image.size() <= kMaxImageBytes, "larger than any floppy disk");
-  return ParseBootSector(image);
+std::vector<std::uint8_t> ReadRegion(SectorDevice& disk, std::size_t offset, std::size_t bytes) {
+  std::vector<std::uint8_t> region(bytes);
+  disk.ReadAt(offset, region);
+  return region;
+}
+
+BootSector ReadBootSector(SectorDevice& disk) {
+  Require(disk.Size() >= kBootSectorBytes, "too short to hold a boot sector");
+  Require(disk.Size() <= kMaxImageBytes, "larger than any floppy disk");
+  return ParseBootSector(ReadRegion(disk, 0, kBootSectorBytes));
 }
 
 // The FAT and the root directory must be whole; the data area may be cut
 // short, which only breaks the files that lie beyond the cut.
-void CheckAgainstImage(const VolumeLayout& layout, const BootSector& boot,
-                       const std::vector<std::uint8_t>& image) {
-  Require(layout.fatOffset + layout.fatBytes <= image.size(), "the image ends inside its FAT");
-  Require(layout.rootOffset + layout.rootBytes <= image.size(),
+void CheckAgainstDisk(const VolumeLayout& layout, std::uint64_t diskBytes) {
+  Require(layout.fatOffset + layout.fatBytes <= diskBytes, "the image ends inside its FAT");
+  Require(layout.rootOffset + layout.rootBytes <= diskBytes,
           "the image ends inside its root directory");
-  Require(image[layout.fatOffset] == boot.media, "its FAT does not start with the media byte");
 }
 
 }  // namespace
 
-Volume::Volume(std::vector<std::uint8_t> image) : FImage(std::move(image)) {
-  const BootSector boot = ReadBootSector(FImage);
+Volume::Volume(std::vector<std::uint8_t> image)
+    : Volume(std::make_shared<MemoryDevice>(std::move(image))) {}
+
+Volume::Volume(std::shared_ptr<SectorDevice> disk)
+    : FDisk(std::move(disk)), FDiskBytes(FDisk->Size()) {
+  const BootSector boot = ReadBootSector(*FDisk);
   FLayout = LayoutOf(boot);
-  CheckAgainstImage(FLayout, boot, FImage);
-  FRoot = ParseDirectory(std::span(FImage).subspan(FLayout.rootOffset, FLayout.rootBytes));
+  CheckAgainstDisk(FLayout, FDiskBytes);
+  FFat = ReadRegion(*FDisk, FLayout.fatOffset, FLayout.fatBytes);
+  Require(!FFat.empty() && FFat[0] == boot.media, "its FAT does not start with the media byte");
+  FRoot = ParseDirectory(ReadRegion(*FDisk, FLayout.rootOffset, FLayout.rootBytes));
   ClaimClusters();
 }
 
@@ -66,15 +76,14 @@ std::uint16_t Volume::OwnerId(const DirEntry& entry) const {
 // The FAT's size was checked against the cluster count, so the entry of any
 // data cluster lies inside it.
 std::uint32_t Volume::NextCluster(std::uint32_t cluster) const {
-  return FatEntry(std::span(FImage).subspan(FLayout.fatOffset, FLayout.fatBytes), FLayout.fat12,
-                  cluster);
+  return FatEntry(FFat, FLayout.fat12, cluster);
 }
 
 // Never more than the image holds: a chain visits each cluster once.
 FileData Volume::Read(const DirEntry& entry) const {
   FileReader reader(*this, entry);
   FileData data;
-  data.bytes.resize(std::min<std::size_t>(entry.size, FImage.size()));
+  data.bytes.resize(std::min<std::uint64_t>(entry.size, FDiskBytes));
   data.bytes.resize(reader.Read(data.bytes));
   data.damage = reader.Damage();
   return data;

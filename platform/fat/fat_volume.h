@@ -1,14 +1,18 @@
 #pragma once
-// A read-only view of a FAT12 or FAT16 floppy image held in memory: its root
-// directory and the bytes of the files listed there. Everything it does not
-// understand is refused with FatError; no address it computes is trusted
-// before it has been checked against the image's length.
+// A read-only view of a FAT12 or FAT16 floppy: its root directory and the
+// bytes of the files listed there. Only the boot sector, the FAT and the root
+// directory are read when it opens; a file's clusters are read from the disk
+// as the file is. Everything it does not understand is refused with
+// FatError; no address it computes is trusted before it has been checked
+// against the disk's length.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fat/boot_sector.h"
 #include "platform/fat/fat_directory.h"
+#include "platform/fat/sector_device.h"
 
 namespace vellisk::fat {
 
@@ -22,6 +26,10 @@ struct FileData {
 
 class Volume {
  public:
+  // FatError for what is no FAT volume, DeviceError when the disk cannot
+  // be read.
+  explicit Volume(std::shared_ptr<SectorDevice> disk);
+  // An image held in memory.
   explicit Volume(std::vector<std::uint8_t> image);
 
   const std::vector<DirEntry>& Root() const { return FRoot; }
@@ -41,8 +49,10 @@ class Volume {
   // 1 + the index in Root() of `entry`; 0 when it is no entry of Root().
   std::uint16_t OwnerId(const DirEntry& entry) const;
 
-  std::vector<std::uint8_t> FImage;
+  std::shared_ptr<SectorDevice> FDisk;
+  std::uint64_t FDiskBytes;
   VolumeLayout FLayout;
+  std::vector<std::uint8_t> FFat;
   std::vector<DirEntry> FRoot;
   std::vector<std::uint16_t> FOwners;  // per cluster: OwnerId of its file, 0 for none
 };

@@ -73,6 +73,12 @@ std::string CliTest::CommandLine(const std::vector<std::string>& args) const {
   std::string command = "cd " + ShellQuoted(FDir.string()) + " && ";
   command += LanguageVariables(FLocale);
   if (FTimeLimit > 0) command += "timeout -s KILL " + std::to_string(FTimeLimit) + " ";
+  // A sanitizer's quarantine would hold freed memory and count it.
+  if (FMeasurePeak) {
+    command +=
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\" "
+        "/usr/bin/time -q -f %M -o .peak ";
+  }
   command += ShellQuoted(ProgramUnderTest());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   return command;
@@ -82,6 +88,7 @@ Result CliTest::Run(const std::vector<std::string>& args, const std::string& inp
   Spill(FDir / ".in", input);
   const std::string command = CommandLine(args) + " <.in >.out 2>.err";
   const int raw = std::system(command.c_str());
+  if (FMeasurePeak) FLastPeakKiB = std::atol(Slurp(FDir / ".peak").c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(FDir / ".out"), Slurp(FDir / ".err")};
 }
 

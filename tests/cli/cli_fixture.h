@@ -44,6 +44,12 @@ class CliTest : public ::testing::Test {
   // From now on a run that outlives `seconds` is killed (its status then is
   // 137), so that a run that would go on for hours fails the test instead.
   void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
+  // From now on each Run measures the program's peak resident set (with GNU
+  // time, whose own small peak is all a child inherits, and without the
+  // quarantine of freed memory that AddressSanitizer keeps), which
+  // LastPeakKiB() then gives.
+  void MeasurePeakMemory() { FMeasurePeak = true; }
+  long LastPeakKiB() const { return FLastPeakKiB; }
   fs::path Path(const std::string& name) const { return FDir / fs::u8path(name); }
   // A relative path ("disk/x.000") as the program under test shows it in a
   // message: the Windows build joins folder and name with "\".
@@ -58,6 +64,8 @@ class CliTest : public ::testing::Test {
   fs::path FDir;
   int FTimeLimit = 0;
   std::string FLocale = "C.UTF-8";
+  bool FMeasurePeak = false;
+  long FLastPeakKiB = -1;
 };
 
 }  // namespace vellisk::test

@@ -30,7 +30,7 @@ cases=(
   "vellisk |check info restore split"
   "vellisk sp|split"
   "vellisk --|--help --version"
-  "vellisk split --|--batch --codepage --disk --images --only --parity --size --verify"
+  "vellisk split --|--batch --codepage --disk --images --only --parity --restorer --size --verify"
   "vellisk split a.bin adir --only |"
   "vellisk split a.bin --images |adir"
   "vellisk split a.bin --images adir |"

@@ -2,9 +2,10 @@
 # The Debian package: what it holds, with fixed owners, modes and dates; its
 # dependencies are what the binary needs; lintian finds nothing wrong; and it
 # installs into, and goes cleanly from, an empty root.
-#   deb_test.sh DIST_DIR SOURCE_DIR VERSION
+#   deb_test.sh DIST_DIR SOURCE_DIR VERSION COM
+# COM is the VELLISK.COM that the DOS tests ran: the package's must be it.
 set -euo pipefail
-dist=$1 src=$2 version=$3
+dist=$1 src=$2 version=$3 com=$4
 deb_version=$(dpkg-parsechangelog -l "$src/packaging/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 deb=$dist/vellisk_${deb_version}_$arch.deb
@@ -49,6 +50,8 @@ drwxr-xr-x root/root ./usr/share/man/ja/man1/
 -rw-r--r-- root/root ./usr/share/man/ja/man1/vellisk.1.gz
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/vellisk.1.gz
+drwxr-xr-x root/root ./usr/share/vellisk/
+-rw-r--r-- root/root ./usr/share/vellisk/VELLISK.COM
 EOF
 dpkg-deb -c "$deb" >"$work/members"
 diff "$work/want" <(awk '{ print $1, $2, $6 }' "$work/members") || fail "holds other members"
@@ -64,6 +67,7 @@ root=$work/extracted
 dpkg-deb -x "$deb" "$root"
 cmp "$root/usr/share/bash-completion/completions/vellisk" "$src/app/cli/vellisk-completion.bash" ||
   fail "the completion is not the source's"
+cmp "$root/usr/share/vellisk/VELLISK.COM" "$com" || fail "VELLISK.COM is not the one the DOS tests ran"
 # The manual page is compressed as lintian asks: best ratio, no name, no date.
 page=$root/usr/share/man/man1/vellisk.1.gz
 zcat "$page" | cmp - "$src/app/cli/vellisk.1" || fail "the manual page is not the source's"

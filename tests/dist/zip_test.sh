@@ -1,11 +1,12 @@
 #!/bin/bash
 # The Windows download: the shipped exes, a readme Notepad on a Japanese
 # Windows opens as it is, and the licence, in a fixed order with one fixed date.
-#   zip_test.sh DIST_DIR SOURCE_DIR VERSION SHIPPED_EXE
+#   zip_test.sh DIST_DIR SOURCE_DIR VERSION SHIPPED_EXE COM
 # SHIPPED_EXE is the Vellisk.exe the Wine tests ran, built in another folder,
 # with the vellisk-cli.exe they ran beside it: the zip's must be the same bytes.
+# COM is the VELLISK.COM that the DOS tests ran, and the zip's must be it too.
 set -euo pipefail
-dist=$1 src=$2 version=$3 shipped=$4
+dist=$1 src=$2 version=$3 shipped=$4 com=$5
 zip=$dist/Vellisk-$version-win32.zip
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -18,8 +19,10 @@ fail() {
 
 unzip -tq "$zip" >/dev/null || fail "does not test as a whole zip"
 entries=$(unzip -Z1 "$zip" | paste -sd' ')
-[ "$entries" = "Vellisk.exe vellisk-cli.exe readme.txt LICENSE.txt" ] || fail "holds '$entries'"
+[ "$entries" = "Vellisk.exe vellisk-cli.exe VELLISK.COM readme.txt LICENSE.txt" ] ||
+  fail "holds '$entries'"
 unzip -q "$zip" -d "$work"
+cmp "$work/VELLISK.COM" "$com" || fail "VELLISK.COM is not the one the DOS tests ran"
 
 # One date for every entry: the last commit's, in UTC, to the zip format's
 # two seconds.

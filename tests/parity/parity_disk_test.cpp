@@ -252,5 +252,29 @@ TEST_F(ParityDiskTest, GoodPiecesOpenAsTheirFilesAndADamagedOneIsRebuilt) {
             "report.001 is damaged (its MD5 does not match): rebuilt from the recovery data");
 }
 
+// A folder whose root could hold no more entries than it has pieces: as a
+// folder of more pieces than a root directory takes, whose listing alone
+// bounds the set.
+class ListedFolder : public FolderSource {
+ public:
+  using FolderSource::FolderSource;
+  std::int64_t RootSlots() const override { return 0; }
+};
+
+// A set of more pieces than the SOURCEs hold is no set, unless the recovery
+// data rebuilds those missing.
+TEST_F(ParityDiskTest, PiecesTheRecoveryDataRebuildsCountAmongThoseTheSourcesCouldHold) {
+  FPort.Answer({mrYes, mrYes, mrYes, mrYes});
+  ASSERT_EQ(Split({FDisk.Root()}), ocFinished);
+  std::filesystem::remove(FDisk.Root() + "report.001");
+  std::vector<std::unique_ptr<PieceSource>> folders;
+  folders.push_back(std::make_unique<ListedFolder>([this] { return FDisk.Root(); }, "disk"));
+  SourceList list(std::move(folders), true);
+  ASSERT_EQ(list.MostPieces(), 2);
+  CheckingSource checking(list, [](const std::string&) {});
+
+  EXPECT_EQ(checking.MostPieces(), 3);
+}
+
 }  // namespace
 }  // namespace vellisk::test

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the two downloads from this source tree:
-#   Vellisk-VERSION-win32.zip      Vellisk.exe, vellisk-cli.exe, the Japanese
-#                                  readme, the licence
+#   Vellisk-VERSION-win32.zip      Vellisk.exe, vellisk-cli.exe, VELLISK.COM (the
+#                                  DOS restorer), the Japanese readme, the licence
 #   vellisk_VERSION-REV_ARCH.deb   the command line, its manual page and completion
 #   make-dist.sh [--work DIR] [--out DIR]   (defaults: build-dist/, dist/)
 # The same commit gives the same bytes: every date in them is SOURCE_DATE_EPOCH,
@@ -46,6 +46,7 @@ make_zip() {
   sed "s/@VERSION@/$version/g" "$src/packaging/windows/readme.txt" >"$stage/readme.txt"
   python3 "$src/tools/dist/make_zip.py" "$out/$name" \
     Vellisk.exe="$work/win/app/Vellisk.exe" vellisk-cli.exe="$work/win/app/vellisk-cli.exe" \
+    VELLISK.COM="$work/dos/VELLISK.COM" \
     readme.txt="$stage/readme.txt" \
     LICENSE.txt="$src/LICENSE"
   echo "$out/$name"

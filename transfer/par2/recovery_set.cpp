@@ -52,8 +52,15 @@ void SealSet(RecoverySet& set) {
 }
 
 Bytes DescriptionPackets(const RecoverySet& set) {
+  std::vector<std::size_t> every(set.files.size());
+  for (std::size_t k = 0; k < every.size(); ++k) every[k] = k;
+  return DescriptionPart(set, every);
+}
+
+Bytes DescriptionPart(const RecoverySet& set, std::span<const std::size_t> files) {
   Bytes packets = MakePacket(PacketType::Main, set.setId, MainBody(set));
-  for (const FileEntry& file : set.files) {
+  for (const std::size_t k : files) {
+    const FileEntry& file = set.files.at(k);
     AppendBytes(packets,
                 MakePacket(PacketType::FileDescription, set.setId, FileDescriptionBody(file)));
     AppendBytes(packets,
@@ -61,6 +68,30 @@ Bytes DescriptionPackets(const RecoverySet& set) {
   }
   AppendBytes(packets, MakePacket(PacketType::Creator, set.setId, AsBytes(set.creator)));
   return packets;
+}
+
+namespace {
+
+std::uint64_t PacketOf(std::uint64_t bodyBytes) {
+  return kPacketHeaderBytes + (bodyBytes + 3) / 4 * 4;
+}
+
+}  // namespace
+
+std::uint64_t MainPacketBytes(std::uint64_t files) {
+  return PacketOf(12 + 16 * files);
+}
+
+std::uint64_t FilePacketsBytes(std::string_view name, std::uint64_t slices) {
+  return PacketOf(56 + name.size()) + PacketOf(16 + 20 * slices);
+}
+
+std::uint64_t CreatorPacketBytes(std::string_view creator) {
+  return PacketOf(creator.size());
+}
+
+std::uint64_t RecoverySlicePacketBytes(std::uint64_t sliceBytes) {
+  return PacketOf(4 + sliceBytes);
 }
 
 Bytes RecoverySliceStart(const RecoverySet& set, std::uint32_t exponent, ByteView slice) {

@@ -3,6 +3,7 @@
 // slice size, each file with its checksums, and the recovery slices.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,21 @@ void SealSet(RecoverySet& set);
 // The packets that describe the set (main, then each file's description and
 // slice checksums, then the creator), as the index file holds them.
 Bytes DescriptionPackets(const RecoverySet& set);
+// The same packets with the descriptions of only some of the files, by their
+// place in `set.files`: a part of the description, to be read together with
+// the other parts.
+Bytes DescriptionPart(const RecoverySet& set, std::span<const std::size_t> files);
 // The header and exponent of a recovery slice packet; the slice follows it.
 Bytes RecoverySliceStart(const RecoverySet& set, std::uint32_t exponent, ByteView slice);
 
 bool IdLess(const Id& a, const Id& b);
+
+// The sizes of the packets, known before any checksum is: for fitting the
+// PAR2 files onto disks ahead of the split.
+std::uint64_t MainPacketBytes(std::uint64_t files);
+std::uint64_t FilePacketsBytes(std::string_view name,
+                               std::uint64_t slices);  // description and checksums
+std::uint64_t CreatorPacketBytes(std::string_view creator);
+std::uint64_t RecoverySlicePacketBytes(std::uint64_t sliceBytes);
 
 }  // namespace vellisk::par2

@@ -10,8 +10,6 @@
 namespace vellisk::par2 {
 namespace {
 
-constexpr char kCreator[] = "Vellisk (piece sets across removable disks)";
-
 std::uint64_t SliceBytesFor(const std::vector<PieceFile>& pieces) {
   if (pieces.empty()) throw std::invalid_argument("no piece files");
   std::set<std::string> names;
@@ -51,7 +49,7 @@ SetWriter::SetWriter(std::vector<PieceFile> pieces, std::uint32_t recoveryCount)
   if (FPieces.size() > kInputConstants) throw std::invalid_argument("more pieces than PAR2 holds");
   FSums.assign(recoveryCount, Bytes(FSliceBytes, 0));
   FSet.sliceBytes = FSliceBytes;
-  FSet.creator = kCreator;
+  FSet.creator = std::string(kCreator);
   // Pieces of no bytes get none to write.
   for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
     if (FPieces[piece].length != 0) continue;
@@ -168,11 +166,11 @@ void SetWriter::WriteIndex(ByteSink& sink) const {
   sink.Write(DescriptionPackets(Set()));
 }
 
-// The description again, so that the recovery file serves without the index;
-// first, so that a reader knows the slice size before the slice.
-void SetWriter::WriteRecovery(ByteSink& sink, std::uint32_t exponent) const {
+// The description first, so that a reader knows the slice size before the
+// slice.
+void SetWriter::WriteRecovery(ByteSink& sink, std::uint32_t exponent, bool described) const {
   const Bytes& slice = FSums.at(exponent);
-  sink.Write(DescriptionPackets(Set()));
+  if (described) sink.Write(DescriptionPackets(Set()));
   sink.Write(RecoverySliceStart(Set(), exponent, slice));
   sink.Write(slice);
 }

@@ -34,6 +34,9 @@ std::string IndexFileName(std::string_view stem);
 std::string RecoveryFileName(std::string_view stem, std::uint32_t exponent = 0,
                              std::uint32_t count = 1);
 
+// What the files say made them.
+inline constexpr std::string_view kCreator = "Vellisk (piece sets across removable disks)";
+
 // As many recovery slices as a set may have: each takes a disk of its own.
 inline constexpr std::uint32_t kMostRecoverySlices = 100;
 
@@ -72,8 +75,10 @@ class SetWriter {
   // empty: the slices are written out by WriteRecovery.
   const RecoverySet& Set() const;
   void WriteIndex(ByteSink& sink) const;
-  // The recovery file of that exponent, below RecoveryCount().
-  void WriteRecovery(ByteSink& sink, std::uint32_t exponent = 0) const;
+  // The recovery file of that exponent, below RecoveryCount(): the
+  // description, so that it serves without the index, then the slice; or,
+  // not `described`, the slice alone.
+  void WriteRecovery(ByteSink& sink, std::uint32_t exponent = 0, bool described = true) const;
 
  private:
   void Sum(std::size_t piece, std::uint64_t offset, ByteView bytes);

@@ -96,6 +96,17 @@ CheckingSource::Checked* CheckingSource::SetFor(const std::string& pieceName) {
   return Load(StemOf(pieceName));
 }
 
+std::optional<std::int64_t> CheckingSource::MostPieces() {
+  std::optional<std::int64_t> most = FInner.MostPieces();
+  if (!most) return most;
+  for (const std::string& stem : ParityStems(FInner)) Load(stem);
+  for (const auto& [stem, set] : FSets) {
+    if (set->data.set)
+      *most += static_cast<std::int64_t>(par2::UsableRecoverySlices(*set->data.set));
+  }
+  return most;
+}
+
 // Once per set, whether its PAR2 data is found or not.
 CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
   const std::string key = files::AsciiLowered(stem);

@@ -41,7 +41,9 @@ class CheckingSource : public PieceSource {
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
     return FInner.HoldsAt(path, pieceName);
   }
-  std::optional<std::int64_t> MostPieces() override { return FInner.MostPieces(); }
+  // Also the pieces that the recovery data found so far can rebuild: they
+  // need no place on the disks given.
+  std::optional<std::int64_t> MostPieces() override;
   std::int64_t RootSlots() const override { return FInner.RootSlots(); }
 
   // Whether PAR2 data for the set of that piece is at hand, so that its

@@ -36,18 +36,26 @@ bool NamesPiecesOf(const par2::RecoverySet& set, const std::string& stem) {
   });
 }
 
-bool IsVolumeName(const std::string& name) {
-  const std::string lowered = files::AsciiLowered(name);
-  return lowered.ends_with(".par2") && lowered.find(".vol") != std::string::npos;
+// The middle of NAME.volA+B.par2, NAME.part2.par2, NAME.copy.par2: the
+// recovery files and the parts of a description cut over several disks.
+bool IsVolumeTag(const std::string& tag) {
+  const std::string lowered = files::AsciiLowered(tag);
+  return lowered.starts_with(".vol") || lowered.starts_with(".part") ||
+         lowered.starts_with(".copy");
 }
 
-// NAME of NAME.volA+B.par2, or the name as it is when it is none.
+bool IsVolumeName(const std::string& name) {
+  if (!files::AsciiLowered(name).ends_with(".par2")) return false;
+  const std::string stem = StemOf(name);
+  const std::size_t dot = stem.rfind('.');
+  return dot != std::string::npos && IsVolumeTag(stem.substr(dot));
+}
+
+// NAME of NAME.volA+B.par2 and the like, or the name as it is when it is none.
 std::string VolumeStem(const std::string& name) {
   std::string stem = StemOf(name);
   const std::size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && files::AsciiLowered(stem.substr(dot)).starts_with(".vol")) {
-    stem.erase(dot);
-  }
+  if (dot != std::string::npos && IsVolumeTag(stem.substr(dot))) stem.erase(dot);
   return stem;
 }
 
@@ -100,28 +108,42 @@ PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t
   return piece;
 }
 
-ParityData LoadParity(PieceSource& source, const std::string& stem) {
-  ParityData data;
-  data.stem = stem;
+std::size_t GatherParity(PieceSource& source, ParityData& data, par2::SetReader& reader) {
   const par2::ReadLimits limits;
-  par2::SetReader reader(limits);
-  for (const FoundPiece& parityFile : ParityFilesOf(source, stem)) {
-    const FoundPiece* found = &parityFile;
-    data.places.push_back(found->place);
+  std::size_t read = 0;
+  for (const FoundPiece& found : ParityFilesOf(source, data.stem)) {
+    data.places.push_back(found.place);
+    ++read;
     // One byte past the limit, so that the reader sees the file is too large.
-    const PieceBytes file = ReadWhole(source, *found, limits.maxFileBytes + 1);
-    reader.Parse(file.bytes, found->place);
-    if (!file.failure.empty()) Append(data.problem, found->place + ": " + file.failure);
+    const PieceBytes file = ReadWhole(source, found, limits.maxFileBytes + 1);
+    reader.Parse(file.bytes, found.place);
+    if (!file.failure.empty()) Append(data.problem, found.place + ": " + file.failure);
   }
-  if (!data.Found()) return data;
+  return read;
+}
+
+void AssembleParity(ParityData& data, par2::SetReader& reader) {
+  if (!data.Found()) return;
   par2::AssembledSet assembled = reader.Assemble();
-  if (assembled.set && !NamesPiecesOf(*assembled.set, stem)) return ParityData{stem};
+  if (assembled.set && !NamesPiecesOf(*assembled.set, data.stem)) {
+    data.places.clear();
+    data.problem.clear();
+    return;
+  }
   if (assembled.set) {
     data.set = std::make_unique<par2::RecoverySet>(std::move(*assembled.set));
     if (reader.FaultCount() > 0) Append(data.problem, PassedOver(reader));
   } else {
     Append(data.problem, assembled.detail);
   }
+}
+
+ParityData LoadParity(PieceSource& source, const std::string& stem) {
+  ParityData data;
+  data.stem = stem;
+  par2::SetReader reader;
+  GatherParity(source, data, reader);
+  AssembleParity(data, reader);
   return data;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "transfer/par2/recovery_set.h"
+#include "transfer/par2/set_reader.h"
 #include "transfer/piece_source.h"
 
 namespace vellisk {
@@ -21,10 +22,18 @@ struct ParityData {
   bool Found() const { return !places.empty(); }
 };
 
-// Looks for NAME.par2 and NAME.volA+B.par2 (any letter case) in `source`.
+// Looks for NAME.par2, NAME.volA+B.par2, NAME.partK.par2 and NAME.copyK.par2
+// (any letter case) in `source`.
 // PAR2 files that name none of the pieces NAME.000, NAME.001, ... count as
 // not found.
 ParityData LoadParity(PieceSource& source, const std::string& stem);
+
+// The same in two steps, for PAR2 files that come on several disks in turn:
+// the files `source` holds now read into `reader`, which may hold those of
+// other disks already (how many were read), and the set assembled from all
+// of them, which hands over the recovery slices read so far.
+std::size_t GatherParity(PieceSource& source, ParityData& data, par2::SetReader& reader);
+void AssembleParity(ParityData& data, par2::SetReader& reader);
 
 // NAME for each PAR2 file NAME.par2 or NAME.volA+B.par2 that `source` lists,
 // each once.

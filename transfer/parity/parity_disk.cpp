@@ -96,12 +96,13 @@ class ParityDisk {
 
 }  // namespace
 
-ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
-                           std::uint32_t index, bool together) {
+namespace {
+
+ParityFiles DescribedDisk(const par2::SetWriter& writer, const std::string& stem,
+                          std::uint32_t index, bool together) {
   const std::uint32_t count = writer.RecoveryCount();
   par2::MemorySink recovery;
   writer.WriteRecovery(recovery, index);
-  // The recovery file repeats the description: it serves as the index too.
   if (together) {
     const std::string name =
         index == 0 ? par2::IndexFileName(stem) : par2::RecoveryFileName(stem, index, count);
@@ -115,6 +116,43 @@ ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& ste
   }
   files.push_back({par2::RecoveryFileName(stem, index, count), recovery.Bytes()});
   return files;
+}
+
+ParityFile DescriptionDisk(const par2::SetWriter& writer, const std::string& stem,
+                           const PieceRange& range, std::span<const par2::PieceFile> pieces,
+                           std::size_t part, std::size_t copy) {
+  const par2::RecoverySet& set = writer.Set();
+  std::vector<std::size_t> files;
+  for (std::size_t k = range.first; k < range.first + range.count; ++k) {
+    const par2::FileEntry* entry = set.Find(pieces[k].name);
+    files.push_back(static_cast<std::size_t>(entry - set.files.data()));
+  }
+  return {DescriptionFileName(stem, part, copy), par2::DescriptionPart(set, files)};
+}
+
+}  // namespace
+
+ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
+                           std::uint32_t index, bool together) {
+  return DescribedDisk(writer, stem, index, together);
+}
+
+ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
+                           const RecoveryLayout& layout, std::span<const par2::PieceFile> pieces,
+                           std::int32_t index, bool together) {
+  const RecoveryDiskRole role = RoleOf(layout, index);
+  switch (role.kind) {
+    case RecoveryDiskRole::Kind::Described:
+      return DescribedDisk(writer, stem, role.exponent, together || !layout.indexApart);
+    case RecoveryDiskRole::Kind::Slice: {
+      par2::MemorySink slice;
+      writer.WriteRecovery(slice, role.exponent, false);
+      return {{par2::RecoveryFileName(stem, role.exponent, writer.RecoveryCount()), slice.Bytes()}};
+    }
+    case RecoveryDiskRole::Kind::Description:
+      break;
+  }
+  return {DescriptionDisk(writer, stem, layout.parts[role.part], pieces, role.part, role.copy)};
 }
 
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,

@@ -1,14 +1,14 @@
 #pragma once
-// The disks after the last piece, one per recovery slice, so that a lost
-// recovery disk costs one slice: the PAR2 index (NAME.par2) and the first
-// recovery file (NAME.vol0+1.par2) on the first, the next recovery file on
-// each further one. Each is asked for with the same question as a piece,
-// with the next number, and checked as a piece's disk is.
+// The disks after the last piece, as the recovery layout plans them, so
+// that a lost recovery disk costs one slice at most. Each is asked for with
+// the same question as a piece, with the next number, and checked as a
+// piece's disk is.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "transfer/par2/set_writer.h"
+#include "transfer/parity/recovery_layout.h"
 #include "transfer/piece_target.h"
 #include "transfer/transfer_port.h"
 
@@ -21,10 +21,16 @@ struct ParityFile {
 
 using ParityFiles = std::vector<ParityFile>;
 
-// The files of recovery disk `index` (from 0, below the writer's count of
-// recovery slices). Or, `together`, one file per disk, for a target that
-// makes a disk of each file (new images): on the first the index's name for
-// the first recovery file, which describes the set as the index does.
+// The files of recovery disk `index` (from 0, below layout.Disks()). While
+// every recovery disk is described, the first holds the index (NAME.par2)
+// and the first recovery file (NAME.vol0+1.par2), or, `together` (one file
+// per disk, for a target that makes a disk of each file: new images), the
+// first recovery file under the index's name, which describes the set as
+// the index does. `pieces`: the plan's, in its order.
+ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
+                           const RecoveryLayout& layout, std::span<const par2::PieceFile> pieces,
+                           std::int32_t index, bool together = false);
+// The layout of old: every recovery disk described.
 ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
                            std::uint32_t index, bool together = false);
 

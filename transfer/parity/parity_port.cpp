@@ -12,7 +12,7 @@ TModalResult ParityPort::MessageDlg(const TDialog& dialog) {
   }
   if (dialog.prompt != prDisksNeeded) return FInner.MessageDlg(dialog);
   TDialog counted = dialog;
-  counted.data.pieces += FExtraDisks;
+  counted.data.pieces += FExtraDisks();
   counted.text = Numbered(counted.data.pieces, msg::kDisksNeeded);
   return FInner.MessageDlg(counted);
 }

@@ -2,14 +2,19 @@
 // The port of a split or restore while the recovery data takes more disks:
 // the number of disks a split announces counts those too, and "finished"
 // waits until they are written, or read and the pieces checked.
+#include <functional>
+
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
 
 class ParityPort : public TransferPort {
  public:
-  explicit ParityPort(TransferPort& inner, std::int32_t extraDisks = 1)
-      : FInner(inner), FExtraDisks(extraDisks) {}
+  // `extraDisks` is asked when the count is announced, once the plan is made.
+  using ExtraDisks = std::function<std::int32_t()>;
+  explicit ParityPort(
+      TransferPort& inner, ExtraDisks extraDisks = [] { return 1; })
+      : FInner(inner), FExtraDisks(std::move(extraDisks)) {}
 
   TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override { FInner.ProcessMessages(); }
@@ -25,7 +30,7 @@ class ParityPort : public TransferPort {
 
  private:
   TransferPort& FInner;
-  std::int32_t FExtraDisks;
+  ExtraDisks FExtraDisks;
   bool FFinishedHeld = false;
 };
 

@@ -21,13 +21,14 @@ TOutcome ParitySplit::Finish(TOutcome split) {
     return Failed(prSourceGrew, msg::kSourceGrew, "the file changed while it was split");
   }
   const par2::SetWriter& writer = *parity->writer;
-  const std::uint32_t count = writer.RecoveryCount();
-  for (std::uint32_t index = 0; index < count; ++index) {
-    // One disk's files at a time: each holds a slice, as long as a piece.
+  const RecoveryLayout layout = Layout();
+  for (std::int32_t index = 0; index < layout.Disks(); ++index) {
+    // One disk's files at a time: a slice is as long as a piece.
     const auto disk = static_cast<std::int32_t>(FParity.PieceCount() + 1 + index);
+    const ParityFiles files =
+        MakeParityDisk(writer, FParity.Stem(), layout, FParity.Pieces(), index, FOneFile);
     const TOutcome written =
-        WriteParityDisk(FPort, FInner, MakeParityDisk(writer, FParity.Stem(), index, FOneFile),
-                        disk, index + 1 == count);
+        WriteParityDisk(FPort, FInner, files, disk, index + 1 == layout.Disks());
     if (written != ocFinished) return written;
   }
   return ocFinished;

@@ -1,7 +1,7 @@
 #pragma once
 // A split with PAR2 recovery data: the pieces go to `target` exactly as
-// without it, and after the last piece a disk for each recovery slice takes
-// the index and the recovery files, whose checksums are taken from the file split, read once
+// without it, and after the last piece the recovery disks (RecoveryLayout)
+// take the index and the recovery files, whose checksums are taken from the file split, read once
 // more beside the copy, several pieces side by side. A file written to during the split
 // (its size or time of last write changed) gets no recovery data: the run
 // fails, as for a file that grew. Use Port() and Target() for the split,
@@ -10,22 +10,34 @@
 
 #include "transfer/parity/parity_port.h"
 #include "transfer/parity/parity_target.h"
+#include "transfer/parity/recovery_layout.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
+
+// A blank 1.44M disk: 2847 sectors of 512 bytes, a cluster each.
+inline constexpr DiskRoom kRoomOf144M = {1457664, 512};
 
 class ParitySplit {
  public:
   // `sourcePath`: the file the split reads. `oneFile`: one file per recovery
   // disk, for a target that makes a disk of each file it creates (new
   // images). `recoveryCount`: how many recovery slices, each on its own disk.
+  // `room`: that of a blank disk of the kind the pieces are made for.
   ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false,
-              std::uint32_t recoveryCount = 1)
+              std::uint32_t recoveryCount = 1, DiskRoom room = kRoomOf144M)
       : FPort(port),
-        FHeld(port, static_cast<std::int32_t>(recoveryCount)),
+        FHeld(port, [this] { return Layout().Disks(); }),
         FInner(target),
         FParity(target, std::move(sourcePath), recoveryCount),
-        FOneFile(oneFile) {}
+        FOneFile(oneFile),
+        FRecoveryCount(recoveryCount),
+        FRoom(room) {}
+
+  // The recovery disks of the plan made; once it is.
+  RecoveryLayout Layout() const {
+    return PlanRecoveryDisks(FParity.Pieces(), FRecoveryCount, FRoom, FOneFile);
+  }
 
   TransferPort& Port() { return FHeld; }
   PieceTarget& Target() { return FParity; }
@@ -40,6 +52,8 @@ class ParitySplit {
   PieceTarget& FInner;
   ParityTarget FParity;
   bool FOneFile;
+  std::uint32_t FRecoveryCount;
+  DiskRoom FRoom;
 };
 
 }  // namespace vellisk

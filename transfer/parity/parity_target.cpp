@@ -15,6 +15,7 @@ void ParityTarget::PlanMade(const PiecePlan& plan) {
   FStamp = files::StampOf(FSourcePath);
   FStem = StemOf(plan.Piece(0).name);
   FPieceCount = plan.Count();
+  FPieces = PieceFilesOf(plan);
   FRun = std::make_unique<PlannedParityRun>(FSourcePath, plan, FRecoveryCount);
 }
 

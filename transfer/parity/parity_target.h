@@ -40,6 +40,8 @@ class ParityTarget : public PieceTarget {
   // NAME of NAME.000, and how many pieces the plan has.
   const std::string& Stem() const { return FStem; }
   std::int64_t PieceCount() const { return FPieceCount; }
+  // The plan's pieces as the set writer takes them, in order.
+  const std::vector<par2::PieceFile>& Pieces() const { return FPieces; }
 
  private:
   PieceTarget& FInner;
@@ -48,6 +50,7 @@ class ParityTarget : public PieceTarget {
   std::optional<files::FileStamp> FStamp;
   std::string FStem;
   std::int64_t FPieceCount = 0;
+  std::vector<par2::PieceFile> FPieces;
   std::unique_ptr<PlannedParityRun> FRun;
 };
 

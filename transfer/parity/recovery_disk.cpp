@@ -45,7 +45,7 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   const std::optional<std::size_t> lost = LostInPlace(entries, restored);
   if (!lost) return ocFailed;
   if (*lost == 0) return EveryPieceMatches(entries, Joined(data.places));
-  AskForMoreDisks(plan, data, *lost);
+  AskForMoreDisks(data, *lost);
   par2::SetRepair repair(*data.set);
   if (!ReadBack(repair, entries, restored)) return ocFailed;
   return Rebuild(repair, entries, restored, Joined(data.places));
@@ -56,27 +56,34 @@ bool RecoveryDisk::Due(const PiecePlan& plan) {
   return FChoices.always || !FLeftOut.empty();
 }
 
-// Looked for on the disk after the last piece; nothing, and why, when no
-// usable PAR2 data of the set is given.
+// Looked for on the disks after the last piece, one after the other, until
+// what they held describes the set: a large set's description may be cut
+// over two disks. A disk lost can be stood in for by its copy, whatever the
+// number asked for: the files in the drive are read, not its number. Nothing,
+// and why, when no usable PAR2 data of the set is given.
 ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNone) {
-  const std::int64_t disk = plan.Count() + 1;
-  const std::string stem = StemOf(plan.Piece(0).name);
+  ParityData data;
+  data.stem = StemOf(plan.Piece(0).name);
+  FNextDisk = plan.Count() + 1;
   whyNone = kNotGiven;
-  while (Ask(FPort, prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
-             {.disk = disk}) == mrYes) {
-    ParityData data = LoadParity(FDisks, stem);
-    if (data.set) return data;
-    if (data.Found()) {
-      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
-             {.disk = disk, .path = data.places.front(), .reason = data.problem});
-      whyNone = "the PAR2 data cannot be used";
-      return {};
+  while (Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
+             {.disk = FNextDisk}) == mrYes) {
+    if (GatherParity(FDisks, data, FGathered) > 0) {
+      ++FNextDisk;
+      AssembleParity(data, FGathered);
+      if (data.set) return data;
+      continue;
     }
-    const std::string index = par2::IndexFileName(stem);
+    const std::string index = par2::IndexFileName(data.stem);
     if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
-            {.disk = disk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
+            {.disk = FNextDisk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
       break;
     }
+  }
+  if (data.Found()) {
+    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
+           {.disk = plan.Count() + 1, .path = data.places.front(), .reason = data.problem});
+    whyNone = "the PAR2 data cannot be used";
   }
   return {};
 }
@@ -115,18 +122,19 @@ std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& e
   return static_cast<std::size_t>(std::count(match.matched.begin(), match.matched.end(), false));
 }
 
-// `split --parity N` puts one recovery slice on each disk after the last
-// piece: while those at hand are fewer than the pieces lost, the next disk
-// is asked for, until the user has no more. A disk that adds no slice of the
-// set is asked for again, or, when the user would rather not, ends the
-// asking.
-void RecoveryDisk::AskForMoreDisks(const PiecePlan& plan, ParityData& data, std::size_t lost) {
-  const std::string stem = StemOf(plan.Piece(0).name);
-  std::int64_t disk = plan.Count() + 2;
+// `split --parity N` puts one recovery slice on each disk after the
+// description: while those at hand are fewer than the pieces lost, the next
+// disk is asked for, until the user has no more. A disk that adds no slice
+// of the set is asked for again, or, when the user would rather not, ends
+// the asking.
+void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
   while (data.set->recovery.size() < lost &&
-         Ask(FPort, prInsertDisk, Numbered(disk, msg::kInsertDisk), Kind::mtConfirmation,
-             {.disk = disk}) == mrYes) {
-    ParityData more = LoadParity(FDisks, stem);
+         Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
+             {.disk = FNextDisk}) == mrYes) {
+    ParityData more;
+    more.stem = data.stem;
+    GatherParity(FDisks, more, FGathered);
+    AssembleParity(more, FGathered);
     std::size_t added = 0;
     if (more.set && more.set->setId == data.set->setId) {
       for (auto& [exponent, slice] : more.set->recovery)
@@ -134,12 +142,12 @@ void RecoveryDisk::AskForMoreDisks(const PiecePlan& plan, ParityData& data, std:
     }
     if (added > 0) {
       data.places.insert(data.places.end(), more.places.begin(), more.places.end());
-      ++disk;
+      ++FNextDisk;
       continue;
     }
-    const std::string wanted = stem + ".vol*.par2";
+    const std::string wanted = data.stem + ".vol*.par2";
     if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
-            {.disk = disk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
+            {.disk = FNextDisk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
       return;
     }
   }

@@ -68,7 +68,7 @@ class RecoveryDisk : public RestoreEnd {
   bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
   std::optional<std::size_t> LostInPlace(const std::vector<Entry>& entries,
                                          const RestoredFile& restored);
-  void AskForMoreDisks(const PiecePlan& plan, ParityData& data, std::size_t lost);
+  void AskForMoreDisks(ParityData& data, std::size_t lost);
   TOutcome EveryPieceMatches(const std::vector<Entry>& entries, const std::string& places);
   bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                 const RestoredFile& restored);
@@ -90,6 +90,9 @@ class RecoveryDisk : public RestoreEnd {
   Note FNote;
   SalvagingSource* FSalvage;
   std::set<std::string> FLeftOut;  // by the plan's name
+  // What the recovery disks held so far, and the number of the next one.
+  par2::SetReader FGathered;
+  std::int64_t FNextDisk = 0;
 };
 
 }  // namespace vellisk

@@ -1,6 +1,7 @@
 #include "transfer/sources/device_source.h"
 
 #include "platform/fat/floppy_medium.h"
+#include "platform/fat/held_medium.h"
 #include "transfer/sources/open_source.h"
 
 namespace vellisk {
@@ -27,14 +28,26 @@ class DiskPieceReader : public PieceReader {
 
 // A drive with no disk, or with one that cannot be read, holds no pieces:
 // the restore then asks for the disk again, as for a drive that is not ready.
+// A lookup reads the directories only, and leaves the drive closed.
 void DeviceSource::ReadDisk() {
   FDisk.reset();
-  const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
+  fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
   if (!opened.device) return;
+  const std::shared_ptr<fat::SectorDevice> held = std::move(opened.device);
+  FDisk = OpenDiskImages(FPath, std::make_shared<fat::HeldMedium>(held, fat::ReopenAt(FPath)),
+                         FCodePage)
+              .source;
+}
+
+// The whole disk now in the drive, read once for the piece: a disk changed
+// afterwards leaves the piece as it was.
+std::shared_ptr<PieceSource> DeviceSource::Snapshot() const {
+  const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
+  if (!opened.device) return nullptr;
   try {
-    FDisk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage).source;
+    return OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage).source;
   } catch (const fat::DeviceError&) {
-    FDisk.reset();
+    return nullptr;
   }
 }
 
@@ -72,11 +85,13 @@ std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) 
 
 std::unique_ptr<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
   if (piece.holder != this || !FDisk) return nullptr;
-  const auto found = FDisk->FindPiece(piece.name);
+  const std::shared_ptr<PieceSource> disk = Snapshot();
+  if (!disk) return nullptr;
+  const auto found = disk->FindPiece(piece.name);
   if (!found) return nullptr;
-  std::unique_ptr<PieceReader> reader = FDisk->Open(*found, span);
+  std::unique_ptr<PieceReader> reader = disk->Open(*found, span);
   if (!reader) return nullptr;
-  return std::make_unique<DiskPieceReader>(FDisk, std::move(reader));
+  return std::make_unique<DiskPieceReader>(disk, std::move(reader));
 }
 
 }  // namespace vellisk

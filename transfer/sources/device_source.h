@@ -1,7 +1,9 @@
 #pragma once
 // A floppy drive's block device as a SOURCE. The disk in it changes between
-// pieces, so the device is opened and read again whenever a piece is looked
-// for, and closed straight after; a drive with no disk holds no pieces.
+// pieces, so the device is opened and its directories read again whenever a
+// piece is looked for, and closed straight after; a piece opened is read
+// from a copy of the whole disk taken then. A drive with no disk holds no
+// pieces.
 #include <memory>
 #include <string>
 
@@ -24,12 +26,12 @@ class DeviceSource : public PieceSource {
 
  private:
   void ReadDisk();
+  std::shared_ptr<PieceSource> Snapshot() const;
   FoundPiece AsOurs(FoundPiece inner);
 
   std::string FPath;
   std::string FCodePage;
-  // The disk last read; none without one. Shared with the readers opened
-  // from it, which read from its image and may outlive the next read.
+  // The directories of the disk last looked at; none without one.
   std::shared_ptr<PieceSource> FDisk;
 };
 

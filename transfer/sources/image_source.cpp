@@ -1,23 +1,33 @@
-// A floppy image as a SOURCE: the files of its root directory, read from the
-// image in memory; the image file itself is only read. A container (FDI, DIM,
-// D88) is opened to its disks first, each disk a SOURCE of its own.
+// A floppy image as a SOURCE: the files of its root directory. Opening one
+// reads its boot sector, FAT and root directory; a file's clusters are read
+// from the image file as the file is, with the file open only while one is.
+// A container (FDI, DIM, D88) is opened to its disks first, each disk a
+// SOURCE of its own.
 #include <algorithm>
 
 #include "platform/fat/disk_images.h"
 #include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
+#include "platform/fat/held_medium.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
-#include "platform/files/unique_file.h"
 #include "transfer/piece_naming.h"
+#include "transfer/sources/image_file.h"
 #include "transfer/sources/open_source.h"
 #include "transfer/sources/source_list.h"
 
 namespace vellisk {
 namespace {
 
-// A D88 file of a dozen 1.44 MB disks, and room to spare.
-constexpr std::size_t kMostContainerBytes = 64 * 1024 * 1024;
+// A D88 file of a few dozen 1.44 MB disks, and room to spare.
+constexpr std::uint64_t kMostContainerBytes = 64 * 1024 * 1024;
+
+// A disk opened to read its files: its volume, and the medium it lies on,
+// kept open while either is in use.
+struct OpenDisk {
+  std::shared_ptr<fat::SectorDevice> hold;
+  fat::Volume volume;
+};
 
 // A file out of the image, read as it is asked for: what its cluster chain
 // gives, then, where the chain breaks, a failure that says why. Reading a
@@ -25,9 +35,9 @@ constexpr std::size_t kMostContainerBytes = 64 * 1024 * 1024;
 class ImagePieceReader : public PieceReader {
  public:
   // `containerDamage`: why the container the disk came from is not whole.
-  ImagePieceReader(const fat::Volume& volume, const fat::DirEntry& entry,
+  ImagePieceReader(std::shared_ptr<const OpenDisk> disk, const fat::DirEntry& entry,
                    const std::string& containerDamage)
-      : FReader(volume, entry), FContainerDamage(containerDamage) {}
+      : FDisk(std::move(disk)), FReader(FDisk->volume, entry), FContainerDamage(containerDamage) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
     const std::size_t taken = FReader.Read(
@@ -42,7 +52,8 @@ class ImagePieceReader : public PieceReader {
     return FContainerDamage.empty() ? damage : damage + " (" + FContainerDamage + ")";
   }
 
-  fat::FileReader FReader;
+  std::shared_ptr<const OpenDisk> FDisk;
+  fat::FileReader FReader;  // reads FDisk: comes after it
   std::string FContainerDamage;
 };
 
@@ -58,15 +69,27 @@ std::string ShortName(const fat::DirEntry& entry, const std::string& codePage) {
   return name;
 }
 
+// The names of the volume's files, which ImageSource keeps, and not the
+// volume, so that many disks cost little more than their names.
+std::string NameOf(const fat::DirEntry& entry, const std::string& codePage) {
+  return entry.longName.empty() ? ShortName(entry, codePage) : entry.longName;
+}
+
 class ImageSource : public PieceSource {
  public:
-  ImageSource(std::string label, fat::Volume volume, const std::string& codePage,
-              std::string damage)
-      : FLabel(std::move(label)), FVolume(std::move(volume)), FDamage(std::move(damage)) {
-    for (const fat::DirEntry& entry : FVolume.Root()) {
-      if (entry.IsDirectory()) continue;
-      FFiles.push_back(
-          {entry.longName.empty() ? ShortName(entry, codePage) : entry.longName, &entry});
+  // `disk` lies on `medium`. FatError or DeviceError when the disk holds no
+  // volume that can be read.
+  ImageSource(std::string label, std::shared_ptr<fat::HeldMedium> medium,
+              std::shared_ptr<fat::SectorDevice> disk, std::string codePage, std::string damage)
+      : FLabel(std::move(label)),
+        FMedium(std::move(medium)),
+        FDisk(std::move(disk)),
+        FCodePage(std::move(codePage)),
+        FDamage(std::move(damage)) {
+    const std::shared_ptr<const OpenDisk> opened = Opened();
+    const std::vector<fat::DirEntry>& root = opened->volume.Root();
+    for (std::size_t i = 0; i < root.size(); ++i) {
+      if (!root[i].IsDirectory()) FFiles.push_back({NameOf(root[i], FCodePage), i});
     }
   }
 
@@ -98,12 +121,25 @@ class ImageSource : public PieceSource {
     return std::nullopt;
   }
 
+  // The volume is read again when no reader holds it still; a disk that no
+  // longer reads, or whose entry has changed since it was listed, gives a
+  // reader that fails at once.
   std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
     if (piece.holder != this || piece.entry >= FFiles.size()) return nullptr;
-    return std::make_unique<ImagePieceReader>(FVolume, *FFiles[piece.entry].entry, FDamage);
+    std::shared_ptr<const OpenDisk> disk;
+    try {
+      disk = Opened();
+    } catch (const std::runtime_error& e) {  // FatError, DeviceError
+      return std::make_unique<FailedPieceReader>(FLabel + ": " + e.what());
+    }
+    const NamedEntry& file = FFiles[piece.entry];
+    const std::vector<fat::DirEntry>& root = disk->volume.Root();
+    if (file.root >= root.size() || NameOf(root[file.root], FCodePage) != file.name)
+      return std::make_unique<FailedPieceReader>(FLabel + ": the disk has changed");
+    return std::make_unique<ImagePieceReader>(disk, root[file.root], FDamage);
   }
 
-  std::int64_t RootSlots() const override { return static_cast<std::int64_t>(FVolume.RootSlots()); }
+  std::int64_t RootSlots() const override { return static_cast<std::int64_t>(FRootSlots); }
 
   // Its files live inside the image, never at a path of their own.
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
@@ -111,72 +147,72 @@ class ImageSource : public PieceSource {
  private:
   struct NamedEntry {
     std::string name;
-    const fat::DirEntry* entry;  // in FVolume.Root(), which never changes
+    std::size_t root;  // its index in the volume's Root()
   };
+
+  // The volume, open while a reader holds it, else read again.
+  std::shared_ptr<const OpenDisk> Opened() {
+    if (std::shared_ptr<const OpenDisk> open = FOpen.lock()) return open;
+    std::shared_ptr<fat::SectorDevice> hold = FMedium->Hold();
+    auto open = std::make_shared<const OpenDisk>(OpenDisk{std::move(hold), fat::Volume(FDisk)});
+    FRootSlots = open->volume.RootSlots();
+    FOpen = open;
+    return open;
+  }
 
   FoundPiece Found(std::size_t index) {
     return {FFiles[index].name, FLabel + ":" + FFiles[index].name, this, index};
   }
 
   std::string FLabel;
-  fat::Volume FVolume;
+  std::shared_ptr<fat::HeldMedium> FMedium;
+  std::shared_ptr<fat::SectorDevice> FDisk;  // on FMedium
+  std::string FCodePage;
   std::string FDamage;  // of the container the disk came from
   std::vector<NamedEntry> FFiles;
+  std::size_t FRootSlots = 0;
+  std::weak_ptr<const OpenDisk> FOpen;
 };
-
-// The whole file, or why not. A container may hold several disks, so a
-// file may be larger than one floppy, up to kMostContainerBytes.
-std::string ReadImage(const std::string& path, files::FileIo& io,
-                      std::vector<std::uint8_t>& image) {
-  const files::UniqueFile file(files::FileOpen(path));
-  if (!file) return path + ": cannot be opened";
-  image.resize(kMostContainerBytes + 1);
-  std::size_t filled = 0;
-  while (filled < image.size()) {
-    const auto asked =
-        static_cast<std::int32_t>(std::min<std::size_t>(image.size() - filled, 1 << 20));
-    const std::int32_t read = io.Read(file.get(), image.data() + filled, asked);
-    if (read < 0) return path + ": cannot be read: " + files::LastErrorText();
-    if (read == 0) break;
-    filled += static_cast<std::size_t>(read);
-  }
-  if (filled > kMostContainerBytes) return path + ": larger than any disk image";
-  image.resize(filled);
-  return {};
-}
 
 std::string Unreadable(const std::string& label, const std::string& why) {
   return label + ": not a floppy image this program can read: " + why;
 }
 
 // One disk of a file: its label is the file's, numbered when there are more.
-SourceOpening DiskSource(const std::string& label, fat::DiskImage disk,
-                         const std::string& codePage) {
+SourceOpening DiskSource(const std::string& label, const std::shared_ptr<fat::HeldMedium>& medium,
+                         fat::DiskLayout layout, const std::string& codePage) {
+  const std::string damage = layout.damage;
   try {
-    return {std::make_unique<ImageSource>(label, fat::Volume(std::move(disk.sectors)), codePage,
-                                          disk.damage),
-            {}};
+    auto disk = std::make_shared<fat::DiskInFile>(medium, std::move(layout));
+    return {std::make_unique<ImageSource>(label, medium, std::move(disk), codePage, damage), {}};
   } catch (const fat::FatError& e) {
-    const std::string why = disk.damage.empty() ? e.what() : e.what() + (" (" + disk.damage + ")");
+    const std::string why = damage.empty() ? e.what() : e.what() + (" (" + damage + ")");
     return {nullptr, Unreadable(label, why)};
+  } catch (const fat::DeviceError& e) {
+    return {nullptr, Unreadable(label, std::string("cannot be read: ") + e.what())};
   }
 }
 
 }  // namespace
 
-SourceOpening OpenDiskImages(const std::string& label, std::span<const std::uint8_t> bytes,
+// The medium stays open while its disks are found and their volumes read.
+SourceOpening OpenDiskImages(const std::string& label,
+                             const std::shared_ptr<fat::HeldMedium>& medium,
                              const std::string& codePage) {
-  std::vector<fat::DiskImage> disks;
+  std::vector<fat::DiskLayout> disks;
+  const std::shared_ptr<fat::SectorDevice> held = medium->Hold();
   try {
-    disks = fat::DisksIn(bytes);
+    disks = fat::DisksIn(*held);
   } catch (const fat::FatError& e) {
     return {nullptr, Unreadable(label, e.what())};
+  } catch (const fat::DeviceError& e) {
+    return {nullptr, Unreadable(label, std::string("cannot be read: ") + e.what())};
   }
-  if (disks.size() == 1) return DiskSource(label, std::move(disks.front()), codePage);
+  if (disks.size() == 1) return DiskSource(label, medium, std::move(disks.front()), codePage);
   std::vector<std::unique_ptr<PieceSource>> sources;
   for (std::size_t i = 0; i < disks.size(); ++i) {
     SourceOpening one =
-        DiskSource(label + "#" + std::to_string(i + 1), std::move(disks[i]), codePage);
+        DiskSource(label + "#" + std::to_string(i + 1), medium, std::move(disks[i]), codePage);
     if (!one.source) return one;
     sources.push_back(std::move(one.source));
   }
@@ -184,11 +220,24 @@ SourceOpening OpenDiskImages(const std::string& label, std::span<const std::uint
   return {std::make_unique<SourceList>(std::move(sources), true), {}};
 }
 
+SourceOpening OpenDiskImages(const std::string& label, std::vector<std::uint8_t> bytes,
+                             const std::string& codePage) {
+  const auto memory = std::make_shared<fat::MemoryDevice>(std::move(bytes));
+  return OpenDiskImages(
+      label, std::make_shared<fat::HeldMedium>(memory, [memory] { return memory; }), codePage);
+}
+
 SourceOpening OpenImageSource(const std::string& path, const std::string& codePage,
                               files::FileIo& io) {
-  std::vector<std::uint8_t> image;
-  if (std::string failure = ReadImage(path, io, image); !failure.empty()) return {nullptr, failure};
-  return OpenDiskImages(path, image, codePage);
+  std::shared_ptr<fat::SectorDevice> opened;
+  try {
+    opened = OpenImageFile(path, io);
+  } catch (const fat::DeviceError& e) {
+    return {nullptr, e.what()};
+  }
+  if (opened->Size() > kMostContainerBytes) return {nullptr, path + ": larger than any disk image"};
+  return OpenDiskImages(path, std::make_shared<fat::HeldMedium>(opened, ReopenImageFile(path, io)),
+                        codePage);
 }
 
 }  // namespace vellisk

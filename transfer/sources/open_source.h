@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/fat/held_medium.h"
 #include "platform/files/file_io.h"
 #include "transfer/piece_source.h"
 
@@ -26,12 +27,18 @@ SourceOpening OpenSource(const std::string& path, const std::string& codePage,
                          files::FileIo& io = files::SystemIo());
 
 // The image file at `path`: the files of its root directory, with 8.3 names
-// read in `codePage`. A file of several disks (D88) gives a list of sources,
+// read in `codePage`. Only the directories are read now, the files' bytes as
+// they are. A file of several disks (D88) gives a list of sources,
 // one per disk, labelled "PATH#1", "PATH#2", ...
 SourceOpening OpenImageSource(const std::string& path, const std::string& codePage,
                               files::FileIo& io = files::SystemIo());
-// The same for the bytes of an image already read, labelled `label`.
-SourceOpening OpenDiskImages(const std::string& label, std::span<const std::uint8_t> bytes,
+// The same for the disks on `medium`, labelled `label`: a file opened so far
+// only to read its directories, or a drive.
+SourceOpening OpenDiskImages(const std::string& label,
+                             const std::shared_ptr<fat::HeldMedium>& medium,
+                             const std::string& codePage);
+// The same for the bytes of an image already read.
+SourceOpening OpenDiskImages(const std::string& label, std::vector<std::uint8_t> bytes,
                              const std::string& codePage);
 
 }  // namespace vellisk

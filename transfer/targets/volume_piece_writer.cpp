@@ -78,7 +78,7 @@ std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
   for (std::int64_t read; (read = medium.Read(block.data(), block.size())) > 0;)
     image.insert(image.end(), block.begin(), block.begin() + read);
   if (medium.Failure()) return std::make_unique<FailedPieceReader>(medium.Failure()->Reason);
-  auto reader = PieceIn(OpenDiskImages(path, image, codePage), name);
+  auto reader = PieceIn(OpenDiskImages(path, std::move(image), codePage), name);
   if (!reader) return std::make_unique<FailedPieceReader>("the piece cannot be found on the disk");
   return reader;
 }

@@ -2,9 +2,10 @@
 # vellisk-cli.exe under Wine writes what the Linux `vellisk` writes, byte for
 # byte, and reads what it and mtools write: pieces of a Japanese name, in the
 # default code page and in another, to a folder and to drive A:, floppy images
-# of several kinds, with recovery data, and a piece added to a blank image,
-# and a set read back from a FAT image that mtools made. Started by
-# run-in-wine.sh with a drive A:, which this points at a disk of its own.
+# of several kinds, with recovery data or the DOS restorer, and a piece added
+# to a blank image, and a set read back from a FAT image that mtools made.
+# Started by run-in-wine.sh with a drive A:, which this points at a disk of
+# its own.
 #   judges.sh LINUX-VELLISK
 . "$(dirname "${BASH_SOURCE[0]}")/wine_start.sh"
 linux=$1
@@ -123,6 +124,16 @@ same_tree lin-parity win-parity "images with recovery data"
 read_images win-parity read-parity
 (cd read-parity && par2 verify -q "資料ソ表.par2" >/dev/null) ||
   fail "par2 finds the set in the Windows images unsound"
+
+# The DOS restorer on disk 1's image, the same bytes from both programs.
+mkdir -p lin-restorer win-restorer
+(cd src && "$linux" split "資料ソ表.lzh" --images ../lin-restorer --restorer --batch >/dev/null) ||
+  fail "Linux split to images with the restorer"
+(cd src && windows split "資料ソ表.lzh" --images "..\\win-restorer" --restorer --batch >/dev/null) ||
+  fail "Windows split to images with the restorer"
+same_tree lin-restorer win-restorer "images with the restorer"
+read_images win-restorer read-restorer
+[ -s read-restorer/VELLISK.COM ] || fail "no VELLISK.COM in the Windows images"
 
 # Two recovery slices (over GF(2^16)): the same files from both, and the
 # Windows restore rebuilds two lost pieces from them, the first among them.
