@@ -127,10 +127,10 @@ void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
     const std::string offset = std::to_string(range.offset);
     const std::string length = std::to_string(range.length);
     const std::string piece = files::DisplayText(range.piece);
-    out << (range.lastPiece.empty()
-                ? Fill(Tr("missing: offset {1} length {2} ({3})"), {offset, length, piece})
-                : Fill(Tr("missing: offset {1} length {2} ({3} to {4})"),
-                       {offset, length, piece, files::DisplayText(range.lastPiece)}))
+    // A list for scripts (`> lost.txt`): the same words in every language.
+    out << Fill(range.lastPiece.empty() ? "missing: offset {1} length {2} ({3})"
+                                        : "missing: offset {1} length {2} ({3} to {4})",
+                {offset, length, piece, files::DisplayText(range.lastPiece)})
         << "\n";
   }
   out << std::flush;

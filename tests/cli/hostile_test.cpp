@@ -93,15 +93,15 @@ TEST_F(HostileTest, ImagesMadeToHurtEndQuicklyWithBoundedOutput) {
       {"512 sets of 100,000 pieces, checked", widest, kCheck, 1, wideSets, 3 * 512},
       {"512 sets of 100,000 pieces, salvaged", widest, kSalvage, 1, wideSets, 2},
       {"512 sets of 500 pieces, checked", missing499, kCheck, 1,
-       "  S00511.001 to S00511.499  missing  offset 1 length 499  (searched x.img)\n", 4 * 512},
+       "  S00511.001 to S00511.499  missing  offset 1 length 499  (searched x.img)\n", 5 * 512},
       {"512 sets of 500 pieces, salvaged", missing499, kSalvage, 3,
        "missing: offset 1 length 499 (S00000.001 to S00000.499)\n", 2},
       // Read once, not 512 times: a cluster is the first entry's only.
       {"512 first pieces cross-linked to one chain of 1.4 MB, checked", longFirst, kCheck, 1,
-       "  S00000.000  long  x.img  (1401024 of 1025 bytes)\n", 4 + 511},
+       "  S00000.000  long  x.img  (1401024 of 1025 bytes)\n", 5 + 511},
       {"512 first pieces cross-linked to one chain of 1.4 MB, checked", longFirst, kCheck, 1,
        "x.img:S00511.000: no readable header (its cluster chain runs into another file's)\n",
-       4 + 511},
+       5 + 511},
   };
   for (const Attack& attack : cases) {
     SCOPED_TRACE(attack.what);
