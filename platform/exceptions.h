@@ -3,6 +3,7 @@
 // display converts them at the screen's edge.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vellisk {
 
@@ -11,16 +12,30 @@ class Exception : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A file that cannot be opened: "ﾌｧｲﾙ %s は開けません".
-class EFOpenError : public Exception {
+// A file that cannot be opened or created, with the path (file-name bytes)
+// and the system's reason, so that a front end can word it itself.
+class EFileError : public Exception {
  public:
-  using Exception::Exception;
+  explicit EFileError(const std::string& text, std::string path = {}, std::string reason = {})
+      : Exception(text), FPath(std::move(path)), FReason(std::move(reason)) {}
+  const std::string& Path() const { return FPath; }
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  std::string FPath;
+  std::string FReason;
+};
+
+// A file that cannot be opened: "ﾌｧｲﾙ %s は開けません".
+class EFOpenError : public EFileError {
+ public:
+  using EFileError::EFileError;
 };
 
 // A file that cannot be created: "ﾌｧｲﾙ %s を作成できません".
-class EFCreateError : public Exception {
+class EFCreateError : public EFileError {
  public:
-  using Exception::Exception;
+  using EFileError::EFileError;
 };
 
 }  // namespace vellisk

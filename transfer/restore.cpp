@@ -68,7 +68,9 @@ bool RestoreRun::TargetIsAPiece(const std::string& targetPath) const {
 // an earlier header survives a refused one. False leaves in FOutcome why not.
 bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
   const auto reader = FSource.Open(firstPiece, PieceSpan{.headerBytes = BlockSize});
-  if (!reader) throw EFOpenError(WithPath(msg::kCannotOpen, firstPiece.place));
+  if (!reader)
+    throw EFOpenError(WithPath(msg::kCannotOpen, firstPiece.place), firstPiece.place,
+                      files::LastErrorText());
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (reading.problem == HeaderProblem::ReadFailed) {
     FOutcome = ocFailed;
@@ -111,7 +113,7 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
 bool RestoreRun::OpenTarget() {
   if (FThroughPart) return OpenPartial();
   FOutHandle = FileWriter::Create(FOutPath, FIo);
-  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath));
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
   return true;
 }
 
@@ -126,11 +128,11 @@ bool RestoreRun::OpenPartial() {
   }
   if (partial.state == PartialState::None) {
     FOutHandle = FileWriter::Create(FOutPath, FIo);
-    if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath));
+    if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
     return true;
   }
   FOutHandle = FileWriter::Update(FOutPath, FIo);
-  if (!FOutHandle) throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath));
+  if (!FOutHandle) throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath), FOutPath, files::LastErrorText());
   // The header copy goes; a run that stops again writes it anew.
   if (!FOutHandle->CutAt(partial.dataBytes)) {
     FOutcome = ocFailed;
@@ -245,7 +247,9 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
-  if (!in) throw EFOpenError(WithPath(msg::kCannotOpen, found->place));
+  if (!in)
+    throw EFOpenError(WithPath(msg::kCannotOpen, found->place), found->place,
+                      files::LastErrorText());
   if (ReadsTheTarget(*in)) return false;
   in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;

@@ -51,7 +51,8 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
          {.pieces = FPlan->Count(), .path = sourcePath});
 
   FInHandle = FilePieceReader::Open(sourcePath, FIo);
-  if (!FInHandle) throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath));
+  if (!FInHandle)
+    throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath), sourcePath, files::LastErrorText());
   FStop = false;
   while (!FStop) {
     if (!std::exchange(FDiskAtHand, false) && AskForDisk() != mrYes) {
@@ -93,7 +94,9 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   FPort.ProcessMessages();
   LookAtSource();
   std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
-  if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
+  if (!out)
+    throw EFCreateError(WithPath(msg::kCannotCreate, piece.place), piece.place,
+                        files::LastErrorText());
   if (FChoices.verify) out = Recorded(std::move(out));
   CopyResult result = CopyToPiece(*out, piece.piece.span);
   // The data must be on this disk before the next one is asked for.
@@ -144,7 +147,10 @@ bool SplitRun::Verified(const TargetPiece& piece) {
   std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
   if (!back) back = std::make_unique<FailedPieceReader>("the piece cannot be opened");
   const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
-  if (compared.result == TCompareResult::Same) return true;
+  if (compared.result == TCompareResult::Same) {
+    FPort.PieceVerified(FDiskCount + 1, piece.place);
+    return true;
+  }
   ReportMismatch(piece, compared);
   if (Ask(FPort, prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
           {.disk = FDiskCount + 1, .path = piece.place}) == mrYes) {

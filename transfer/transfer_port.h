@@ -101,6 +101,8 @@ class TransferPort {
   // Called after each read and write of a piece (one or more blocks, as the
   // front end chose); front ends may show progress.
   virtual void PieceProgress(std::int32_t /*pieceDone*/, std::int32_t /*pieceSize*/) {}
+  // A split's disk `disk` read back as written (the window says nothing).
+  virtual void PieceVerified(std::int64_t /*disk*/, const std::string& /*place*/) {}
 };
 
 // A question, answered Yes or No.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/cli/check_parity.h"
+#include "app/cli/language.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
@@ -22,7 +23,7 @@ using files::DisplayText;
 constexpr std::int32_t kReadBytes = 64 * 1024;
 
 struct PieceState {
-  const char* word = "present";
+  const char* word = N_("present");
   std::int64_t length = 0;
   std::string failure;  // why it cannot be read further
 };
@@ -54,8 +55,8 @@ PieceState Inspect(SourceList& sources, const FoundPiece& found, const PlannedPi
   PieceState state;
   const auto reader = sources.Open(found, planned.span);
   if (!reader) {
-    state.word = "unreadable";
-    state.failure = "it cannot be opened";
+    state.word = N_("unreadable");
+    state.failure = Tr("it cannot be opened");
     return state;
   }
   std::vector<std::uint8_t> buffer(kReadBytes);
@@ -66,47 +67,66 @@ PieceState Inspect(SourceList& sources, const FoundPiece& found, const PlannedPi
   } while (read == kReadBytes);
   state.failure = reader->Failure();
   const std::int64_t expected = planned.span.Length();
-  state.word = !state.failure.empty()    ? "unreadable"
-               : state.length < expected ? "short"
-               : state.length > expected ? "long"
-                                         : "present";
+  state.word = !state.failure.empty()    ? N_("unreadable")
+               : state.length < expected ? N_("short")
+               : state.length > expected ? N_("long")
+                                         : N_("present");
   return state;
 }
 
-void PrintPiece(const PlannedPiece& planned, const FoundPiece& found, const PieceState& state,
-                std::ostream& out) {
-  out << "  " << DisplayText(planned.name) << "  " << state.word << "  "
+// A piece read whole is judged by the PAR2 data too, when it counts.
+const char* WordOf(const PieceState& state, std::optional<par2::PieceState> parity) {
+  if (std::string_view(state.word) != "present" || !parity) return state.word;
+  return *parity == par2::PieceState::Verified ? N_("verified") : N_("damaged");
+}
+
+// Whether the piece is there as planned.
+bool PrintPiece(const PlannedPiece& planned, const FoundPiece& found, const PieceState& state,
+                const ParityCheck& parity, std::ostream& out) {
+  const char* word = WordOf(state, parity.StateOf(planned.name));
+  out << "  " << DisplayText(planned.name) << "  " << Tr(word) << "  "
       << DisplayText(found.holder->Labels().front());
   const std::int64_t expected = planned.span.Length();
   if (!state.failure.empty()) {
-    out << "  (cannot be read after " << state.length << " bytes: " << DisplayText(state.failure)
+    out << "  ("
+        << Fill(Tr("cannot be read after {1} bytes: {2}"),
+                {std::to_string(state.length), DisplayText(state.failure)})
         << ")";
   } else if (state.length != expected) {
-    out << "  (" << state.length << " of " << expected << " bytes)";
+    out << "  ("
+        << Fill(Tr("{1} of {2} bytes"), {std::to_string(state.length), std::to_string(expected)})
+        << ")";
   }
   out << "\n";
+  const std::string_view shown(word);
+  return shown == "present" || shown == "verified";
 }
 
 // One line for a run of missing pieces, however long: its first and last
 // piece and the part of the file their data would fill.
 void PrintMissing(const PiecePlan& plan, const PieceRun& run, const SourceList& sources,
                   std::ostream& out) {
-  out << "  " << DisplayText(plan.Piece(run.first).name);
-  if (run.last != run.first) out << " to " << DisplayText(plan.Piece(run.last).name);
-  out << "  missing  offset " << run.fileOffset << " length " << run.dataBytes << "  (searched";
-  for (const std::string& label : sources.Labels()) out << " " << DisplayText(label);
-  out << ")\n";
+  std::string names = DisplayText(plan.Piece(run.first).name);
+  if (run.last != run.first) {
+    names = Fill(Tr("{1} to {2}"), {names, DisplayText(plan.Piece(run.last).name)});
+  }
+  std::string searched;
+  for (const std::string& label : sources.Labels()) searched += " " + DisplayText(label);
+  out << "  "
+      << Fill(Tr("{1}  missing  offset {2} length {3}  (searched{4})"),
+              {names, std::to_string(run.fileOffset), std::to_string(run.dataBytes), searched})
+      << "\n";
 }
 
 std::string HeaderProblemText(const HeaderReading& reading) {
   switch (reading.problem) {
     case HeaderProblem::ReadFailed:
-      return "no readable header (" + DisplayText(reading.failure) + ")";
+      return Fill(Tr("no readable header ({1})"), {DisplayText(reading.failure)});
     case HeaderProblem::Short:
-      return "no readable header (" + std::to_string(reading.bytesRead) + " of " +
-             std::to_string(BlockSize) + " bytes)";
+      return Fill(Tr("no readable header ({1} of {2} bytes)"),
+                  {std::to_string(reading.bytesRead), std::to_string(BlockSize)});
     default:
-      return "no readable header (its sizes make no set)";
+      return Tr("no readable header (its sizes make no set)");
   }
 }
 
@@ -115,7 +135,8 @@ std::optional<TPieceHeader> HeaderOf(SourceList& sources, const FoundPiece& firs
                                      std::ostream& out) {
   const auto reader = sources.Open(first, PieceSpan{.headerBytes = BlockSize});
   if (!reader) {
-    out << DisplayText(first.place) << ": no readable header (it cannot be opened)\n";
+    out << DisplayText(first.place) << ": " << Tr("no readable header (it cannot be opened)")
+        << "\n";
     return std::nullopt;
   }
   const HeaderReading reading = ReadPieceHeader(*reader);
@@ -127,22 +148,22 @@ std::optional<TPieceHeader> HeaderOf(SourceList& sources, const FoundPiece& firs
 }
 
 // Lines follow the pieces that are there and the runs of those that are not,
-// never the number of pieces the header promises.
-bool CheckPieces(const PiecePlan& plan, const PieceCensus& census, SourceList& sources,
-                 std::ostream& out) {
-  bool complete = true;
+// never the number of pieces the header promises. Returns how many pieces
+// are lost: missing, or not as planned.
+std::int64_t CheckPieces(const PiecePlan& plan, const PieceCensus& census, SourceList& sources,
+                         const ParityCheck& parity, std::ostream& out) {
+  std::int64_t lost = 0;
   for (const SetStretch& stretch : census.Survey(plan)) {
     if (!stretch.found) {
       PrintMissing(plan, stretch.pieces, sources, out);
-      complete = false;
+      lost += stretch.pieces.last - stretch.pieces.first + 1;
       continue;
     }
     const PlannedPiece planned = plan.Piece(stretch.pieces.first);
     const PieceState state = Inspect(sources, *stretch.found, planned);
-    PrintPiece(planned, *stretch.found, state, out);
-    complete = complete && std::string_view(state.word) == "present";
+    if (!PrintPiece(planned, *stretch.found, state, parity, out)) ++lost;
   }
-  return complete;
+  return lost;
 }
 
 bool CheckSet(const FoundPiece& first, SourceList& sources, const PieceCensus& census,
@@ -151,22 +172,25 @@ bool CheckSet(const FoundPiece& first, SourceList& sources, const PieceCensus& c
   if (!header) return false;
   const auto name = RestoredName(header->FileName, codePage);
   if (!name) {
-    out << DisplayText(first.place) << ": the header names no file that can be restored\n";
+    out << DisplayText(first.place) << ": " << Tr("the header names no file that can be restored")
+        << "\n";
     return false;
   }
   // As the restore looks for them: named after the first piece.
   const PiecePlan plan(*header, first.name);
   const bool rebuilt = !sources.FindPiece(first.name);
-  out << DisplayText(*name) << "  (header "
-      << (rebuilt ? "rebuilt from PAR2 data" : "in " + DisplayText(first.place)) << ")\n"
-      << "  size " << header->FileSize << ", time " << TimeText(header->FileDate) << ", piece size "
-      << header->PieceSize << ", " << plan.Count() << " pieces\n";
+  out << DisplayText(*name) << "  ("
+      << (rebuilt ? Tr("header rebuilt from PAR2 data")
+                  : Fill(Tr("header in {1}"), {DisplayText(first.place)}))
+      << ")\n"
+      << "  " << SizesLine(*header, plan.Count()) << "\n";
   if (const std::string why = NotASetOnTheseDisks(plan, sources); !why.empty()) {
     out << "  " << why << "\n";
     return false;
   }
-  const bool whole = CheckPieces(plan, census, sources, out);
-  return CheckParity(sources, plan, out) && whole;
+  const ParityCheck parity = CheckParity(sources, plan, out);
+  const std::int64_t lost = CheckPieces(plan, census, sources, parity, out);
+  return PrintSetVerdict(parity, lost, out);
 }
 
 }  // namespace
@@ -183,7 +207,7 @@ bool CheckSets(SourceList& sources, const std::string& codePage, std::ostream& o
     if (!known) firstPieces.push_back(std::move(piece));
   }
   if (firstPieces.empty()) {
-    out << "no piece set found\n";
+    out << Tr("no piece set found") << "\n";
     return false;
   }
   const PieceCensus census(listed);

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/cli/folders.h"
+#include "app/cli/language.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
@@ -15,14 +17,14 @@ namespace {
 using files::DisplayText;
 using files::TCompareResult;
 
-std::string RefusalText(SplitRefusal refusal) {
+std::string RefusalText(SplitRefusal refusal, const std::string& file) {
   switch (refusal) {
     case SplitRefusal::SourceMissing:
-      return "no such file";
+      return NotAFile(file).value_or(Tr("no such file"));
     case SplitRefusal::SourceTooLarge:
-      return "2 GiB or more, which no piece set holds";
+      return Tr("2 GiB or more, which no piece set holds");
     default:
-      return "a name that a piece header cannot record";
+      return Tr("a name that a piece header cannot record");
   }
 }
 
@@ -48,16 +50,16 @@ std::string Verdict(const PieceComparison& compared, const PieceSpan& span) {
   const std::string expected = std::to_string(span.Length());
   switch (compared.result) {
     case TCompareResult::Same:
-      return "matches";
+      return Tr("matches");
     case TCompareResult::Differs:
-      return "differs at byte " + std::to_string(compared.offset);
+      return Fill(Tr("differs at byte {1}"), {std::to_string(compared.offset)});
     case TCompareResult::Short:
-      return "short (" + std::to_string(compared.offset) + " of " + expected + " bytes)";
+      return Fill(Tr("short ({1} of {2} bytes)"), {std::to_string(compared.offset), expected});
     case TCompareResult::Long:
-      return "long (more than " + expected + " bytes)";
+      return Fill(Tr("long (more than {1} bytes)"), {expected});
     default:
-      return "unreadable after byte " + std::to_string(compared.offset) + " (" +
-             DisplayText(compared.failure) + ")";
+      return Fill(Tr("unreadable after byte {1} ({2})"),
+                  {std::to_string(compared.offset), DisplayText(compared.failure)});
   }
 }
 
@@ -69,12 +71,12 @@ std::optional<bool> CheckPiece(SourceList& sources, const PlannedPiece& planned,
   out << "  " << DisplayText(planned.name) << "  ";
   const auto found = sources.FindPiece(planned.name);
   if (!found) {
-    out << "missing\n";
+    out << Tr("missing") << "\n";
     return false;
   }
   const auto reader = sources.Open(*found, planned.span);
   if (!reader) {
-    out << "unreadable (it cannot be opened)  " << DisplayText(found->place) << "\n";
+    out << Tr("unreadable (it cannot be opened)") << "  " << DisplayText(found->place) << "\n";
     return false;
   }
   const PieceComparison compared = ComparePiece(*reader, planned.span, header, file);
@@ -94,7 +96,7 @@ bool CheckAgainst(SourceList& sources, const std::string& file, std::optional<in
   const std::int32_t pieceSize = PieceSizeFor(sources, bareName, sizeIndex);
   const SplitHeader made = HeaderForSplit(file, pieceSize, codePage);
   if (made.refusal != SplitRefusal::None) {
-    err << "vellisk: " << DisplayText(file) << ": " << RefusalText(made.refusal) << "\n";
+    err << "vellisk: " << DisplayText(file) << ": " << RefusalText(made.refusal, file) << "\n";
     return false;
   }
   const auto reader = FilePieceReader::Open(file);
@@ -104,14 +106,15 @@ bool CheckAgainst(SourceList& sources, const std::string& file, std::optional<in
   }
   const TPieceHeader& header = made.header;
   const PiecePlan plan(header, bareName);
-  out << DisplayText(file) << " against its pieces\n"
-      << "  size " << header.FileSize << ", time " << TimeText(header.FileDate) << ", piece size "
-      << header.PieceSize << ", " << plan.Count() << " pieces\n";
+  out << Fill(Tr("{1} against its pieces"), {DisplayText(file)}) << "\n"
+      << "  " << SizesLine(header, plan.Count()) << "\n";
   bool whole = true;
   for (std::int32_t k = 0; k < plan.Count(); ++k) {
     const auto matches = CheckPiece(sources, plan.Piece(k), header, *reader, out);
     if (!matches) {
-      err << "vellisk: cannot read " << DisplayText(file) << ": " << reader->Failure() << "\n";
+      err << "vellisk: "
+          << Fill(Tr("cannot read {1}: {2}"), {DisplayText(file), DisplayText(reader->Failure())})
+          << "\n";
       return false;
     }
     whole = *matches && whole;

@@ -1,46 +1,41 @@
 #include "app/cli/check_parity.h"
 
+#include <algorithm>
 #include <ostream>
 
+#include "app/cli/language.h"
+#include "platform/files/display_text.h"
 #include "transfer/parity/parity_target.h"
-#include "transfer/parity/parity_verify.h"
-#include "transfer/parity/rebuild_text.h"
 
 namespace vellisk::cli {
 namespace {
 
-const char* Word(par2::PieceState state) {
-  switch (state) {
-    case par2::PieceState::Verified:
-      return "verified";
-    case par2::PieceState::Damaged:
-      return "damaged";
-    default:
-      return "missing";
-  }
+using files::DisplayText;
+
+std::string NamesOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + DisplayText(name);
+  return text;
 }
 
-void PrintVerdict(const SetVerdict& verdict, std::ostream& out) {
-  for (const PieceVerdict& piece : verdict.pieces) {
-    out << "  " << piece.name << "  " << Word(piece.state);
-    if (!piece.place.empty()) out << "  " << piece.place;
-    out << "\n";
-  }
-  if (verdict.AllVerified()) {
-    out << "  every piece verified\n";
-  } else if (verdict.repair == par2::RebuildKind::Rebuilt) {
-    out << "  can be repaired: " << Joined(verdict.lost)
-        << (verdict.lost.size() == 1 ? " can" : " can all")
-        << " be rebuilt from the recovery data\n";
-  } else if (verdict.repair == par2::RebuildKind::TooManyLost) {
-    const std::string rebuilds = RebuildsHowMany(verdict.recoverable);
-    out << "  cannot be repaired: " << verdict.lost.size()
-        << " pieces lost, the recovery data rebuilds "
-        << (verdict.recoverable == 1 ? "one" : rebuilds) << "\n";
-  } else if (verdict.repair == par2::RebuildKind::NoRecoveryData) {
-    out << "  cannot be repaired: no recovery data\n";
-  } else {
-    out << "  cannot be repaired: the recovery data does not rebuild it\n";
+std::string RepairVerdict(const SetVerdict& verdict) {
+  const std::string lost = NamesOf(verdict.lost);
+  const std::string count = std::to_string(verdict.lost.size());
+  switch (verdict.repair) {
+    case par2::RebuildKind::Rebuilt:
+      return Fill(Tr("the set can be restored: the recovery data rebuilds {1}"), {lost});
+    case par2::RebuildKind::TooManyLost:
+      return Fill(TrN("the set cannot be restored: {1} pieces lost, the recovery data rebuilds "
+                      "{2}",
+                      "the set cannot be restored: {1} pieces lost, the recovery data rebuilds "
+                      "up to {2}",
+                      static_cast<std::int64_t>(verdict.recoverable)),
+                  {count, std::to_string(verdict.recoverable)});
+    case par2::RebuildKind::NoRecoveryData:
+      return Fill(Tr("the set cannot be restored: {1} lost, and there is no recovery data"),
+                  {lost});
+    default:
+      return Fill(Tr("the set cannot be restored: the recovery data does not rebuild {1}"), {lost});
   }
 }
 
@@ -50,31 +45,61 @@ bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::ostrea
   for (std::int32_t k = 0; k < plan.Count(); ++k) {
     const std::string name = plan.Piece(k).name;
     if (!FindEntry(*data.set, name)) {
-      out << "  " << name << "  not in the PAR2 data\n";
+      out << "  " << Fill(Tr("{1}  not in the PAR2 data"), {DisplayText(name)}) << "\n";
       agrees = false;
     }
   }
-  if (!agrees) out << "  the PAR2 data describes another set\n";
+  if (!agrees) out << "  " << Tr("the PAR2 data describes another set") << "\n";
   return agrees;
 }
 
 }  // namespace
 
-bool CheckParity(PieceSource& sources, const PiecePlan& plan, std::ostream& out) {
+std::optional<par2::PieceState> ParityCheck::StateOf(const std::string& name) const {
+  if (!verdict) return std::nullopt;
+  const auto found = std::find_if(verdict->pieces.begin(), verdict->pieces.end(),
+                                  [&](const PieceVerdict& piece) { return piece.name == name; });
+  if (found == verdict->pieces.end()) return std::nullopt;
+  return found->state;
+}
+
+ParityCheck CheckParity(PieceSource& sources, const PiecePlan& plan, std::ostream& out) {
+  ParityCheck check;
   const ParityData data = LoadParity(sources, StemOf(plan.Piece(0).name));
-  if (!data.Found()) return true;
-  out << "  PAR2 data:";
-  for (const std::string& place : data.places) out << " " << place;
-  out << "\n";
+  check.found = data.Found();
+  if (!check.found) return check;
+  std::string places;
+  for (const std::string& place : data.places) places += " " + DisplayText(place);
+  out << "  " << Fill(Tr("PAR2 data:{1}"), {places}) << "\n";
   if (!data.set) {
-    out << "  not used: " << data.problem << "\n";
+    out << "  " << Fill(Tr("not used: {1}"), {DisplayText(data.problem)}) << "\n";
+    return check;
+  }
+  if (!data.problem.empty()) out << "  (" << DisplayText(data.problem) << ")\n";
+  if (DescribesThePlan(data, plan, out)) check.verdict = VerifySet(sources, data);
+  return check;
+}
+
+bool PrintSetVerdict(const ParityCheck& parity, std::int64_t lost, std::ostream& out) {
+  out << "  ";
+  if (parity.found && !parity.verdict) {
+    out << Tr("the set cannot be checked: its PAR2 data cannot be used") << "\n";
     return false;
   }
-  if (!data.problem.empty()) out << "  (" << data.problem << ")\n";
-  const bool agrees = DescribesThePlan(data, plan, out);
-  const SetVerdict verdict = VerifySet(sources, data);
-  PrintVerdict(verdict, out);
-  return agrees && verdict.AllVerified();
+  const bool whole = lost == 0 && (!parity.verdict || parity.verdict->AllVerified());
+  if (whole) {
+    out << (parity.verdict ? Tr("the set is whole: every piece matches the PAR2 data")
+                           : Tr("the set is whole"))
+        << "\n";
+  } else if (parity.verdict) {
+    out << RepairVerdict(*parity.verdict) << "\n";
+  } else {
+    out << Fill(TrN("the set is not whole: {1} piece is missing or damaged",
+                    "the set is not whole: {1} pieces are missing or damaged", lost),
+                {std::to_string(lost)})
+        << "\n";
+  }
+  return whole;
 }
 
 }  // namespace vellisk::cli

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "app/cli/language.h"
 #include "platform/fat/disk_format.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/piece_header.h"
@@ -34,6 +35,21 @@ bool OperandCountFits(const Command& command) {
   return false;
 }
 
+// What the command takes, said when its operands do not fit.
+std::string WrongCount(const Command& command) {
+  switch (command.action) {
+    case Action::Split:
+      return command.imageFolder ? Tr("split --images takes one FILE")
+                                 : Tr("split takes a FILE and a DRIVE");
+    case Action::Restore:
+      return Tr("restore takes one SOURCE or more, then a FOLDER");
+    case Action::Info:
+      return Tr("info takes one PIECE");
+    default:
+      return Tr("check takes one SOURCE or more");
+  }
+}
+
 std::optional<Command> Refuse(std::string& error, std::string reason) {
   error = std::move(reason);
   return std::nullopt;
@@ -60,11 +76,12 @@ std::optional<std::vector<std::int32_t>> DiskList(const std::string& text) {
 
 // Options that belong to one command only.
 std::optional<std::string> MisplacedOption(const Command& command) {
-  if (command.salvage && command.action != Action::Restore) return "--salvage is for restore";
-  if (command.verify && command.action != Action::Split) return "--verify is for split";
-  if (command.restorer && command.action != Action::Split) return "--restorer is for split";
-  if (!command.only.empty() && command.action != Action::Split) return "--only is for split";
-  if (!command.against.empty() && command.action != Action::Check) return "--against is for check";
+  if (command.salvage && command.action != Action::Restore) return Tr("--salvage is for restore");
+  if (command.verify && command.action != Action::Split) return Tr("--verify is for split");
+  if (command.restorer && command.action != Action::Split) return Tr("--restorer is for split");
+  if (!command.only.empty() && command.action != Action::Split) return Tr("--only is for split");
+  if (!command.against.empty() && command.action != Action::Check)
+    return Tr("--against is for check");
   return std::nullopt;
 }
 
@@ -80,35 +97,45 @@ Command Only(Action action) {
 
 }  // namespace
 
+// Lines of at most 79 columns, in every language (a Japanese character
+// takes two).
 const char kUsage[] =
-    "usage: vellisk split FILE DRIVE [--size 1410KB|1024KB|705KB] [--verify] [--only LIST] "
-    "[--parity [N]] [--restorer] [--batch] [--codepage NAME]\n"
-    "       vellisk split FILE --images FOLDER [--disk 1.44M|720K|1.25M|2.88M] [--size SIZE]\n"
-    "                     [--verify] [--only LIST] [--parity [N]] [--restorer]\n"
-    "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage] [--codepage NAME]\n"
-    "       vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]\n"
-    "       vellisk info PIECE [--codepage NAME]\n"
-    "       vellisk --help | --version\n"
-    "DRIVE is the folder where the disk is mounted, a FAT12/FAT16 floppy image\n"
-    "file or a floppy drive's device (/dev/sdX, /dev/fdN); every piece goes to,\n"
-    "or is read from, its top level. --images makes one new image per piece in\n"
-    "FOLDER (photo.000.img, ...). A SOURCE is a DRIVE, or an FDI, DIM or D88\n"
-    "file; with several SOURCEs each piece is taken from whichever holds\n"
-    "it. --batch answers without a terminal: yes to each request for a disk, no\n"
-    "to every other question. --verify reads each piece back from the disk and\n"
-    "compares it with what was written. --only 2,5 writes just those disks of the\n"
-    "set. --salvage writes zeros for what a piece lacks and lists those ranges\n"
-    "(exit status 3). --restorer writes VELLISK.COM on disk 1 after its piece:\n"
-    "it restores the set on MS-DOS 3.3 or later. --parity N writes PAR2 recovery data (NAME.par2,\n"
-    "NAME.vol0+1.par2, ...) on N more disks after the last piece (1 to 100, one\n"
-    "by default), to rebuild any N lost pieces; restore and check use such data\n"
-    "wherever a SOURCE holds it, to check every piece and rebuild those lost.\n"
-    "restore --parity asks for the first recovery disk after the last piece\n"
-    "when the first disk does not hold it, and checks every piece. --against compares every piece "
-    "with what a split of FILE\n"
-    "writes. --codepage names the code page of the file name in the header and\n"
-    "of 8.3 names in images (any iconv name; CP932 by\n"
-    "default, as a Japanese Windows writes it). See vellisk(1).\n";
+    N_("usage: vellisk split FILE DRIVE [--size SIZE] [--verify] [--only LIST]\n"
+       "                     [--parity [N]] [--batch] [--codepage NAME]\n"
+       "       vellisk split FILE --images FOLDER [--disk DISK] [--size SIZE]\n"
+       "                     [--verify] [--only LIST] [--parity [N]]\n"
+       "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage]\n"
+       "                       [--codepage NAME]\n"
+       "       vellisk check SOURCE... [--against FILE [--size SIZE]]\n"
+       "                     [--codepage NAME]\n"
+       "       vellisk info PIECE [--codepage NAME]\n"
+       "       vellisk --help | --version\n"
+       "DRIVE is the folder where the disk is mounted, a FAT12/FAT16 floppy image\n"
+       "file or a floppy drive's device (/dev/sdX, /dev/fdN); every piece goes to,\n"
+       "or is read from, its top level. A SOURCE is a DRIVE, or an FDI, DIM or D88\n"
+       "file; with several SOURCEs each piece is taken from whichever holds it.\n"
+       "A FOLDER that does not exist yet is made.\n"
+       "  --images FOLDER  one new image per piece in FOLDER (photo.000.img, ...)\n"
+       "  --disk DISK      the images' format: 1.44M (the default), 720K, 1.25M or\n"
+       "                   2.88M\n"
+       "  --size SIZE      the piece size: 1410KB, 1024KB or 705KB (by default\n"
+       "                   1410KB, or what the image's format holds)\n"
+       "  --verify         read each piece back and compare it with what was written\n"
+       "  --only LIST      write just those disks of the set, such as 2,5\n"
+       "  --parity [N]     split: PAR2 recovery data on N more disks (1 to 100, one\n"
+       "                   by default) to rebuild any N lost pieces; restore: ask\n"
+       "                   for the first recovery disk, and check every piece\n"
+       "  --batch          no terminal: yes to each request for a disk, no to every\n"
+       "                   other question\n"
+       "  --salvage        write zeros for what a piece lacks and list those ranges\n"
+       "                   (exit status 3)\n"
+       "  --restorer       write VELLISK.COM on disk 1 after its piece: it restores\n"
+       "                   the set on MS-DOS 3.3 or later\n"
+       "  --against FILE   check: compare every piece with what a split of FILE\n"
+       "                   writes\n"
+       "  --codepage NAME  the code page of the file name in the header and of 8.3\n"
+       "                   names in images (any iconv name; CP932 by default)\n"
+       "See vellisk(1).\n");
 
 std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Command command;
@@ -129,11 +156,11 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
       command.restorer = true;
     } else if (arg == "--only") {
       const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
-      if (!disks) return Refuse(error, "--only takes disk numbers from 1, such as 3 or 2,5");
+      if (!disks) return Refuse(error, Tr("--only takes disk numbers from 1, such as 3 or 2,5"));
       command.only = *disks;
     } else if (arg == "--against") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        return Refuse(error, "--against takes the file the pieces were split from");
+        return Refuse(error, Tr("--against takes the file the pieces were split from"));
       }
       command.against = args[++i];
     } else if (arg == "--parity") {
@@ -143,65 +170,66 @@ std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, st
         const std::string& count = args[++i];
         if (count.size() > 3 || std::stoul(count) < 1 ||
             std::stoul(count) > par2::kMostRecoverySlices) {
-          return Refuse(error, "--parity takes a number of recovery disks from 1 to " +
-                                   std::to_string(par2::kMostRecoverySlices));
+          return Refuse(error, Fill(Tr("--parity takes a number of recovery disks from 1 to {1}"),
+                                    {std::to_string(par2::kMostRecoverySlices)}));
         }
         countGiven = true;
         command.recoveryCount = static_cast<std::uint32_t>(std::stoul(count));
       }
     } else if (arg == "--size") {
       const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
-      if (!index) return Refuse(error, "--size takes 1410KB, 1024KB or 705KB");
+      if (!index) return Refuse(error, Tr("--size takes 1410KB, 1024KB or 705KB"));
       command.sizeIndex = *index;
       command.sizeChosen = true;
     } else if (arg == "--images") {
       if (i + 1 >= args.size() || args[i + 1].empty())
-        return Refuse(error, "--images takes a folder");
+        return Refuse(error, Tr("--images takes a folder"));
       command.imageFolder = args[++i];
     } else if (arg == "--disk") {
       if (i + 1 >= args.size() || !fat::DiskKindNamed(args[i + 1])) {
-        return Refuse(error, "--disk takes 1.44M, 720K, 1.25M or 2.88M");
+        return Refuse(error, Tr("--disk takes 1.44M, 720K, 1.25M or 2.88M"));
       }
       command.disk = args[++i];
       diskGiven = true;
     } else if (arg == "--codepage") {
-      if (i + 1 >= args.size()) return Refuse(error, "--codepage takes the name of a code page");
+      if (i + 1 >= args.size())
+        return Refuse(error, Tr("--codepage takes the name of a code page"));
       command.codePage = args[++i];
       if (!files::HeaderCodePageUsable(command.codePage)) {
-        return Refuse(error, "unknown code page " + command.codePage);
+        return Refuse(error, Fill(Tr("unknown code page {1}"), {command.codePage}));
       }
     } else if (arg.starts_with("--")) {
-      return Refuse(error, "unknown option " + arg);
+      return Refuse(error, Fill(Tr("unknown option {1}"), {arg}));
     } else if (!named) {
       const auto action = kActions.find(arg);
-      if (action == kActions.end()) return Refuse(error, "unknown command " + arg);
+      if (action == kActions.end()) return Refuse(error, Fill(Tr("unknown command {1}"), {arg}));
       command.action = action->second;
       named = true;
     } else {
       command.operands.push_back(arg);
     }
   }
-  if (!named) return Refuse(error, "no command given");
-  if (!OperandCountFits(command)) return Refuse(error, "wrong number of arguments");
+  if (!named) return Refuse(error, Tr("no command given"));
+  if (!OperandCountFits(command)) return Refuse(error, WrongCount(command));
   for (const std::string& operand : command.operands) {
-    if (operand.empty()) return Refuse(error, "empty argument");
+    if (operand.empty()) return Refuse(error, Tr("an argument is empty"));
   }
   if (const auto misplaced = MisplacedOption(command)) return Refuse(error, *misplaced);
   if (command.imageFolder && command.action != Action::Split) {
-    return Refuse(error, "--images is for split");
+    return Refuse(error, Tr("--images is for split"));
   }
   if (diskGiven && !command.imageFolder) {
-    return Refuse(error, "--disk is for split --images");
+    return Refuse(error, Tr("--disk is for split --images"));
   }
   if (command.parity && command.action != Action::Split && command.action != Action::Restore) {
-    return Refuse(error, "--parity is for split and restore");
+    return Refuse(error, Tr("--parity is for split and restore"));
   }
   if (countGiven && command.action != Action::Split) {
-    return Refuse(error, "--parity N is for split; restore --parity takes no number");
+    return Refuse(error, Tr("--parity N is for split; restore --parity takes no number"));
   }
   // Recovery data is made from every piece as it is written.
   if (command.parity && !command.only.empty()) {
-    return Refuse(error, "--parity needs every piece: it cannot go with --only");
+    return Refuse(error, Tr("--parity needs every piece: it cannot go with --only"));
   }
   return command;
 }

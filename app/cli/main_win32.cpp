@@ -7,12 +7,14 @@
 #include <ostream>
 
 #include "app/cli/console_win32.h"
+#include "app/cli/language.h"
 #include "app/cli/run.h"
 
 int main() {
   // No "insert a disk" box from the system: an empty drive is this
   // program's to report.
   SetErrorMode(SEM_FAILCRITICALERRORS);
+  vellisk::cli::ChooseLanguage();
   vellisk::cli::ConsoleInput inBuffer;
   vellisk::cli::ConsoleOutput outBuffer(STD_OUTPUT_HANDLE);
   vellisk::cli::ConsoleOutput errBuffer(STD_ERROR_HANDLE);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/cli/language.h"
 #include "app/cli/piece_info.h"
 #include "platform/files/display_text.h"
 #include "platform/files/files.h"
@@ -30,12 +31,13 @@ std::optional<bool> PrintMediumInfo(const std::string& path, const std::string& 
   }
   const std::vector<FoundPiece> first = FirstPieces(*opening.source);
   if (first.empty()) {
-    err << "vellisk: " << files::DisplayText(path) << " holds no first piece (*.000)\n";
+    err << "vellisk: " << Fill(Tr("{1} holds no first piece (*.000)"), {files::DisplayText(path)})
+        << "\n";
     return false;
   }
   bool whole = true;
   for (const FoundPiece& piece : first) {
-    out << "piece:      " << files::DisplayText(piece.place) << "\n";
+    out << Fill(Tr("piece:      {1}"), {files::DisplayText(piece.place)}) << "\n";
     const auto reader = opening.source->Open(piece, {});
     whole = (reader && PrintHeaderInfo(*reader, piece.place, codePage, out, err)) && whole;
   }

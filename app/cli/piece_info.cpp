@@ -3,19 +3,29 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/cli/folders.h"
+#include "app/cli/language.h"
 #include "platform/files/display_text.h"
 #include "platform/files/dos_time.h"
+#include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "transfer/piece_set.h"
 
 namespace vellisk::cli {
 std::string TimeText(std::int32_t packed) {
   const auto t = files::UnpackDosTime(packed);
-  if (!t) return "(none)";
+  if (!t) return Tr("(none)");
   char text[32];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t->Year, t->Month, t->Day,
                 t->Hour, t->Minute, t->Second);
   return text;
+}
+
+std::string SizesLine(const TPieceHeader& header, std::int64_t pieces) {
+  return Fill(TrN("size {1}, time {2}, piece size {3}, {4} piece",
+                  "size {1}, time {2}, piece size {3}, {4} pieces", pieces),
+              {std::to_string(header.FileSize), TimeText(header.FileDate),
+               std::to_string(header.PieceSize), std::to_string(pieces)});
 }
 
 namespace {
@@ -26,20 +36,28 @@ namespace {
 // an empty name.
 std::string NotAPieceBecause(const TPieceHeader& header) {
   if (header.Mark != kHeaderMark) {
-    return "its mark is " + std::to_string(header.Mark) + ", not " + std::to_string(kHeaderMark);
+    return Fill(Tr("its mark is {1}, not {2}"),
+                {std::to_string(header.Mark), std::to_string(kHeaderMark)});
   }
-  if (header.FileName.empty()) return "its name is empty";
-  if (header.FileSize < 0) return "its size " + std::to_string(header.FileSize) + " is negative";
+  if (header.FileName.empty()) return Tr("its name is empty");
+  if (header.FileSize < 0) {
+    return Fill(Tr("its size {1} is negative"), {std::to_string(header.FileSize)});
+  }
   if (header.PieceSize <= 0) {
-    return "its piece size " + std::to_string(header.PieceSize) + " is not positive";
+    return Fill(Tr("its piece size {1} is not positive"), {std::to_string(header.PieceSize)});
   }
   return {};
+}
+
+std::string PiecesText(const TPieceHeader& header) {
+  if (!header.SizesMakeSense()) return Tr("(invalid sizes)");
+  return std::to_string(PiecePlan(header, {}).Count());
 }
 
 std::string NameText(const std::string& stored, const std::string& codePage) {
   const std::string shown = files::DisplayCodePageText(stored, codePage);
   if (files::NativeFromHeaderName(stored, codePage)) return shown;
-  return shown + " (not valid " + codePage + "; shown as bytes)";
+  return shown + " " + Fill(Tr("(not valid {1}; shown as bytes)"), {codePage});
 }
 
 }  // namespace
@@ -48,7 +66,9 @@ bool PrintPieceInfo(const std::string& piecePath, const std::string& codePage, s
                     std::ostream& err) {
   const auto piece = FilePieceReader::Open(piecePath);
   if (!piece) {
-    err << "vellisk: cannot open " << files::DisplayText(piecePath) << "\n";
+    const std::string why = NotAFile(piecePath).value_or(files::LastErrorText());
+    err << "vellisk: " << Fill(Tr("cannot open {1}: {2}"), {files::DisplayText(piecePath), why})
+        << "\n";
     return false;
   }
   return PrintHeaderInfo(*piece, piecePath, codePage, out, err);
@@ -58,24 +78,29 @@ bool PrintHeaderInfo(PieceReader& piece, const std::string& place, const std::st
                      std::ostream& out, std::ostream& err) {
   const HeaderReading reading = ReadPieceHeader(piece);
   if (reading.problem == HeaderProblem::ReadFailed) {
-    err << "vellisk: " << files::DisplayText(place)
-        << " cannot be read: " << files::DisplayText(reading.failure) << "\n";
+    err << "vellisk: "
+        << Fill(Tr("cannot read {1}: {2}"),
+                {files::DisplayText(place), files::DisplayText(reading.failure)})
+        << "\n";
     return false;
   }
   if (reading.problem == HeaderProblem::Short) {
-    err << "vellisk: " << files::DisplayText(place) << " is shorter than a header\n";
+    err << "vellisk: " << Fill(Tr("{1} is shorter than a header"), {files::DisplayText(place)})
+        << "\n";
     return false;
   }
   const TPieceHeader& header = reading.header;
   if (const std::string why = NotAPieceBecause(header); !why.empty()) {
-    err << "vellisk: " << files::DisplayText(place) << " is not a piece: " << why << "\n";
+    err << "vellisk: "
+        << Fill(Tr("{1} is not a piece: {2}"), {files::DisplayText(place), why}) << "\n";
     return false;
   }
-  out << "name:       " << NameText(header.FileName, codePage) << "\n"
-      << "size:       " << header.FileSize << "\n"
-      << "time:       " << TimeText(header.FileDate) << "\n"
-      << "piece size: " << header.PieceSize << "\n"
-      << "pieces:     " << PiecePlan(header, {}).Count() << "\n";
+  // Each label is padded in its own language, so that the values line up.
+  out << Fill(Tr("name:       {1}"), {NameText(header.FileName, codePage)}) << "\n"
+      << Fill(Tr("size:       {1}"), {std::to_string(header.FileSize)}) << "\n"
+      << Fill(Tr("time:       {1}"), {TimeText(header.FileDate)}) << "\n"
+      << Fill(Tr("piece size: {1}"), {std::to_string(header.PieceSize)}) << "\n"
+      << Fill(Tr("pieces:     {1}"), {PiecesText(header)}) << "\n";
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/cli/language.h"
+
 namespace vellisk::cli {
 namespace {
 
@@ -42,13 +44,24 @@ void ProgressLine::StartDisk(std::int64_t disk) {
 }
 
 void ProgressLine::Moved(std::int64_t done) {
+  FDiskDone = done;
+  if (Due()) Draw(Text());
+}
+
+void ProgressLine::Scanned(std::int64_t done, std::int64_t total) {
+  if (Due())
+    Draw(Fill(Tr("reading SOURCE {1} of {2}"), {std::to_string(done + 1), std::to_string(total)}));
+}
+
+// Whether a line shows now: after the quiet start, and not more often than
+// the redraw allows.
+bool ProgressLine::Due() {
   const double now = FClock();
   if (FLastTick >= 0) FActive += now - FLastTick;
   FLastTick = now;
-  FDiskDone = done;
-  if (FActive < kQuietSeconds || (FShown && now - FLastDraw < kRedrawSeconds)) return;
+  if (FActive < kQuietSeconds || (FShown && now - FLastDraw < kRedrawSeconds)) return false;
   FLastDraw = now;
-  Draw();
+  return true;
 }
 
 void ProgressLine::Clear() {
@@ -65,7 +78,7 @@ void ProgressLine::Resume() {
 }
 
 std::string ProgressLine::Text() const {
-  std::string text = "disk " + std::to_string(FDisk);
+  std::string text = Fill(Tr("disk {1}"), {std::to_string(FDisk)});
   if (FDisks > 0) text += "/" + std::to_string(FDisks);
   const auto done = static_cast<double>(FBytesBefore + FDiskDone);
   const auto total = static_cast<double>(FTotalBytes);
@@ -73,12 +86,14 @@ std::string ProgressLine::Text() const {
                     : Formatted("  %.1f MB", done / kMiB);
   const double rate = FActive > 0 ? done / FActive : 0;
   text += Formatted("  %.1f MB/s", rate / kMiB);
-  if (total > 0 && rate > 0) text += "  " + MinutesAndSeconds((total - done) / rate) + " left";
+  if (total > 0 && rate > 0) {
+    text += "  " + Fill(Tr("{1} left"), {MinutesAndSeconds((total - done) / rate)});
+  }
   return text;
 }
 
-void ProgressLine::Draw() {
-  FOut << "\r\033[K" << Text() << std::flush;
+void ProgressLine::Draw(const std::string& text) {
+  FOut << "\r\033[K" << text << std::flush;
   FShown = true;
 }
 

@@ -22,6 +22,8 @@ class ProgressLine {
   void StartDisk(std::int64_t disk);
   // `done` bytes of the current disk's data are moved.
   void Moved(std::int64_t done);
+  // `done` of `total` SOURCEs are read, before anything is moved.
+  void Scanned(std::int64_t done, std::int64_t total);
   // The user is asked something: the line goes, and the clock stops until
   // Resume.
   void Clear();
@@ -29,7 +31,8 @@ class ProgressLine {
 
  private:
   std::string Text() const;
-  void Draw();
+  void Draw(const std::string& text);
+  bool Due();
 
   std::ostream& FOut;
   Clock FClock;

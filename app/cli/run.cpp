@@ -7,10 +7,13 @@
 #include "app/cli/check_against.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
+#include "app/cli/folders.h"
+#include "app/cli/language.h"
 #include "app/cli/medium_info.h"
 #include "app/cli/piece_info.h"
 #include "app/cli/split_target.h"
 #include "app/cli/terminal_port.h"
+#include "app/cli/wording.h"
 #include "dos/restorer.h"
 #include "platform/exceptions.h"
 #include "platform/files/display_text.h"
@@ -62,12 +65,16 @@ TOutcome Guarded(Terminal& terminal, Procedure procedure) {
     return procedure();
   } catch (const Exception& e) {
     terminal.out << std::flush;
-    terminal.err << "[ｴﾗｰ] " << ForTerminal(e.what()) << std::endl;
+    terminal.err << "[" << CaptionOf(TMsgDlgType::mtError) << "] " << WordFailure(e) << std::endl;
     return ocFailed;
   }
 }
 
 int Split(const Command& command, Terminal& terminal) {
+  if (const auto why = NotAFile(command.operands[0])) {
+    terminal.err << "vellisk: " << files::DisplayText(command.operands[0]) << ": " << *why << "\n";
+    return kFailed;
+  }
   const SplitTarget target = ChooseSplitTarget(command, terminal.err);
   if (target.refusal != 0) return target.refusal;
   CliInputs inputs;
@@ -96,17 +103,23 @@ int Split(const Command& command, Terminal& terminal) {
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
+// Many image SOURCEs take a while: the progress line counts them.
 std::optional<SourceList> OpenSources(const std::vector<std::string>& paths,
-                                      const std::string& codePage, bool atHand, std::ostream& err) {
+                                      const std::string& codePage, bool atHand,
+                                      Terminal& terminal) {
   std::vector<std::unique_ptr<PieceSource>> sources;
+  ProgressLine line(terminal.err);
   for (const std::string& path : paths) {
+    if (terminal.progress) line.Scanned(static_cast<std::int64_t>(sources.size()), paths.size());
     SourceOpening opening = OpenSource(path, codePage);
     if (!opening.source) {
-      err << "vellisk: " << files::DisplayText(opening.failure) << "\n";
+      line.Clear();
+      terminal.err << "vellisk: " << files::DisplayText(opening.failure) << "\n";
       return std::nullopt;
     }
     sources.push_back(std::move(opening.source));
   }
+  line.Clear();
   return SourceList(std::move(sources), atHand);
 }
 
@@ -114,10 +127,14 @@ std::optional<SourceList> OpenSources(const std::vector<std::string>& paths,
 // line per range: a run of missing pieces is one range.
 void PrintMissing(const std::vector<MissingRange>& missing, std::ostream& out) {
   for (const MissingRange& range : missing) {
-    out << "missing: offset " << range.offset << " length " << range.length << " ("
-        << files::DisplayText(range.piece);
-    if (!range.lastPiece.empty()) out << " to " << files::DisplayText(range.lastPiece);
-    out << ")\n";
+    const std::string offset = std::to_string(range.offset);
+    const std::string length = std::to_string(range.length);
+    const std::string piece = files::DisplayText(range.piece);
+    // A list for scripts (`> lost.txt`): the same words in every language.
+    out << Fill(range.lastPiece.empty() ? "missing: offset {1} length {2} ({3})"
+                                        : "missing: offset {1} length {2} ({3} to {4})",
+                {offset, length, piece, files::DisplayText(range.lastPiece)})
+        << "\n";
   }
   out << std::flush;
 }
@@ -126,8 +143,10 @@ int Restore(const Command& command, Terminal& terminal) {
   const std::vector<std::string> paths(command.operands.begin(), command.operands.end() - 1);
   // Several SOURCEs, or a batch run, have every disk at hand: what they list
   // is all there is.
-  auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal.err);
+  auto list = OpenSources(paths, command.codePage, paths.size() > 1 || command.batch, terminal);
   if (!list) return kFailed;
+  const std::string& folder = command.operands.back();
+  if (!ReadyFolder(folder, terminal.err)) return kFailed;
   // Salvaging stands in only for what the PAR2 data could not rebuild.
   const CheckingSource::Note note = [&terminal](const std::string& text) {
     terminal.out << std::flush;
@@ -137,7 +156,7 @@ int Restore(const Command& command, Terminal& terminal) {
   SalvagingSource salvage(checking);
   CliInputs inputs;
   inputs.driveRoot = AsDriveRoot(paths[0]);
-  inputs.targetFolder = command.operands.back();
+  inputs.targetFolder = WithoutTrailingSeparators(folder);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   // Several SOURCEs, or a file of several disks, hold every disk at once.
   const bool oneDrive = list->Labels().size() == 1;
@@ -165,7 +184,7 @@ int Info(const Command& command, Terminal& terminal) {
 }
 
 int Check(const Command& command, Terminal& terminal) {
-  auto list = OpenSources(command.operands, command.codePage, true, terminal.err);
+  auto list = OpenSources(command.operands, command.codePage, true, terminal);
   if (!list) return kFailed;
   if (!command.against.empty()) {
     const auto sizeIndex =
@@ -183,12 +202,13 @@ int Run(const std::vector<std::string>& args, Terminal terminal) {
   std::string error;
   const auto command = ParseCommandLine(args, error);
   if (!command) {
-    terminal.err << "vellisk: " << files::DisplayText(error) << "\n" << kUsage;
+    terminal.err << "vellisk: " << files::DisplayText(error) << "\n"
+                 << Tr("Try 'vellisk --help' for more information.") << "\n";
     return kUsageError;
   }
   switch (command->action) {
     case Action::Help:
-      terminal.out << kUsage;
+      terminal.out << Tr(kUsage);
       return kFinished;
     case Action::Version:
       terminal.out << "vellisk " << VELLISK_VERSION << "\n";

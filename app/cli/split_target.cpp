@@ -5,6 +5,8 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli/folders.h"
+#include "app/cli/language.h"
 #include "platform/fat/disk_format.h"
 #include "platform/files/display_text.h"
 #include "platform/files/files.h"
@@ -22,10 +24,6 @@ constexpr int kUsageError = 2;
 bool IsMedium(const std::string& path) {
   const files::PathKind kind = files::KindOfPath(path);
   return kind == files::PathKind::file || kind == files::PathKind::device;
-}
-
-bool IsFolder(const std::string& path) {
-  return files::KindOfPath(path) == files::PathKind::folder;
 }
 
 int SizeIndexOfBytes(std::uint32_t bytes) {
@@ -73,28 +71,29 @@ std::vector<std::string> ImagesInTheWay(const NewImageTarget& target, const std:
 SplitTarget ToImages(const Command& command, std::ostream& err) {
   SplitTarget chosen;
   const std::string& folder = *command.imageFolder;
-  if (!IsFolder(folder)) {
-    err << "vellisk: " << files::DisplayText(folder) << ": not a folder\n";
+  if (!ReadyFolder(folder, err)) {
     chosen.refusal = kFailed;
     return chosen;
   }
   const fat::DiskGeometry& disk = fat::GeometryOf(*fat::DiskKindNamed(command.disk));
-  auto target = std::make_unique<NewImageTarget>(folder.ends_with('/') ? folder : folder + "/",
-                                                 disk.kind, command.codePage);
+  auto target = std::make_unique<NewImageTarget>(WithoutTrailingSeparators(folder) + "/", disk.kind,
+                                                 command.codePage);
   chosen.sizeIndex = command.sizeChosen ? command.sizeIndex : SizeIndexOfBytes(disk.pieceBytes);
   const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
   if (pieceSize + BlockSize > target->BlankFreeBytes()) {
-    err << "vellisk: a " << kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].text
-        << " piece does not fit a " << disk.name << " disk\n";
+    err << "vellisk: "
+        << Fill(Tr("a {1} piece does not fit a {2} disk"),
+                {kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].text, disk.name})
+        << "\n";
     chosen.refusal = kUsageError;
     return chosen;
   }
   const std::vector<std::string> existing = ImagesInTheWay(*target, command.operands[0], pieceSize);
   for (const std::string& path : existing) {
-    err << "vellisk: " << files::DisplayText(path) << " already exists\n";
+    err << "vellisk: " << Fill(Tr("{1} already exists"), {files::DisplayText(path)}) << "\n";
   }
   if (!existing.empty()) {
-    err << "vellisk: no image was written; an image file is never overwritten\n";
+    err << "vellisk: " << Tr("no image was written; an image file is never overwritten") << "\n";
     chosen.refusal = kFailed;
     return chosen;
   }
@@ -134,9 +133,14 @@ SplitTarget ChooseSplitTarget(const Command& command, std::ostream& err) {
   const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
   const auto plan = PlanNow(command.operands[0], pieceSize);
   if (plan && plan->Count() < static_cast<std::int64_t>(command.recoveryCount)) {
-    err << "vellisk: --parity " << command.recoveryCount << ": the set has only " << plan->Count()
-        << (plan->Count() == 1 ? " piece" : " pieces")
-        << ", and no more recovery disks are of use\n";
+    err << "vellisk: "
+        << Fill(TrN("--parity {1}: the set has only {2} piece, and no more recovery disks are "
+                    "of use",
+                    "--parity {1}: the set has only {2} pieces, and no more recovery disks are "
+                    "of use",
+                    plan->Count()),
+                {std::to_string(command.recoveryCount), std::to_string(plan->Count())})
+        << "\n";
     chosen.refusal = kUsageError;
   }
   return chosen;

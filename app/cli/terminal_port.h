@@ -3,7 +3,6 @@
 // read as y/n (or answered by the batch rule), and a progress line.
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
 #include "app/cli/progress_line.h"
 #include "transfer/transfer_port.h"
@@ -18,6 +17,7 @@ class TerminalPort : public TransferPort {
   TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override {}
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override;
+  void PieceVerified(std::int64_t disk, const std::string& place) override;
 
   // Every disk is already at hand (several SOURCEs): requests for a disk are
   // answered Yes without being shown.
@@ -35,7 +35,6 @@ class TerminalPort : public TransferPort {
   void FollowDisks(const TDialog& dialog);
   TModalResult SayAside(const TDialog& dialog);
   void SayWhatIsMissing(const TDialog& dialog);
-  void SayWhereItStopped(const TDialog& dialog);
 
   std::istream& FIn;
   std::ostream& FOut;
@@ -45,12 +44,5 @@ class TerminalPort : public TransferPort {
   bool FDisksAtHand = false;
   ProgressLine FLine;
 };
-
-// "\r" in the procedures' texts is a line break; any other control character,
-// or byte that is no text, is escaped (files::DisplayText), so that a name
-// inside the text cannot drive the terminal.
-std::string ForTerminal(std::string_view text);
-// The same, with `path` (a name inside the text) escaped as a whole.
-std::string ForTerminal(std::string_view text, const std::string& path);
 
 }  // namespace vellisk::cli

@@ -63,6 +63,8 @@ enum class PathKind { missing, folder, file, device, other };
 PathKind KindOfPath(const std::string& path);
 // Whether anything is at the path, a dangling link included.
 bool AnythingAt(const std::string& path);
+// Makes one folder, whose parent must exist; false when that fails.
+bool MakeFolder(const std::string& path);
 // Removes a file; false when that fails.
 bool FileDelete(const std::string& path);
 // Last-modification time in local time, packed as an MS-DOS date and time, or -1.

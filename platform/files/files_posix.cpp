@@ -144,6 +144,10 @@ PathKind KindOfPath(const std::string& path) {
                                : PathKind::other;
 }
 
+bool MakeFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0;
+}
+
 bool FileDelete(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }

@@ -56,6 +56,10 @@ PathKind KindOfPath(const std::string& path) {
   return win32::KindOfAttributes(GetFileAttributesW(WidePath(path).c_str()));
 }
 
+bool MakeFolder(const std::string& path) {
+  return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+}
+
 bool FileDelete(const std::string& path) {
   return DeleteFileW(WidePath(path).c_str()) != 0;
 }

@@ -47,6 +47,10 @@ PathKind KindOfPath(const std::string& path) {
   return win32::KindOfAttributes(GetFileAttributesA(path.c_str()));
 }
 
+bool MakeFolder(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
 bool FileDelete(const std::string& path) {
   return DeleteFileA(path.c_str()) != 0;
 }

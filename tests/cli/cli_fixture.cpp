@@ -42,6 +42,17 @@ std::string ProgramUnderTest() {
   return other != nullptr && *other != '\0' ? other : VELLISK_EXE;
 }
 
+// The locale as a user sets it: LANG alone. Under Wine only LANGUAGE is set,
+// which the Windows build reads as GNU programs do, beside the Wine bed's
+// LC_ALL: that sets the system's code page the test runs under.
+std::string LanguageVariables(const std::string& locale) {
+  const char* other = std::getenv("VELLISK_CLI");
+  if (other != nullptr && *other != '\0') {
+    return std::string("LANGUAGE=") + (locale.starts_with("ja") ? "ja" : "en") + " ";
+  }
+  return "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=" + locale + " ";
+}
+
 }  // namespace
 
 std::string CliTest::Shown(std::string path) {
@@ -60,6 +71,7 @@ CliTest::CliTest() : FDir(FScratch.Path()) {
 
 std::string CliTest::CommandLine(const std::vector<std::string>& args) const {
   std::string command = "cd " + ShellQuoted(FDir.string()) + " && ";
+  command += LanguageVariables(FLocale);
   if (FTimeLimit > 0) command += "timeout -s KILL " + std::to_string(FTimeLimit) + " ";
   // A sanitizer's quarantine would hold freed memory and count it.
   if (FMeasurePeak) {

@@ -37,6 +37,10 @@ class CliTest : public ::testing::Test {
   // which the output then shows after it, as a terminal would.
   using Answerer = std::function<std::string(const std::string& question)>;
   Result Converse(const std::vector<std::string>& args, const Answerer& answer);
+  // The language runs speak: English (LC_ALL=C.UTF-8) unless a test asks
+  // for another locale, such as "ja_JP.UTF-8" or "en_US.UTF-8".
+  void UseLocale(const std::string& locale) { FLocale = locale; }
+  void SpeakJapanese() { UseLocale("ja_JP.UTF-8"); }
   // From now on a run that outlives `seconds` is killed (its status then is
   // 137), so that a run that would go on for hours fails the test instead.
   void KillRunsAfter(int seconds) { FTimeLimit = seconds; }
@@ -59,6 +63,7 @@ class CliTest : public ::testing::Test {
 
   fs::path FDir;
   int FTimeLimit = 0;
+  std::string FLocale = "C.UTF-8";
   bool FMeasurePeak = false;
   long FLastPeakKiB = -1;
 };

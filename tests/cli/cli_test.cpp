@@ -9,6 +9,7 @@ namespace {
 using namespace vellisk::test;
 
 TEST_F(CliTest, BatchSplitAndRestoreRoundTripWithTheTime) {
+  SpeakJapanese();
   const std::string data = MakeFile("ソ.lzh", 2000000);
 
   const Result split = Run({"split", "ソ.lzh", "disk", "--batch", "--size", "1024KB"});
@@ -79,12 +80,14 @@ TEST_F(CliTest, InfoRefusesWhatIsNoPiece) {
 
 // A Windows whose ANSI code page is not 932 writes its names in that code page.
 TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
+  SpeakJapanese();
   const std::string data = MakeFile("café.txt", 5000);
 
   const Result split = Run({"split", "café.txt", "disk", "--batch", "--codepage", "CP1252"});
   EXPECT_EQ(split.status, 0) << split.out;
   EXPECT_EQ(Slurp(Path("disk/café.000")).substr(0, 9), std::string(1, '\x08') + "caf\xE9.txt");
 
+  UseLocale("C.UTF-8");
   const Result asCp932 = Run({"info", "disk/café.000"});
   EXPECT_EQ(asCp932.status, 0);
   EXPECT_NE(asCp932.out.find("name:       caf\\xE9.txt (not valid CP932; shown as bytes)\n"),
@@ -93,6 +96,7 @@ TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
   const Result asCp1252 = Run({"info", "disk/café.000", "--codepage", "CP1252"});
   EXPECT_NE(asCp1252.out.find("name:       café.txt\n"), std::string::npos) << asCp1252.out;
 
+  SpeakJapanese();
   const Result refused = Run({"restore", "disk", "out", "--batch"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find("[警告] 復元するﾌｧｲﾙ名が正しくない\n"), std::string::npos)
@@ -105,6 +109,7 @@ TEST_F(CliTest, CodePageOptionReadsAndWritesTheHeaderName) {
 
 // ß takes four bytes in GB18030: 120 of them do not fit the header's 255.
 TEST_F(CliTest, NameTooLongForTheHeaderIsRefusedBeforeAnythingIsWritten) {
+  SpeakJapanese();
   std::string name;
   for (int i = 0; i < 120; ++i) name += "ß";
   MakeFile(name, 10);
@@ -158,7 +163,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   EXPECT_TRUE(help.out.starts_with("usage: vellisk split FILE DRIVE")) << help.out;
   for (const char* usage :
        {"vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage]",
-        "vellisk check SOURCE... [--against FILE [--size SIZE]] [--codepage NAME]", "--version"}) {
+        "vellisk check SOURCE... [--against FILE [--size SIZE]]", "--version"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   const Result version = Run({"--version"});
@@ -167,6 +172,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
+  SpeakJapanese();
   const Result missing = Run({"split", "missing.lzh", "disk", "--batch"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "[警告] 指定したﾌｧｲﾙは存在しない\n");
@@ -183,7 +189,10 @@ TEST_F(CliTest, FailuresAndAbandonedRunsExitWithOne) {
   fs::create_directory(Path("disk/x.000"));
   const Result folder = Run({"restore", "disk", "out", "--batch"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "[ｴﾗｰ] ﾌｧｲﾙ " + Shown("disk/x.000") + " は開けません\n");
+  // The path once, then the system's reason.
+  EXPECT_TRUE(folder.err.starts_with("[ｴﾗｰ] ﾌｧｲﾙ " + Shown("disk/x.000") + " は開けません (") &&
+              folder.err.ends_with(")\n"))
+      << folder.err;
 }
 
 TEST_F(CliTest, QuestionsReadYesOrNoFromTheTerminal) {

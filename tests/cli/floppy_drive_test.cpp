@@ -4,7 +4,12 @@
 // in use, write-protected, no floppy, or holds no FAT volume.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
@@ -42,6 +47,7 @@ constexpr char kNotReady[] = "[警告] 出力先エラー\n処理を継続しま
 // Both pieces fit one disk: the drive is asked for twice, opened and
 // closed twice, and read again for the second piece of the restore.
 TEST_F(CliTest, SplitOntoADriveAndRestoreFromIt) {
+  SpeakJapanese();
   const std::string data = MakeFile("photo.jpg", 1000000);
   SaveImage(Path("disk.img"), MakeImage("1440", {}));
   {
@@ -62,7 +68,7 @@ TEST_F(CliTest, SplitOntoADriveAndRestoreFromIt) {
               "[確認] 処理が終了しました\n");
     EXPECT_TRUE(Slurp(Path("out/photo.jpg")) == data);
     const Result info = Run({"info", drive.Path()});
-    EXPECT_NE(info.out.find("size:       1000000\n"), std::string::npos) << info.out << info.err;
+    EXPECT_NE(info.out.find("サイズ:       1000000\n"), std::string::npos) << info.out << info.err;
   }
   const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path("disk.img").string()));
   EXPECT_EQ(fsck.status, 0) << fsck.output;
@@ -95,6 +101,17 @@ TEST(DeviceSource, ReadsTheDiskNowInTheDrive) {
   EXPECT_EQ(ReadAll(*firstReader), "first disk");
 }
 
+// The system's reasons come in the locale's language too: the one for a busy
+// drive, as the C library words it in Japanese; the others are the program's.
+std::string InJapanese(const std::string& reason) {
+  if (reason != "Device or resource busy") return reason;
+  const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+  if (japanese == nullptr) return reason;
+  std::string text = strerror_l(EBUSY, japanese);
+  freelocale(japanese);
+  return text;
+}
+
 struct DriveCase {
   const char* what;
   Image backing;
@@ -105,6 +122,7 @@ struct DriveCase {
 };
 
 TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
+  SpeakJapanese();
   const Image blank = MakeImage("1440", {});
   Image big = blank;
   big.resize(5 * 1024 * 1024);
@@ -132,7 +150,7 @@ TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
       if (!c.asked) {
         EXPECT_NE(split.err.find("を作成できません"), std::string::npos) << split.err;
       }
-      EXPECT_NE(split.err.find(c.because), std::string::npos) << split.err;
+      EXPECT_NE(split.err.find(InJapanese(c.because)), std::string::npos) << split.err;
     }
     EXPECT_TRUE(AsImage(Slurp(Path("disk.img"))) == c.backing);
   }
@@ -140,6 +158,7 @@ TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
 
 // An unattached loop device has a size of zero, as a drive with no disk.
 TEST_F(CliTest, ADriveWithNoDiskIsAskedAboutAsNotReady) {
+  SpeakJapanese();
   if (geteuid() != 0) GTEST_SKIP() << "loop devices need root";
   const ToolRun free = RunTool("losetup -f");
   if (free.status != 0) GTEST_SKIP() << "no free loop device: " << free.output;

@@ -126,7 +126,7 @@ TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
       {{"split", "a.bin", "disk", "--disk", "720K"}, "--disk is for split --images"},
       {{"split", "a.bin", "--images", "images", "--disk", "360K"},
        "--disk takes 1.44M, 720K, 1.25M or 2.88M"},
-      {{"split", "a.bin", "disk", "--images", "images"}, "wrong number of arguments"},
+      {{"split", "a.bin", "disk", "--images", "images"}, "split --images takes one FILE"},
       {{"restore", "disk", "out", "--images", "images"}, "--images is for split"},
       {{"split", "a.bin", "--images"}, "--images takes a folder"},
   };
@@ -136,9 +136,10 @@ TEST_F(FloppyCliTest, ImageOptionsOutsideTheirPlaceAreUsageErrors) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("vellisk: ") + c.said);
   }
-  const Result noFolder = Run({"split", "a.bin", "--images", "nowhere"});
+  Spill(Path("plain"), "x");
+  const Result noFolder = Run({"split", "a.bin", "--images", "plain"});
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_EQ(noFolder.err, "vellisk: nowhere: not a folder\n");
+  EXPECT_EQ(noFolder.err, "vellisk: plain: not a folder\n");
   EXPECT_TRUE(fs::is_empty(Path("images")));
 }
 
@@ -329,6 +330,7 @@ Image LoopingChain() {
 
 // Nothing is written into any of these: the image keeps every byte.
 TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
+  SpeakJapanese();
   constexpr char kNotReady[] = "[警告] 出力先エラー\n処理を継続しますか？ (y/n) n\n";
   const BadImageCase cases[] = {
       {"too small for the piece", [] { return MakeImage("720", {}); },
@@ -379,6 +381,7 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
 // Disks another tool left odd: fsck.fat calls them damaged, and a piece put
 // there would land in a folder's cluster or take a stranger's long name.
 TEST_F(FloppyCliTest, DisksThatWouldFoolTheWriterAreRefused) {
+  SpeakJapanese();
   const struct {
     const char* what;
     Image image;
@@ -462,6 +465,7 @@ TEST_F(FloppyCliTest, RestoresFromFdiDimAndD88Files) {
 }
 
 TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
+  SpeakJapanese();
   MakeFile("set.lzh", 1000000);
   fs::create_directories(Path("images"));
   ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);
@@ -490,7 +494,9 @@ TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
     SCOPED_TRACE(c.what);
     SaveImage(Path("cut.dat"), Image(c.file.begin(), c.file.begin() + c.keep));
 
+    UseLocale("C.UTF-8");
     const Result check = Run({"check", "cut.dat"});
+    SpeakJapanese();
     const Result restore = Run({"restore", "cut.dat", "out", "--batch"});
 
     EXPECT_EQ(check.status, 1);

@@ -93,15 +93,15 @@ TEST_F(HostileTest, ImagesMadeToHurtEndQuicklyWithBoundedOutput) {
       {"512 sets of 100,000 pieces, checked", widest, kCheck, 1, wideSets, 3 * 512},
       {"512 sets of 100,000 pieces, salvaged", widest, kSalvage, 1, wideSets, 2},
       {"512 sets of 500 pieces, checked", missing499, kCheck, 1,
-       "  S00511.001 to S00511.499  missing  offset 1 length 499  (searched x.img)\n", 4 * 512},
+       "  S00511.001 to S00511.499  missing  offset 1 length 499  (searched x.img)\n", 5 * 512},
       {"512 sets of 500 pieces, salvaged", missing499, kSalvage, 3,
        "missing: offset 1 length 499 (S00000.001 to S00000.499)\n", 2},
       // Read once, not 512 times: a cluster is the first entry's only.
       {"512 first pieces cross-linked to one chain of 1.4 MB, checked", longFirst, kCheck, 1,
-       "  S00000.000  long  x.img  (1401024 of 1025 bytes)\n", 4 + 511},
+       "  S00000.000  long  x.img  (1401024 of 1025 bytes)\n", 5 + 511},
       {"512 first pieces cross-linked to one chain of 1.4 MB, checked", longFirst, kCheck, 1,
        "x.img:S00511.000: no readable header (its cluster chain runs into another file's)\n",
-       4 + 511},
+       5 + 511},
   };
   for (const Attack& attack : cases) {
     SCOPED_TRACE(attack.what);
@@ -174,6 +174,7 @@ TEST_F(HostileTest, BrokenAndLoopingChainsGiveTheBytesThatRead) {
 // A set whose pieces 1 to 249 and 251 to 499 are missing: two runs, each one
 // line and one step, with no question for any piece in them.
 TEST_F(HostileTest, ARunOfMissingPiecesIsOneLineOneStepAndNoQuestion) {
+  SpeakJapanese();
   constexpr std::int32_t kPieces = 500;
   constexpr std::int32_t kBytes = 1024;
   std::string data(kPieces * kBytes, '\0');

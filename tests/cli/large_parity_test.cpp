@@ -72,6 +72,7 @@ class LargeParityTest : public CliTest {
 };
 
 TEST_F(LargeParityTest, AnyNLostPiecesOfALargeSetAreRebuiltFromTheImagesAnnounced) {
+  SpeakJapanese();
   ASSERT_EQ(std::system("command -v par2 >/dev/null"), 0)
       << "par2cmdline (Debian package par2) is needed as the judge";
   const LargeCase cases[] = {
@@ -143,6 +144,7 @@ TEST_F(LargeParityTest, AnyNLostPiecesOfALargeSetAreRebuiltFromTheImagesAnnounce
 // Disk N is the folder dN, put in the drive whenever it is asked for; the
 // description's first disk is lost, and its copy is put in instead.
 TEST_F(LargeParityTest, OneDriveTakesTheDescriptionsCopyInPlaceOfItsLostDisk) {
+  SpeakJapanese();
   constexpr int kPieces = 29;
   const std::string data = MakeFile("report.lzh", 20500000);
   fs::create_directories(Path("all"));

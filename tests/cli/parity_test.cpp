@@ -20,6 +20,14 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 class ParityTest : public CliTest {
  protected:
   void SetUp() override {
@@ -77,6 +85,7 @@ class ParityTest : public CliTest {
 };
 
 TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
+  SpeakJapanese();
   MakeFile("report.lzh", kFileSize);
   fs::create_directories(Path("plain"));
   const Result plain = Run({"split", "report.lzh", "plain", "--batch", "--size", "705KB"});
@@ -102,6 +111,7 @@ TEST_F(CliTest, SplitWithParityWritesThePiecesUnchangedAndPar2OnOneMoreDisk) {
 
 // With new images, one more image holds the PAR2 data, as one file.
 TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
+  SpeakJapanese();
   const std::string data = MakeFile("report.lzh", kFileSize);
   fs::create_directories(Path("imgs"));
   const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "--batch"});
@@ -119,6 +129,7 @@ TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
 }
 
 TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
+  SpeakJapanese();
   MakeFile("report.lzh", 5000);
 
   const Result split = Run({"split", "report.lzh", "disk", "--parity"}, "y\nn\n");
@@ -131,6 +142,7 @@ TEST_F(CliTest, DecliningTheParityDiskLeavesThePiecesAndNoFinishedNotice) {
 }
 
 TEST_F(CliTest, TheParityDiskIsCheckedAsAPieceDiskIs) {
+  SpeakJapanese();
   MakeFile("report.lzh", 5000);
   fs::create_directories(Path("disk"));
   Spill(Path("disk/report.par2"), "someone else's");
@@ -165,6 +177,7 @@ struct Loss {
 };
 
 TEST_F(ParityTest, TheRestoreRebuildsAnyOneLostPieceExactly) {
+  SpeakJapanese();
   const std::vector<Loss> cases = {
       {"a middle piece missing", [this] { fs::remove(Path("disk/report.001")); }},
       {"the first piece missing", [this] { fs::remove(Path("disk/report.000")); }},
@@ -190,6 +203,7 @@ TEST_F(ParityTest, TheRestoreRebuildsAnyOneLostPieceExactly) {
 }
 
 TEST_F(ParityTest, WhatCannotBeRebuiltEndsWithAnErrorNamingThePiece) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -229,6 +243,7 @@ TEST_F(ParityTest, WhatCannotBeRebuiltEndsWithAnErrorNamingThePiece) {
 }
 
 TEST_F(ParityTest, SalvageWritesZerosOnlyForWhatIsStillLost) {
+  SpeakJapanese();
   fs::remove(Path("disk/report.001"));
 
   const Result rebuilt = RestoreFrom({"disk"}, true);
@@ -250,6 +265,7 @@ TEST_F(ParityTest, SalvageWritesZerosOnlyForWhatIsStillLost) {
 // whose directory entry points past the end of the disk, so that it cannot be
 // read at all, as after a bad sector in the directory.
 TEST_F(ParityTest, Par2DataOnAnySourceRebuildsAnUnreadablePieceInAnImage) {
+  SpeakJapanese();
   const auto file = [this](const std::string& name) {
     return ImageFile{name, Slurp(Path("disk/" + name))};
   };
@@ -335,7 +351,7 @@ TEST_F(CliTest, Par2DataForOtherFilesLeavesTheSetAsItIs) {
   EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
 }
 
-TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBeRepaired) {
+TEST_F(ParityTest, CheckListsEachPieceOnceAndOneVerdictForTheSet) {
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -345,36 +361,39 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
       {"whole",
        [] {},
        0,
-       {"  report.000  verified", "  report.002  verified", "  every piece verified\n"}},
+       {"  report.000  verified", "  report.002  verified",
+        "  the set is whole: every piece matches the PAR2 data\n"}},
       {"one damaged",
        [this] { FlipByte("disk/report.001", 5); },
        1,
        {"  report.001  damaged", "  report.002  verified",
-        "  can be repaired: report.001 can be rebuilt from the recovery data\n"}},
+        "  the set can be restored: the recovery data rebuilds report.001\n"}},
       {"one missing",
        [this] { fs::remove(Path("disk/report.002")); },
        1,
-       {"  report.002  missing\n", "can be repaired: report.002"}},
+       {"  report.002  missing  offset ",
+        "  the set can be restored: the recovery data rebuilds report.002\n"}},
       {"the first piece missing",
        [this] { fs::remove(Path("disk/report.000")); },
        1,
-       {"report.lzh  (header rebuilt from PAR2 data)", "  report.000  missing\n",
-        "can be repaired: report.000"}},
+       {"report.lzh  (header rebuilt from PAR2 data)", "  report.000  missing  offset ",
+        "  the set can be restored: the recovery data rebuilds report.000\n"}},
       {"two lost",
        [this] {
          fs::remove(Path("disk/report.002"));
          Cut("disk/report.000", 2000);
        },
        1,
-       {"  report.000  damaged", "  report.002  missing\n",
-        "  cannot be repaired: 2 pieces lost, the recovery data rebuilds one\n"}},
+       {"  report.000  short", "  report.002  missing  offset ",
+        "  the set cannot be restored: 2 pieces lost, the recovery data rebuilds 1\n"}},
       {"no recovery file, one damaged",
        [this] {
          fs::remove(Path("disk/report.vol0+1.par2"));
          FlipByte("disk/report.001", 5);
        },
        1,
-       {"  report.001  damaged", "  cannot be repaired: no recovery data\n"}},
+       {"  report.001  damaged",
+        "  the set cannot be restored: report.001 lost, and there is no recovery data\n"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -385,6 +404,10 @@ TEST_F(ParityTest, CheckSaysOfEachPieceVerifiedDamagedOrMissingAndWhetherItCanBe
 
     EXPECT_EQ(check.status, test.status) << check.out;
     for (const std::string& said : test.said) EXPECT_TRUE(Has(check.out, said)) << check.out;
+    for (const char* piece : {"  report.000  ", "  report.001  ", "  report.002  "}) {
+      EXPECT_EQ(Occurrences(check.out, piece), 1u) << piece << " in\n" << check.out;
+    }
+    EXPECT_EQ(Occurrences(check.out, "  the set "), 1u) << check.out;
   }
 }
 
@@ -408,6 +431,7 @@ class ThreeRecoveryDisksTest : public ParityTest {
 };
 
 TEST_F(ThreeRecoveryDisksTest, EachRecoverySliceTakesADiskOfItsOwnAskedForWithTheNextNumber) {
+  SpeakJapanese();
   fs::remove_all(Path("disk"));
   fs::create_directories(Path("disk"));
 
@@ -443,6 +467,7 @@ TEST_F(ThreeRecoveryDisksTest, Par2cmdlineVerifiesTheSetAndRepairsThreeLostPiece
 }
 
 TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -493,6 +518,7 @@ TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
 // A lost recovery disk costs its slice and nothing else; more lost pieces
 // than slices at hand end the run with an error that names them.
 TEST_F(ThreeRecoveryDisksTest, MoreLostThanRecoverySlicesAtHandEndsWithAnErrorNamingEachPiece) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -527,6 +553,7 @@ TEST_F(ThreeRecoveryDisksTest, MoreLostThanRecoverySlicesAtHandEndsWithAnErrorNa
 }
 
 TEST_F(ThreeRecoveryDisksTest, SalvageWritesZerosOnlyWhereMorePiecesAreLostThanCanBeRebuilt) {
+  SpeakJapanese();
   for (int k : {0, 2, 4}) fs::remove(Path(Piece(k)));
   const Result rebuilt = RestoreFrom({"disk"}, true);
   EXPECT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
@@ -561,8 +588,8 @@ TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheS
          fs::remove(Path(Piece(4)));
        },
        {"  report.001  damaged",
-        "  can be repaired: report.000, report.001, report.004 can all be rebuilt from the "
-        "recovery data\n"}},
+        "  the set can be restored: the recovery data rebuilds report.000, report.001, "
+        "report.004\n"}},
       {"two lost, two recovery disks lost",
        [this] {
          fs::remove(Path(Volume(0)));
@@ -570,12 +597,12 @@ TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheS
          fs::remove(Path(Piece(1)));
          fs::remove(Path(Piece(2)));
        },
-       {"  cannot be repaired: 2 pieces lost, the recovery data rebuilds one\n"}},
+       {"  the set cannot be restored: 2 pieces lost, the recovery data rebuilds 1\n"}},
       {"four lost",
        [this] {
          for (int k : {1, 2, 3, 4}) fs::remove(Path(Piece(k)));
        },
-       {"  cannot be repaired: 4 pieces lost, the recovery data rebuilds up to 3 pieces\n"}},
+       {"  the set cannot be restored: 4 pieces lost, the recovery data rebuilds up to 3\n"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -591,6 +618,7 @@ TEST_F(ThreeRecoveryDisksTest, CheckSaysWhetherTheRecoverySlicesAtHandRepairTheS
 
 // With new images, each recovery slice is an image of its own.
 TEST_F(CliTest, ImagesWithParityTwoTakeTwoMoreImagesThatRebuildTwoLostOnes) {
+  SpeakJapanese();
   const std::string data = MakeFile("report.lzh", 3600000);
   fs::create_directories(Path("imgs"));
   const Result split = Run({"split", "report.lzh", "--images", "imgs", "--parity", "2", "--batch"});

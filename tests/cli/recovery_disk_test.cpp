@@ -119,6 +119,7 @@ struct Loss {
 };
 
 TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
+  SpeakJapanese();
   const std::vector<Loss> cases = {
       {"a missing piece left out",
        [this] { fs::remove(Path(Piece(1))); },
@@ -172,6 +173,7 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
 }
 
 TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) {
+  SpeakJapanese();
   const Result restore = RestoreFromTheDrive({"--parity"}, {});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
@@ -187,6 +189,7 @@ TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) 
 }
 
 TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -272,6 +275,7 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
 // With a recovery disk for each of two slices, the second is asked for only
 // when the first cannot rebuild every lost piece.
 TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
+  SpeakJapanese();
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -349,6 +353,7 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
 }
 
 TEST_F(RecoveryDiskTest, ASetWithoutPar2DataIsRestoredAsBeforeAndNoExtraDiskIsAskedFor) {
+  SpeakJapanese();
   MakeSet({});
 
   const Result whole = RestoreFromTheDrive({}, {});
@@ -376,6 +381,7 @@ TEST_F(RecoveryDiskTest, ASetWithoutPar2DataIsRestoredAsBeforeAndNoExtraDiskIsAs
 // Salvaging, nothing is asked: what a piece lacks is zeros until the
 // recovery disk rebuilds it, and zeros stay only for what is still lost.
 TEST_F(RecoveryDiskTest, SalvageWithParityKeepsZerosOnlyForWhatIsStillLost) {
+  SpeakJapanese();
   Cut(Piece(1), 700000);
   const Result rebuilt = RestoreFromTheDrive({"--salvage", "--parity"}, {});
   EXPECT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
@@ -415,7 +421,8 @@ TEST_F(CliTest, AOnePieceSetWhosePieceIsLostIsRebuiltFromItsPar2FilesAlone) {
   const Result check = Run({"check", "disk"});
   EXPECT_EQ(check.status, 1) << check.out;
   EXPECT_TRUE(Has(check.out, "memo.txt  (header rebuilt from PAR2 data)")) << check.out;
-  EXPECT_TRUE(Has(check.out, "can be repaired: memo.000")) << check.out;
+  EXPECT_TRUE(Has(check.out, "the set can be restored: the recovery data rebuilds memo.000"))
+      << check.out;
 
   for (const char* source : {"disk", "imgs/memo.par2.img"}) {
     SCOPED_TRACE(source);

@@ -46,6 +46,7 @@ class RescueTest : public CliTest {
 };
 
 TEST_F(RescueTest, ASetSpreadOverImagesAndFoldersInAnyOrderComesBack) {
+  SpeakJapanese();
   SaveImageOf("disk3.img", {PieceFile(2)});
   SaveFolderOf("disk2", {PieceFile(1)});
   SaveImageOf("disk1.img", {PieceFile(0)});
@@ -72,6 +73,7 @@ TEST_F(RescueTest, ASetSpreadOverImagesAndFoldersInAnyOrderComesBack) {
 }
 
 TEST_F(RescueTest, OneImageIsAskedForDiskByDiskAsADriveIs) {
+  SpeakJapanese();
   SaveImageOf("all.img", {PieceFile(0), PieceFile(1), PieceFile(2)}, "2880");
 
   const Result restore = Run({"restore", "all.img", "out", "--batch"});
@@ -117,6 +119,7 @@ struct Loss {
 };
 
 TEST_F(RescueTest, WhatPiecesLackIsZerosWithSalvageAndEndsTheRestoreWithout) {
+  SpeakJapanese();
   // Piece 1 on an image whose bytes `damage` changes.
   const auto damagedB = [this](std::function<void(Image&, std::size_t entry)> damage) {
     SaveImageOf("a.img", {PieceFile(0)});
@@ -192,6 +195,7 @@ TEST_F(RescueTest, WhatPiecesLackIsZerosWithSalvageAndEndsTheRestoreWithout) {
 }
 
 TEST_F(RescueTest, SalvageOverAWholeSetEndsLikeAPlainRestore) {
+  SpeakJapanese();
   SaveImageOf("a.img", {PieceFile(0), PieceFile(1)});
   SaveFolderOf("b", {PieceFile(2)});
 

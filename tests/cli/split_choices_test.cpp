@@ -29,6 +29,7 @@ FlakyDisk::Options DiskForTheProgram() {
 }
 
 TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
+  SpeakJapanese();
   FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", kSize);
@@ -49,6 +50,7 @@ TEST_F(CliTest, VerifyInBatchAnswersNoToAnotherDiskAndFails) {
 // Pieces inside floppy images are read back past the cache too: the image
 // file is flushed and dropped from the cache before its piece is read.
 TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
+  SpeakJapanese();
   FlakyDisk disk(DiskForTheProgram());
   VELLISK_REQUIRE_FLAKY_DISK(disk);
   MakeFile("data.lzh", 100000);
@@ -96,6 +98,7 @@ TEST_F(CliTest, VerifyReadsPiecesInImagesBackFromTheDisk) {
 // A floppy drive (a loop device stands in) is flushed and dropped from the
 // cache as a whole before each piece is read back from it.
 TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
+  SpeakJapanese();
   const std::string data = MakeFile("photo.jpg", 1000000);
   SaveImage(Path("disk.img"), MakeImage("1440", {}));
   const LoopDevice drive(Path("disk.img"));
@@ -106,13 +109,15 @@ TEST_F(CliTest, VerifyReadsPiecesBackFromADrive) {
 
   EXPECT_EQ(split.status, 0) << split.out << split.err;
   EXPECT_TRUE(Has(split.out, "処理が終了しました")) << split.out;
-  EXPECT_FALSE(Has(split.out, "読み返")) << split.out;
+  EXPECT_FALSE(Has(split.out, "書いた内容と違います")) << split.out;
+  EXPECT_TRUE(Has(split.out, "2枚目のﾃﾞｨｽｸを読み返し、書いた内容と一致しました: ")) << split.out;
   const Result restore = Run({"restore", drive.Path(), "out", "--batch"});
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
   EXPECT_EQ(Slurp(Path("out/photo.jpg")), data);
 }
 
 TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
+  SpeakJapanese();
   const std::string data = MakeFile("data.lzh", kSize);
 
   const Result result = Run({"split", "data.lzh", "disk", "--verify", "--batch"});
@@ -125,6 +130,7 @@ TEST_F(CliTest, VerifyOfAGoodSetFinishes) {
 }
 
 TEST_F(CliTest, OnlyWritesThoseDisksAndRefusesOnesBeyondTheSet) {
+  SpeakJapanese();
   MakeFile("data.lzh", kSize);
   ASSERT_EQ(Run({"split", "data.lzh", "disk", "--batch"}).status, 0);
 

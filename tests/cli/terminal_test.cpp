@@ -63,7 +63,11 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   port.PieceProgress(2097152, 2097152);
   EXPECT_EQ(progress.str(), "\r\033[Kdisk 1/2  2.0/4.0 MB  2.0 MB/s  0:01 left");
 
-  port.MessageDlg({prNoSpace, TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo, "full", {}});
+  port.MessageDlg({prNoSpace,
+                   TMsgDlgType::mtWarning,
+                   TMsgDlgButtons::mbYesNo,
+                   "full",
+                   {.disk = 2, .path = "d/x.001", .freeBytes = 10, .neededBytes = 1457664}});
   port.MessageDlg(DiskRequest(prInsertDisk, 2));
   now += 1;
   port.PieceProgress(1048576, 2097152);
@@ -72,7 +76,11 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   EXPECT_EQ(progress.str(),
             "\r\033[Kdisk 1/2  2.0/4.0 MB  2.0 MB/s  0:01 left\r\033[K"
             "\r\033[Kdisk 2/2  3.0/4.0 MB  1.5 MB/s  0:01 left\r\033[K");
-  EXPECT_EQ(out.str(), "[確認] 2\n[警告] full (y/n) [確認] 処理が終了しました\n");
+  // Worded from the prompt and its data, never from the window's text.
+  EXPECT_EQ(out.str(),
+            "[Confirm] 2 disks are needed.\n"
+            "[Warning] Disk 2: not enough free space for d/x.001 (10 bytes free, 1457664 "
+            "needed).\nTry again? (y/n) [Confirm] Finished.\n");
 
   std::ostringstream quiet;
   std::istringstream none;
@@ -84,7 +92,25 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   EXPECT_EQ(quiet.str(), "");
 }
 
-TEST(TerminalPort, SaysWhyAndWhereBesideTheWindowsText) {
+// Reading many SOURCEs before anything moves shows on the same line, after
+// the same quiet half second.
+TEST(ProgressLine, CountsTheSourcesBeingRead) {
+  double now = 0;
+  std::ostringstream progress;
+  cli::ProgressLine line(progress);
+  line.UseClock([&] { return now; });
+  line.Scanned(0, 200);
+  now += 0.25;
+  line.Scanned(1, 200);
+  EXPECT_EQ(progress.str(), "");
+  now += 0.5;
+  line.Scanned(2, 200);
+  EXPECT_EQ(progress.str(), "\r\033[Kreading SOURCE 3 of 200");
+  line.Clear();
+  EXPECT_EQ(progress.str(), "\r\033[Kreading SOURCE 3 of 200\r\033[K");
+}
+
+TEST(TerminalPort, SaysWhyAndWhere) {
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
@@ -99,16 +125,16 @@ TEST(TerminalPort, SaysWhyAndWhereBesideTheWindowsText) {
                    TMsgDlgType::mtError,
                    TMsgDlgButtons::mbOK,
                    "ﾌｧｲﾙ a.img:x.002 を読み込めません",
-                   {.reason = "its cluster chain is broken"}});
+                   {.path = "a.img:x.002", .reason = "its cluster chain is broken"}});
 
   EXPECT_EQ(err.str(), "vellisk: x.001 is in none of: a.img b\n");
   EXPECT_EQ(out.str(),
-            "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n"
-            "[ｴﾗｰ] ﾌｧｲﾙ a.img:x.002 を読み込めません (its cluster chain is broken)\n");
+            "[Warning] x.001 is not there.\nTry again? (y/n) n\n"
+            "[Error] Cannot read a.img:x.002 (its cluster chain is broken)\n");
 }
 
-// A name inside a text is escaped as a whole, so that even its carriage
-// return is no line break; the window's own "\r" still is one.
+// A name is escaped as a whole, so that even its carriage return is no line
+// break; the text's own line breaks still are.
 TEST(TerminalPort, NamesInsideTextsReachTheTerminalEscaped) {
   std::istringstream in;
   std::ostringstream out;
@@ -120,8 +146,11 @@ TEST(TerminalPort, NamesInsideTextsReachTheTerminalEscaped) {
                    TMsgDlgButtons::mbOK,
                    "ﾌｧｲﾙ a.img:\x1b[7m\r.001 を読み込めません",
                    {.path = "a.img:\x1b[7m\r.001", .reason = "odd\x07"}});
-  port.MessageDlg({prPieceSizeError, TMsgDlgType::mtError, TMsgDlgButtons::mbOK,
-                   "復元サイズにエラーがありました。\r強制終了します。"});
+  port.MessageDlg({prPieceSizeError,
+                   TMsgDlgType::mtError,
+                   TMsgDlgButtons::mbOK,
+                   "復元サイズにエラーがありました。\r強制終了します。",
+                   {.disk = 2}});
   port.MessageDlg({prPieceMissing,
                    TMsgDlgType::mtWarning,
                    TMsgDlgButtons::mbYesNo,
@@ -129,9 +158,9 @@ TEST(TerminalPort, NamesInsideTextsReachTheTerminalEscaped) {
                    {.path = "\x1b]0;x\x07.001", .searched = {"\x9b.img"}}});
 
   EXPECT_EQ(out.str(),
-            "[ｴﾗｰ] ﾌｧｲﾙ a.img:\\x1B[7m\\x0D.001 を読み込めません (odd\\x07)\n"
-            "[ｴﾗｰ] 復元サイズにエラーがありました。\n強制終了します。\n"
-            "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n");
+            "[Error] Cannot read a.img:\\x1B[7m\\x0D.001 (odd\\x07)\n"
+            "[Error] Disk 2: the piece is not the size its header gives.\nStopping.\n"
+            "[Warning] \\x1B]0;x\\x07.001 is not there.\nTry again? (y/n) n\n");
   EXPECT_EQ(err.str(), "vellisk: \\x1B]0;x\\x07.001 is in none of: \\x9B.img\n");
 }
 

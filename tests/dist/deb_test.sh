@@ -40,7 +40,14 @@ drwxr-xr-x root/root ./usr/share/doc/vellisk/
 drwxr-xr-x root/root ./usr/share/lintian/
 drwxr-xr-x root/root ./usr/share/lintian/overrides/
 -rw-r--r-- root/root ./usr/share/lintian/overrides/vellisk
+drwxr-xr-x root/root ./usr/share/locale/
+drwxr-xr-x root/root ./usr/share/locale/ja/
+drwxr-xr-x root/root ./usr/share/locale/ja/LC_MESSAGES/
+-rw-r--r-- root/root ./usr/share/locale/ja/LC_MESSAGES/vellisk.mo
 drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/ja/
+drwxr-xr-x root/root ./usr/share/man/ja/man1/
+-rw-r--r-- root/root ./usr/share/man/ja/man1/vellisk.1.gz
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/vellisk.1.gz
 drwxr-xr-x root/root ./usr/share/vellisk/
@@ -64,6 +71,10 @@ cmp "$root/usr/share/vellisk/VELLISK.COM" "$com" || fail "VELLISK.COM is not the
 # The manual page is compressed as lintian asks: best ratio, no name, no date.
 page=$root/usr/share/man/man1/vellisk.1.gz
 zcat "$page" | cmp - "$src/app/cli/vellisk.1" || fail "the manual page is not the source's"
+zcat "$root/usr/share/man/ja/man1/vellisk.1.gz" | cmp - "$src/app/cli/vellisk.ja.1" ||
+  fail "the Japanese manual page is not the source's"
+msgunfmt "$root/usr/share/locale/ja/LC_MESSAGES/vellisk.mo" | grep -q '処理が終了しました' ||
+  fail "the Japanese catalogue does not hold the window's texts"
 [ "$(od -An -tx1 -j3 -N5 "$page" | tr -d ' ')" = 0000000000 ] || fail "the manual page's gzip header holds a name or a date"
 [ "$(od -An -tx1 -j8 -N1 "$page" | tr -d ' ')" = 02 ] || fail "the manual page is not gzip -9"
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \

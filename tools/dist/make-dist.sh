@@ -84,7 +84,7 @@ make_deb() {
   local root=$work/deb/debian/vellisk name=vellisk_${deb_version}_$arch.deb
   rm -rf "$work/deb"
   DESTDIR=$root cmake --install "$work" --prefix /usr --strip --component Unspecified >/dev/null
-  gzip -n -9 "$root/usr/share/man/man1/vellisk.1"
+  gzip -n -9 "$root/usr/share/man/man1/vellisk.1" "$root/usr/share/man/ja/man1/vellisk.1"
   local doc=$root/usr/share/doc/vellisk
   mkdir -p "$doc"
   write_copyright >"$doc/copyright"

@@ -2,14 +2,17 @@
 # Starts the built Vellisk.exe under Wine for a person to use, with removable
 # drive A: mapped to BUILD/drive-a. Uses $DISPLAY when there is one, else a
 # private Xvfb kept until the program ends or Ctrl-C.
-#   start-vellisk.sh BUILD [ja|default]
+#   start-vellisk.sh BUILD [ja|default] [EXE]
+# EXE, when given, is the program to start (built for the architecture this
+# machine's Wine runs); otherwise it is found, or built, under BUILD.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tools/wine/lib.sh
 source "$here/lib.sh"
 
-BUILD=$(cd "${1:?usage: start-vellisk.sh BUILD [ja|default]}" && pwd)
+BUILD=$(cd "${1:?usage: start-vellisk.sh BUILD [ja|default] [EXE]}" && pwd)
 LOCALE_NAME=${2:-ja}
+GIVEN_EXE=${3:-}
 STATE=$BUILD/wine
 
 find_exe() {
@@ -19,6 +22,11 @@ find_exe() {
 # The program is 32-bit; where this machine cannot run 32-bit Wine, its
 # 64-bit twin shows the same window.
 choose_exe() {
+  if [ -n "$GIVEN_EXE" ]; then
+    if can_run_win32; then ARCH=win32; else ARCH=win64; fi
+    EXE=$GIVEN_EXE
+    return
+  fi
   if can_run_win32; then
     ARCH=win32
     EXE=$(find_exe "$BUILD/win")

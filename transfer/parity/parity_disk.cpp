@@ -1,6 +1,7 @@
 #include "transfer/parity/parity_disk.h"
 
 #include "platform/exceptions.h"
+#include "platform/files/files.h"
 #include "transfer/check_result.h"
 #include "transfer/messages.h"
 #include "transfer/transfer_text.h"
@@ -76,7 +77,9 @@ class ParityDisk {
 
   bool Write(const TargetPiece& piece, const ParityFile& file) {
     const std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
-    if (!out) throw EFCreateError(WithPath(msg::kCannotCreate, piece.place));
+    if (!out)
+      throw EFCreateError(WithPath(msg::kCannotCreate, piece.place), piece.place,
+                          files::LastErrorText());
     const auto size = static_cast<std::int32_t>(file.bytes.size());
     if (out->Write(file.bytes.data(), size) && out->Flush()) return true;
     Notice(prCannotWrite, WithPath(msg::kCannotWrite, piece.place), Kind::mtError,

@@ -21,6 +21,9 @@ class ParityPort : public TransferPort {
   void PieceProgress(std::int32_t pieceDone, std::int32_t pieceSize) override {
     FInner.PieceProgress(pieceDone, pieceSize);
   }
+  void PieceVerified(std::int64_t disk, const std::string& place) override {
+    FInner.PieceVerified(disk, place);
+  }
 
   // Whether the split reached its end and would have said so.
   bool FinishedHeld() const { return FFinishedHeld; }

@@ -33,4 +33,4 @@ not_here+=:CliTest.VerifyReadsPiecesBackFromADrive
 # SourceChangeTest is not run: Windows shuts writers out of the file being
 # split, so the test cannot change it.
 VELLISK_CLI=$wrapper VELLISK_CLI_SEPARATOR='\' VELLISK_CLI_UNCACHED_DISK=1 "$table" \
-  --gtest_filter="CliTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*:PartialRestoreTest.*-$not_here" "$@"
+  --gtest_filter="CliTest.*:Locales/LanguageTest.*:RescueTest.*:HostileTest.*:ParityTest.*:RecoveryDiskTest.*:FloppyCliTest.*:PartialRestoreTest.*-$not_here" "$@"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # vellisk-cli.exe on a console (a pseudo-terminal, which Wine gives a console
-# of its own): Japanese messages arrive whole in an English locale, whose
-# console code page (437) has none of their characters; and the answers are
+# of its own): Japanese messages (LANGUAGE=ja) arrive whole in an English
+# locale, whose console code page (437) has none of their characters; and the answers are
 # read from what is typed. (The progress line shows only on runs longer than
 # this one.) Started by run-in-wine.sh.
 set -euo pipefail
@@ -33,7 +33,7 @@ answer_questions() {
 # The console's own cursor and erase sequences come between the texts.
 answer_questions | {
   split_status=0
-  timeout 120 script -qec "\"$WINELOADER\" \"$exe\" split 資料.lzh disk" /dev/null >tty.raw ||
+  timeout 120 script -qec "LANGUAGE=ja \"$WINELOADER\" \"$exe\" split 資料.lzh disk" /dev/null >tty.raw ||
     split_status=$?
   echo "$split_status" >ended
 }

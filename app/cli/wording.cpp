@@ -1,0 +1,163 @@
+#include "app/cli/wording.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/cli/language.h"
+#include "platform/exceptions.h"
+#include "platform/files/display_text.h"
+
+namespace vellisk::cli {
+namespace {
+
+using files::DisplayText;
+
+// In every pattern, {1} is the disk, {2} the path, {3} the number of
+// pieces, {4} the free bytes, {5} the bytes needed, {6} the offset and {7}
+// the reason (TPromptData).
+struct Wording {
+  TPrompt prompt;
+  const char* text;
+  const char* plural = nullptr;      // with {3} as the count
+  const char* withReason = nullptr;  // instead of text when there is a reason
+  bool reasonAfter = false;          // else a reason is not shown
+};
+
+// The Japanese catalogue gives the window's own texts.
+// TRANSLATORS: in the texts of questions and notices, {1} is the disk's
+// number, {2} a path, {3} a number of pieces or disks, {4} free bytes, {5}
+// bytes needed, {6} a byte offset and {7} the reason, in the system's words.
+constexpr std::array kWordings = {
+    Wording{prFirstDisk, N_("Insert disk {1}.")},
+    Wording{prInsertDisk, N_("Insert disk {1}.")},
+    Wording{prOutputError, N_("Disk {1} cannot be written at {2}.\nTry again?")},
+    Wording{prNoSpace,
+            N_("Disk {1}: not enough free space for {2} ({4} bytes free, {5} needed).\nTry "
+               "again?")},
+    Wording{prPieceExists, N_("Disk {1}: {2} already exists.\nTry again?")},
+    Wording{prPieceMissing, N_("{2} is not there.\nTry again?")},
+    Wording{prVerifyRetry,
+            N_("Insert another disk in place of disk {1}.\nWrite the same piece again?")},
+    Wording{prLeaveOut,
+            N_("Go on without disk {1}, and rebuild it from the recovery data at the end?")},
+    Wording{prDisksNeeded, NP_("{3} disk is needed.", "{3} disks are needed.")},
+    Wording{prFinished, N_("Finished.")},
+    Wording{prCancelled, N_("Cancelled.")},
+    Wording{prSourceMissing, N_("{2}: no such file")},
+    Wording{prSourceTooLarge, N_("{2}: 2 GiB or more, which no piece set holds")},
+    Wording{prNameUnrecordable,
+            N_("The file name has characters the piece header cannot record (see --codepage).")},
+    Wording{prNameTooLong, N_("The file name is too long for the piece header.")},
+    Wording{prNameReserved, N_("The file name is one that Windows cannot use.")},
+    Wording{prSourceGrew,
+            N_("{2} changed while it was split.\nStop now and throw away what the disks hold.")},
+    Wording{prSourceShrank,
+            N_("{2} ended early while it was split.\nStop now and throw away what the disks "
+               "hold.")},
+    Wording{prCannotRead, N_("Cannot read {2}"), nullptr, nullptr, true},
+    Wording{prCannotWrite, N_("Cannot write {2}"), nullptr, nullptr, true},
+    Wording{prNoFirstPiece, N_("There is no first piece (*.000) to restore from.")},
+    Wording{prBadHeader, N_("{2}: the piece header is not valid"), nullptr, nullptr, true},
+    Wording{prBadName, N_("The header names no file that can be restored.")},
+    Wording{prTargetExists, N_("{2} already exists.")},
+    Wording{prTargetIsPiece, N_("{2} is one of the pieces it would be restored from.")},
+    Wording{prRestoreOverrun,
+            N_("The pieces hold more than the file's size.\nThe restore did not end well.")},
+    Wording{prPieceSizeError,
+            N_("Disk {1}: the piece is not the size its header gives.\nStopping.")},
+    Wording{prVerifyFailed,
+            N_("Disk {1} does not read back as written: {2} differs from byte {6}."), nullptr,
+            N_("Disk {1} cannot be read back: {2} ({7})")},
+    Wording{prOnlyOutOfRange, NP_("There is no disk {1}: the set has {3} disk.",
+                                  "There is no disk {1}: the set has {3} disks.")},
+    Wording{prPieceLost, N_("Cannot rebuild {2}"), nullptr, nullptr, true},
+};
+
+const Wording* WordingOf(TPrompt prompt) {
+  const auto found = std::find_if(kWordings.begin(), kWordings.end(),
+                                  [prompt](const Wording& w) { return w.prompt == prompt; });
+  return found == kWordings.end() ? nullptr : &*found;
+}
+
+std::string Filled(const char* pattern, const TPromptData& data) {
+  return Fill(pattern,
+              {std::to_string(data.disk), DisplayText(data.path), std::to_string(data.pieces),
+               std::to_string(data.freeBytes), std::to_string(data.neededBytes),
+               std::to_string(data.offset), DisplayText(data.reason)});
+}
+
+}  // namespace
+
+std::string CaptionOf(TMsgDlgType kind) {
+  switch (kind) {
+    case TMsgDlgType::mtWarning:
+      return Tr("Warning");
+    case TMsgDlgType::mtError:
+      return Tr("Error");
+    case TMsgDlgType::mtConfirmation:
+      break;
+  }
+  return Tr("Confirm");
+}
+
+std::string WordPrompt(const TDialog& dialog) {
+  const Wording* found = WordingOf(dialog.prompt);
+  // A prompt added to the core before it is worded here still says something.
+  if (found == nullptr) return DisplayText(dialog.text);
+  const Wording& wording = *found;
+  const TPromptData& data = dialog.data;
+  if (!data.reason.empty() && wording.withReason != nullptr) {
+    return Filled(Tr(wording.withReason), data);
+  }
+  const char* pattern =
+      wording.plural != nullptr ? TrN(wording.text, wording.plural, data.pieces) : Tr(wording.text);
+  std::string text = Filled(pattern, data);
+  if (!data.reason.empty() && wording.reasonAfter) text += " (" + DisplayText(data.reason) + ")";
+  return text;
+}
+
+std::string WordFailure(const std::exception& failure) {
+  const auto* file = dynamic_cast<const EFileError*>(&failure);
+  if (file == nullptr) return DisplayText(failure.what());
+  const char* pattern = dynamic_cast<const EFCreateError*>(&failure) != nullptr
+                            ? Tr("Cannot create {1}")
+                            : Tr("Cannot open {1}");
+  std::string text = Fill(pattern, {DisplayText(file->Path())});
+  if (!file->Reason().empty()) text += " (" + DisplayText(file->Reason()) + ")";
+  return text;
+}
+
+std::string WordSearched(const TPromptData& data) {
+  std::string places;
+  for (const std::string& label : data.searched) places += " " + DisplayText(label);
+  return Fill(Tr("{1} is in none of:{2}"), {DisplayText(data.path), places});
+}
+
+std::string WordStopped(const TPromptData& data) {
+  if (data.reason.empty()) {
+    return Fill(Tr("{1} ends after {2} bytes"),
+                {DisplayText(data.path), std::to_string(data.offset)});
+  }
+  return Fill(Tr("{1} cannot be read after {2} bytes ({3})"),
+              {DisplayText(data.path), std::to_string(data.offset), DisplayText(data.reason)});
+}
+
+std::string WordVerified(std::int64_t disk, const std::string& place) {
+  return Fill(Tr("Disk {1} reads back as written: {2}"),
+              {std::to_string(disk), DisplayText(place)});
+}
+
+std::string YesNoHint() {
+  return Tr("(y/n) ");
+}
+
+// y and n (yes, no) in every language, and the catalogue's own words.
+std::optional<bool> ReadYesNo(const std::string& line) {
+  // TRANSLATORS: a whole word the user may type to answer Yes, beside y.
+  if (line == "y" || line == "Y" || line == "yes" || line == Tr("yes")) return true;
+  // TRANSLATORS: a whole word the user may type to answer No, beside n.
+  if (line == "n" || line == "N" || line == "no" || line == Tr("no")) return false;
+  return std::nullopt;
+}
+
+}  // namespace vellisk::cli
