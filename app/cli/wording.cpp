@@ -13,8 +13,8 @@ namespace {
 using files::DisplayText;
 
 // In every pattern, {1} is the disk, {2} the path, {3} the number of
-// pieces, {4} the free bytes, {5} the bytes needed, {6} the offset and {7}
-// the reason (TPromptData).
+// pieces, {4} the free bytes, {5} the bytes needed, {6} the offset, {7}
+// the reason and {8} a list of disks (TPromptData).
 struct Wording {
   TPrompt prompt;
   const char* text;
@@ -26,7 +26,8 @@ struct Wording {
 // The Japanese catalogue gives the window's own texts.
 // TRANSLATORS: in the texts of questions and notices, {1} is the disk's
 // number, {2} a path, {3} a number of pieces or disks, {4} free bytes, {5}
-// bytes needed, {6} a byte offset and {7} the reason, in the system's words.
+// bytes needed, {6} a byte offset, {7} the reason, in the system's words, and
+// {8} a list of disk numbers such as 1,2,3.
 constexpr std::array kWordings = {
     Wording{prFirstDisk, N_("Insert disk {1}.")},
     Wording{prInsertDisk, N_("Insert disk {1}.")},
@@ -71,7 +72,21 @@ constexpr std::array kWordings = {
     Wording{prOnlyOutOfRange, NP_("There is no disk {1}: the set has {3} disk.",
                                   "There is no disk {1}: the set has {3} disks.")},
     Wording{prPieceLost, N_("Cannot rebuild {2}"), nullptr, nullptr, true},
+    Wording{prSourceChanged,
+            N_("{2} changed while it was split; write these disks again: --only {8}")},
+    Wording{prPartialKept, N_("The restore did not finish; what it restored is kept in {2}")},
+    Wording{prPartialResumed, N_("Going on from the pieces already restored in {2}")},
+    Wording{prPartialForeign,
+            N_("{2} exists and is not a partial restore of this set; move it away to restore "
+               "here")},
+    Wording{prTargetAppeared,
+            N_("A file took the restored file's name meanwhile; the restored file is {2}")},
 };
+
+// A file whose size changed has no disk worth keeping.
+constexpr Wording kSourceResized{
+    prSourceChanged,
+    N_("{2} changed its size while it was split; split it again from the first disk")};
 
 const Wording* WordingOf(TPrompt prompt) {
   const auto found = std::find_if(kWordings.begin(), kWordings.end(),
@@ -79,11 +94,17 @@ const Wording* WordingOf(TPrompt prompt) {
   return found == kWordings.end() ? nullptr : &*found;
 }
 
+std::string DiskList(const std::vector<std::int32_t>& disks) {
+  std::string list;
+  for (const std::int32_t disk : disks) list += (list.empty() ? "" : ",") + std::to_string(disk);
+  return list;
+}
+
 std::string Filled(const char* pattern, const TPromptData& data) {
   return Fill(pattern,
               {std::to_string(data.disk), DisplayText(data.path), std::to_string(data.pieces),
                std::to_string(data.freeBytes), std::to_string(data.neededBytes),
-               std::to_string(data.offset), DisplayText(data.reason)});
+               std::to_string(data.offset), DisplayText(data.reason), DiskList(data.disks)});
 }
 
 }  // namespace
@@ -102,6 +123,7 @@ std::string CaptionOf(TMsgDlgType kind) {
 
 std::string WordPrompt(const TDialog& dialog) {
   const Wording* found = WordingOf(dialog.prompt);
+  if (dialog.prompt == prSourceChanged && dialog.data.disks.empty()) found = &kSourceResized;
   // A prompt added to the core before it is worded here still says something.
   if (found == nullptr) return DisplayText(dialog.text);
   const Wording& wording = *found;
