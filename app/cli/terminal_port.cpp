@@ -65,7 +65,7 @@ void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
 // missing ranges.
 TModalResult TerminalPort::SayAside(const TDialog& dialog) {
   FOut << std::flush;
-  FProgress << "vellisk: " << ForTerminal(dialog.text, dialog.data.path) << std::endl;
+  FProgress << "vellisk: " << WordPrompt(dialog) << std::endl;
   return mrOk;
 }
 
