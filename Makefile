@@ -7,7 +7,7 @@
 BUILD ?= build
 JOBS ?= 2
 LOCALE ?= ja
-RUN_ARCH := $(shell /usr/lib/wine/wine --version >/dev/null 2>&1 && echo i686 || echo x86_64)
+RUN_ARCH = $(shell /usr/lib/wine/wine --version >/dev/null 2>&1 && echo i686 || echo x86_64)
 RUN_BUILD = $(BUILD)/run-$(RUN_ARCH)
 
 .PHONY: run test dist build configure deps clean
