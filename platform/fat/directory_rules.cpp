@@ -11,14 +11,8 @@
 namespace vellisk::fat {
 namespace {
 
-constexpr std::uint8_t kEndOfDirectory = 0x00;
-constexpr std::uint8_t kDeleted = 0xE5;
-constexpr std::uint8_t kKanjiE5 = 0x05;
-// fsck.fat takes only this exact value for a long-name part; any other with
-// the label bit is a label, whose bytes must then pass as a name.
-constexpr std::uint8_t kLongNamePart = 0x0F;
-constexpr std::uint8_t kLastLongPart = 0x40;
-constexpr std::uint8_t kVolumeLabel = 0x08;
+// fsck.fat takes only kLongNamePart's exact value for a long-name part; any
+// other with the label bit is a label, whose bytes must then pass as a name.
 constexpr std::uint8_t kDirectory = 0x10;
 constexpr std::size_t kNameBytes = 11;
 constexpr char kDotName[] = ".          ";

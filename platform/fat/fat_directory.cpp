@@ -3,16 +3,6 @@
 namespace vellisk::fat {
 namespace {
 
-constexpr std::uint8_t kEndOfDirectory = 0x00;
-constexpr std::uint8_t kDeleted = 0xE5;
-constexpr std::uint8_t kKanjiE5 = 0x05;  // a name whose first byte really is 0xE5
-constexpr std::uint8_t kVolumeLabel = 0x08;
-constexpr std::uint8_t kLongNamePart = 0x0F;
-constexpr std::uint8_t kLastLongPart = 0x40;
-constexpr std::size_t kCharsPerPart = 13;
-// Where the 13 UTF-16 characters of a long-name part sit in its entry.
-constexpr std::size_t kCharOffsets[kCharsPerPart] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
-
 std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }

@@ -28,6 +28,18 @@ struct DirEntry {
 
 constexpr std::size_t kEntryBytes = 32;
 
+// The marks a directory entry's first byte and attributes carry, shared by
+// the reader, the writer and the volume check.
+constexpr std::uint8_t kEndOfDirectory = 0x00;
+constexpr std::uint8_t kDeleted = 0xE5;
+constexpr std::uint8_t kKanjiE5 = 0x05;  // a name whose first byte really is 0xE5
+constexpr std::uint8_t kVolumeLabel = 0x08;
+constexpr std::uint8_t kLongNamePart = 0x0F;
+constexpr std::uint8_t kLastLongPart = 0x40;
+constexpr std::size_t kCharsPerPart = 13;
+// Where the 13 UTF-16 characters of a long-name part sit in its entry.
+constexpr std::size_t kCharOffsets[kCharsPerPart] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+
 // The entries of one directory region, in order, up to its end marker.
 // Deleted entries and the volume label are left out.
 std::vector<DirEntry> ParseDirectory(std::span<const std::uint8_t> region);

@@ -9,15 +9,9 @@
 namespace vellisk::fat {
 namespace {
 
-constexpr std::uint8_t kEndOfDirectory = 0x00;
-constexpr std::uint8_t kDeleted = 0xE5;
 constexpr std::uint8_t kArchive = 0x20;
-constexpr std::uint8_t kLongNamePart = 0x0F;
-constexpr std::uint8_t kLastLongPart = 0x40;
 constexpr std::uint8_t kLowerBase = 0x08;
 constexpr std::uint8_t kLowerExt = 0x10;
-constexpr std::size_t kCharsPerPart = 13;
-constexpr std::size_t kCharOffsets[kCharsPerPart] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 constexpr unsigned kMaxTail = 999999;
 // Enough consecutive clusters to keep the number of writes small, small
 // enough that a floppy drive is not kept waiting for one long write.

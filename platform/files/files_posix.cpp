@@ -59,12 +59,9 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-}  // namespace
-
-// POSIX has no share modes: other writers cannot be denied, only tolerated.
 // O_NONBLOCK keeps a FIFO of a matching name from hanging the open.
-FileHandle FileOpen(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+FileHandle OpenRegularFile(const std::string& path, int access) {
+  const int fd = open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return kInvalidFile;
   if (!IsRegularFile(fd)) {
     close(fd);
@@ -72,6 +69,13 @@ FileHandle FileOpen(const std::string& path) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+// POSIX has no share modes: other writers cannot be denied, only tolerated.
+FileHandle FileOpen(const std::string& path) {
+  return OpenRegularFile(path, O_RDONLY);
 }
 
 FileHandle FileCreate(const std::string& path) {
@@ -80,14 +84,7 @@ FileHandle FileCreate(const std::string& path) {
 }
 
 FileHandle FileOpenForUpdate(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return kInvalidFile;
-  if (!IsRegularFile(fd)) {
-    close(fd);
-    return kInvalidFile;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  return OpenRegularFile(path, O_RDWR);
 }
 
 bool FileCutAt(FileHandle file, std::int64_t length) {
