@@ -11,8 +11,8 @@
 ;
 ; The rules are the command line's: the pieces in their order, each exactly
 ; as long as the header makes it; an existing file is never replaced; the
-; file is written as NAME.$$$ and takes its name and recorded time only once
-; it is whole.
+; file is written as NAME.$$$, created new (one already there is the user's
+; and stays), and takes its name and recorded time only once it is whole.
 
 cpu 8086
 org 100h
@@ -35,7 +35,8 @@ P_PIECE         equ 1           ; the piece at hand: NAME.003
 P_TARGET        equ 2           ; the file's name
 P_DRIVE         equ 3           ; SOURCE's drive: A:
 P_DISK          equ 4           ; the disk's number, from 1
-P_SOURCE        equ 5           ; the folder searched: A:\
+P_SOURCE        equ 5           ; the folder searched (A:\)
+P_PARTIAL       equ 6           ; the file being written: C:\INBOX\NAME.$$$
 
 ; Jumps to `fatal` with message %2 when condition %1 holds: an 8086 has
 ; only short conditional jumps.
@@ -48,6 +49,13 @@ P_SOURCE        equ 5           ; the folder searched: A:\
 
 start:
         cld
+        ; DOS leaves the memory past the program as it found it: the handles
+        ; and paths start empty, or a failure would close and delete a
+        ; file that is not ours.
+        mov     di, dta
+        mov     cx, header - dta
+        xor     ax, ax
+        rep     stosb
         mov     ah, 30h
         int     21h
         cmp     al, 3
@@ -659,11 +667,20 @@ open_target:
 .extension:
         mov     si, partial_extension
         call    copy_string
-        mov     ah, 3Ch
+        ; Created new, never truncated: a NAME.$$$ already there is the
+        ; user's, not one of ours (ours goes when a restore fails).
+        mov     ah, 5Bh
         xor     cx, cx
         mov     dx, partial_path
         int     21h
-        fail_if c, M_CANNOT_CREATE
+        jnc     .created
+        mov     si, M_PARTIAL_EXISTS
+        cmp     ax, 50h                 ; the file exists
+        je      .refused
+        mov     si, M_CANNOT_CREATE
+.refused:
+        jmp     fatal
+.created:
         mov     [target_handle], ax
         ret
 
@@ -834,7 +851,7 @@ say:
         mov     dx, si
 .scan:
         lodsb
-        cmp     al, P_SOURCE
+        cmp     al, P_PARTIAL
         ja      .scan
         dec     si
         call    write_from_dx           ; the text before the placeholder
@@ -862,6 +879,9 @@ placeholder:
         je      .done
         mov     dx, source_folder
         cmp     al, P_SOURCE
+        je      .done
+        mov     dx, partial_path
+        cmp     al, P_PARTIAL
         je      .done
         mov     ax, [piece_number]
         inc     ax
@@ -956,6 +976,7 @@ M_NOT_THERE     equ 30
 M_CANCELLED     equ 32
 M_CANNOT_RENAME equ 34
 M_DONE          equ 36
+M_PARTIAL_EXISTS equ 38
 
 %macro message_table 1
 %1_messages:
@@ -963,6 +984,7 @@ M_DONE          equ 36
         dw %1_too_many, %1_other_name, %1_exists, %1_cannot_create, %1_reading
         dw %1_long, %1_short, %1_cannot_write, %1_full, %1_insert
         dw %1_not_there, %1_cancelled, %1_cannot_rename, %1_done
+        dw %1_partial_exists
 %endmacro
 
 message_table en

@@ -76,6 +76,9 @@ class DosDouble:
 
     # ------------------------------------------------------------------- run
     def run(self, com, limit=50_000_000):
+        # DOS clears nothing past the program: what it leaves there is
+        # whatever ran before.
+        self.uc.mem_write(PSP * 16 + 0x100, b"\xa5" * 0xFF00)
         self.uc.mem_write(PSP * 16 + 0x100, com)
         for r in (UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS):
             self.uc.reg_write(r, PSP)
@@ -198,6 +201,12 @@ class DosDouble:
         path = self.path_at(UC_X86_REG_DS, UC_X86_REG_DX)
         self.files[path] = bytearray()
         self.set(UC_X86_REG_AX, self._new_handle(path))
+
+    def _ah5B(self, al):
+        path = self.path_at(UC_X86_REG_DS, UC_X86_REG_DX)
+        if path in self.files:
+            return 0x50                     # file exists
+        return self._ah3C(al)
 
     def _ah3F(self, al):
         handle = self.handles[self.reg(UC_X86_REG_BX)]

@@ -181,6 +181,24 @@ class Refusals(unittest.TestCase):
         self.assertEqual(dos.files["C:\\REPORT.TXT"], b"mine")
         self.assertNotIn("C:\\REPORT.$$$", dos.files)
 
+    def test_a_file_named_like_the_one_being_written_is_left_as_it_was(self):
+        cases = [  # folder given, code page, what it says (in capitals)
+            (b"", 437, b"REPORT.$$$ EXISTS; REMOVE IT TO RESTORE HERE."),
+            (b"", 932, "REPORT.$$$ がすでにあります。".encode("cp932")),
+            (b"A: D:\\OUT", 437, b"D:\\OUT\\REPORT.$$$ EXISTS;"),
+        ]
+        for tail, code_page, expect in cases:
+            with self.subTest(tail=tail, code_page=code_page):
+                folder = "D:\\OUT\\" if tail else "C:\\"
+                files = piece_set("REPORT", b"report.txt", DATA, 2048)
+                files[folder + "REPORT.$$$"] = b"mine"
+                dos, code = run(files, tail=tail, code_page=code_page)
+                self.assertEqual(code, 1)
+                self.assertIn(expect, bytes(dos.stderr).upper())
+                self.assertEqual(dos.files[folder + "REPORT.$$$"], b"mine")
+                self.assertNotIn(folder + "REPORT.TXT", dos.files)
+                self.assertEqual(dos.handles, {}, "every file is closed")
+
 
 class Disks(unittest.TestCase):
     def test_each_disk_is_asked_for_in_turn(self):
