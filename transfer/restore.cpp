@@ -47,7 +47,9 @@ TOutcome RestoreRun::btnRestoreClick() {
     return Refuse(prBadHeader, msg::kBadHeader, {.path = first.front().place, .reason = why});
   }
   const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
-  if (files::FileExists(targetPath)) {
+  // A folder of that name would only stop the rename at the very end, after
+  // the whole restore: the command line refuses it now.
+  if (files::FileExists(targetPath) || (FThroughPart && files::AnythingAt(targetPath))) {
     return Refuse(prTargetExists, msg::kTargetExists, {.path = targetPath});
   }
   if (TargetIsAPiece(targetPath)) {

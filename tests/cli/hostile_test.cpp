@@ -207,7 +207,8 @@ TEST_F(HostileTest, ARunOfMissingPiecesIsOneLineOneStepAndNoQuestion) {
   EXPECT_EQ(twoSources.out, runs);
   EXPECT_TRUE(Slurp(Path("out/x.dat")) == expected);
 
-  const Result check = Bounded({"check", "d"}, 6);
+  UseLocale("C.UTF-8");
+  const Result check = Bounded({"check", "d"}, 7);
   EXPECT_NE(
       check.out.find("  x.000  present  d\n"
                      "  x.001 to x.249  missing  offset 1024 length 254976  (searched d)\n"

@@ -133,7 +133,7 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
        [this] { Cut(Piece(2), 5000); },
        {},
        {"y"},
-       {Shown("drive/report.002") + " ends after 5000 bytes", "3枚目" + std::string(kLeaveOut),
+       {Shown("drive/report.002") + " は5000バイトで終わっています", "3枚目" + std::string(kLeaveOut),
         "report.002 is missing: rebuilt"}},
       {"the first piece cut short after its header",
        [this] { Cut(Piece(0), 3000); },
@@ -233,7 +233,7 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
         "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n"
         "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; no recovery disk was "
         "given)\n",
-        "report.par2 is in none of: drive"}},
+        "report.par2 はどこにもありません: drive"}},
       {"an index without its recovery file",
        [this] {
          fs::remove(Path(Piece(1)));
@@ -327,7 +327,7 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
        1,
        "[確認] 5枚目のフロッピーをセットして下さい (y/n) y\n"
        "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n",
-       {"report.vol*.par2 is in none of: drive", "ﾌｧｲﾙ report.002 を作り直せません"}},
+       {"report.vol*.par2 はどこにもありません: drive", "ﾌｧｲﾙ report.002 を作り直せません"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);

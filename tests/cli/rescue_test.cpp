@@ -51,6 +51,7 @@ TEST_F(RescueTest, ASetSpreadOverImagesAndFoldersInAnyOrderComesBack) {
   SaveFolderOf("disk2", {PieceFile(1)});
   SaveImageOf("disk1.img", {PieceFile(0)});
 
+  UseLocale("C.UTF-8");
   const Result check = Run({"check", "disk3.img", "disk2", "disk1.img"});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("資料.lzh  (header in disk1.img:資料.000)\n"
@@ -65,6 +66,7 @@ TEST_F(RescueTest, ASetSpreadOverImagesAndFoldersInAnyOrderComesBack) {
       << check.out;
 
   // No disk is asked for: every SOURCE is at hand.
+  SpeakJapanese();
   const Result restore = Run({"restore", "disk3.img", "disk2", "disk1.img", "out"});
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
   EXPECT_EQ(restore.out, "[確認] 処理が終了しました\n");

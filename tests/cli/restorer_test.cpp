@@ -56,7 +56,8 @@ TEST_F(RestorerCliTest, AFolderGetsItOnDisk1Only) {
   const Result split =
       Run({"split", "photo.jpg", "disk", "--size", "705KB", "--restorer"}, "y\ny\ny\n");
   ASSERT_EQ(split.status, 0) << split.err;
-  EXPECT_NE(split.out.find("3枚"), std::string::npos) << "the count of disks is unchanged";
+  EXPECT_NE(split.out.find("3 disks are needed."), std::string::npos)
+      << "the count of disks is unchanged";
   EXPECT_TRUE(Slurp(Path("disk") / "VELLISK.COM") == Restorer());
   ExpectRestores({"disk"}, "photo.jpg");
 }

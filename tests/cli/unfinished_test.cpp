@@ -65,8 +65,8 @@ TEST_F(PartialRestoreTest, AFailedRestoreLeavesAPartThatTheNextRunGoesOnFrom) {
 
   EXPECT_EQ(again.status, 0) << again.out << again.err;
   ASSERT_EQ(asked.size(), 1 + 56 - 2) << again.out;
-  EXPECT_TRUE(Contains(asked[0], "1枚目のフロッピー")) << asked[0];
-  EXPECT_TRUE(Contains(asked[1], "3枚目のフロッピー")) << asked[1];
+  EXPECT_TRUE(Contains(asked[0], "Insert disk 1.")) << asked[0];
+  EXPECT_TRUE(Contains(asked[1], "Insert disk 3.")) << asked[1];
   EXPECT_TRUE(Slurp(Path("out/report.lzh")) == FData);
   EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
   EXPECT_FALSE(fs::exists(Path("out/report.lzh.part")));
@@ -104,7 +104,7 @@ TEST_F(PartialRestoreTest, APartOfSomethingElseIsNeverWrittenTo) {
 // The whole file takes its name only where nothing took it meanwhile.
 TEST_F(PartialRestoreTest, ANameTakenDuringTheRestoreIsNotOverwritten) {
   const Result restore = Converse({"restore", "disk", "out"}, [this](const std::string& question) {
-    if (Contains(question, "] 2枚目")) Spill(Path("out/report.lzh"), "written meanwhile");
+    if (Contains(question, "] Insert disk 2.")) Spill(Path("out/report.lzh"), "written meanwhile");
     return "y";
   });
 
@@ -127,8 +127,8 @@ TEST_F(SourceChangeTest, AFileWrittenToDuringTheSplitNamesTheDisksToWriteAgain) 
     const char* only;
     std::vector<const char*> pieces;  // those of the disks named
   } cases[] = {
-      {"2枚目", "1", {"report.000"}},
-      {"4枚目", "1,2,3", {"report.000", "report.001", "report.002"}},
+      {"Insert disk 2.", "1", {"report.000"}},
+      {"Insert disk 4.", "1,2,3", {"report.000", "report.001", "report.002"}},
   };
   for (const auto& c : cases) {
     for (const char* folder : {"disk", "out"}) {
@@ -150,7 +150,7 @@ TEST_F(SourceChangeTest, AFileWrittenToDuringTheSplitNamesTheDisksToWriteAgain) 
         });
 
     EXPECT_EQ(split.status, 1) << c.askedFor;
-    EXPECT_FALSE(Contains(split.out, "処理が終了しました")) << split.out;
+    EXPECT_FALSE(Contains(split.out, "Finished.")) << split.out;
     EXPECT_TRUE(
         Contains(split.out, "write these disks again: --only " + std::string(c.only) + "\n"))
         << split.out;
