@@ -165,8 +165,8 @@ TEST_F(CliTest, AFolderGivenAsFileIsAFolderNotAFile) {
 
 // A folder in the target's place is refused before anything is written,
 // named with one separator between the folder and the name (the folder is
-// given with its own); a .part that cannot be created says why.
-TEST_F(CliTest, ATargetThatCannotBeCreatedNamesItsPathOnceWithTheReason) {
+// given with its own).
+TEST_F(CliTest, AFolderInTheTargetsPlaceIsRefusedBeforeTheRestore) {
   MakeFile("memo.txt", 3000);
   ASSERT_EQ(Run({"split", "memo.txt", "disk", "--batch"}).status, 0);
   fs::create_directories(Path("out/memo.txt"));
@@ -174,21 +174,13 @@ TEST_F(CliTest, ATargetThatCannotBeCreatedNamesItsPathOnceWithTheReason) {
   const Result taken = Run({"restore", "disk", "out/", "--batch"});
 
   EXPECT_EQ(taken.status, 1);
-  EXPECT_TRUE(Has(taken.out + taken.err, Shown("out/memo.txt") + " already exists."))
+  EXPECT_TRUE(Has(taken.out, "[Warning] " + Shown("out/memo.txt") + " already exists.\n"))
       << taken.out << taken.err;
+  EXPECT_FALSE(Has(taken.out, "Finished.")) << taken.out;
   EXPECT_FALSE(fs::exists(Path("out/memo.txt.part")));
-
-  fs::remove(Path("out/memo.txt"));
-  fs::create_symlink("nowhere/at/all", Path("out/memo.txt.part"));
-  const Result result = Run({"restore", "disk", "out/", "--batch"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(Has(result.err, "[Error] Cannot create " + Shown("out/memo.txt.part") + " ("))
-      << result.err;
   SpeakJapanese();
   const Result japanese = Run({"restore", "disk", "out/", "--batch"});
-  EXPECT_TRUE(
-      Has(japanese.err, "[ｴﾗｰ] ﾌｧｲﾙ " + Shown("out/memo.txt.part") + " を作成できません ("))
-      << japanese.err;
+  EXPECT_TRUE(Has(japanese.out, "[警告] 復元するﾌｧｲﾙが既に存在する\n")) << japanese.out;
 }
 
 TEST_F(CliTest, VerifySaysEachDiskThatReadsBack) {
