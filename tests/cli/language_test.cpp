@@ -51,8 +51,12 @@ TEST_P(LanguageTest, SplitAndRestoreSpeakTheLocalesLanguage) {
   EXPECT_EQ(split.status, 0) << split.err;
   EXPECT_EQ(split.out, std::string(speech.disksNeeded) + speech.finished);
 
+  // Yes to the first disk, No to the rest: the image holds the first piece
+  // only, so a Yes to every question would ask for the second for ever.
+  int asked = 0;
   const Result restore =
-      Converse({"restore", "img/photo.000.img", "out"}, [](const std::string&) { return "y"; });
+      Converse({"restore", "img/photo.000.img", "out"},
+               [&asked](const std::string&) { return ++asked == 1 ? "y" : "n"; });
   EXPECT_TRUE(Has(restore.out, speech.firstDisk)) << restore.out;
 
   const Result missing = Run({"split", "gone.bin", "disk", "--batch"});
