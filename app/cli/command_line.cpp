@@ -101,9 +101,9 @@ Command Only(Action action) {
 // takes two).
 const char kUsage[] =
     N_("usage: vellisk split FILE DRIVE [--size SIZE] [--verify] [--only LIST]\n"
-       "                     [--parity [N]] [--batch] [--codepage NAME]\n"
+       "                     [--parity [N]] [--restorer] [--batch] [--codepage NAME]\n"
        "       vellisk split FILE --images FOLDER [--disk DISK] [--size SIZE]\n"
-       "                     [--verify] [--only LIST] [--parity [N]]\n"
+       "                     [--verify] [--only LIST] [--parity [N]] [--restorer]\n"
        "       vellisk restore SOURCE... FOLDER [--parity] [--batch] [--salvage]\n"
        "                       [--codepage NAME]\n"
        "       vellisk check SOURCE... [--against FILE [--size SIZE]]\n"

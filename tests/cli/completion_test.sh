@@ -73,7 +73,11 @@ if [ "$usage_commands" != "$table_commands" ]; then
   status=1
 fi
 for command in $usage_commands; do
-  usage_line=$(grep -E "^(usage:)? *vellisk $command " <<<"$usage")
+  # A command's usage goes on over the indented lines that follow it.
+  usage_line=$(awk -v cmd="$command" '
+    $0 ~ "^(usage:)? *vellisk " cmd " " { on = 1; print; next }
+    on && /^ +\[/ { print; next }
+    { on = 0 }' <<<"$usage")
   want=$(grep -oE -- '--[a-z-]+' <<<"$usage_line" | sorted)
   got=$(echo "${_vellisk_command_options[$command]}" | sorted)
   if [ "$got" != "$want" ]; then
