@@ -57,15 +57,35 @@ class DosRun(unittest.TestCase):
     def run_dos(self, mounts, command, env=HEADLESS, keys=None):
         conf = dosbox_conf(self.dir, mounts + [f"mount c {self.out}", "c:"],
                            [command + " > C:\\LOG.TXT"])
-        run = subprocess.Popen([DOSBOX, "-conf", conf, "-noconsole"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            if keys:
-                keys(run)
-            run.wait(timeout=120)
-        finally:
-            run.kill()
-            run.wait()
+        # On a busy machine DOSBox now and then ends before its first line,
+        # without a word (its window never opened): such a start is tried
+        # again, and only then does the program run.
+        for _ in range(3):
+            run = subprocess.Popen([DOSBOX, "-conf", conf, "-noconsole"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                if not self.started(run):
+                    continue
+                if keys:
+                    keys(run)
+                run.wait(timeout=120)
+                return
+            finally:
+                run.kill()
+                run.wait()
+        self.fail("DOSBox ended three times before it ran a line")
+
+    def started(self, run):
+        """Whether DOSBox got as far as its first line: the output folder
+        mounted as C: and LOG.TXT opened there."""
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            if os.path.exists(os.path.join(self.out, "LOG.TXT")):
+                return True
+            if run.poll() is not None:
+                return os.path.exists(os.path.join(self.out, "LOG.TXT"))
+            time.sleep(0.05)
+        return True
 
     def outcome(self):
         """True for errorlevel 0, False for 1."""
