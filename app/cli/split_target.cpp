@@ -76,8 +76,8 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
     return chosen;
   }
   const fat::DiskGeometry& disk = fat::GeometryOf(*fat::DiskKindNamed(command.disk));
-  auto target = std::make_unique<NewImageTarget>(WithoutTrailingSeparators(folder) + "/", disk.kind,
-                                                 command.codePage);
+  auto target = std::make_unique<NewImageTarget>(
+      WithoutTrailingSeparators(folder) + files::kPathDelim, disk.kind, command.codePage);
   chosen.sizeIndex = command.sizeChosen ? command.sizeIndex : SizeIndexOfBytes(disk.pieceBytes);
   const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
   if (pieceSize + BlockSize > target->BlankFreeBytes()) {
