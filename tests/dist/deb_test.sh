@@ -73,7 +73,9 @@ page=$root/usr/share/man/man1/vellisk.1.gz
 zcat "$page" | cmp - "$src/app/cli/vellisk.1" || fail "the manual page is not the source's"
 zcat "$root/usr/share/man/ja/man1/vellisk.1.gz" | cmp - "$src/app/cli/vellisk.ja.1" ||
   fail "the Japanese manual page is not the source's"
-msgunfmt "$root/usr/share/locale/ja/LC_MESSAGES/vellisk.mo" | grep -q '処理が終了しました' ||
+# grep reads to the end: with -q it would stop early, and pipefail would then
+# take msgunfmt's broken pipe for a failure.
+msgunfmt "$root/usr/share/locale/ja/LC_MESSAGES/vellisk.mo" | grep '処理が終了しました' >/dev/null ||
   fail "the Japanese catalogue does not hold the window's texts"
 [ "$(od -An -tx1 -j3 -N5 "$page" | tr -d ' ')" = 0000000000 ] || fail "the manual page's gzip header holds a name or a date"
 [ "$(od -An -tx1 -j8 -N1 "$page" | tr -d ' ')" = 02 ] || fail "the manual page is not gzip -9"
