@@ -152,9 +152,9 @@ TEST_F(FloppyCliTest, AnExistingImageFileIsNeverOverwritten) {
   const Result split = Run({"split", "a.bin", "--images", "images", "--batch"});
 
   EXPECT_EQ(split.status, 1);
-  EXPECT_EQ(split.err,
-            "vellisk: images/a.002.img already exists\n"
-            "vellisk: no image was written; an image file is never overwritten\n");
+  EXPECT_EQ(split.err, "vellisk: " + Shown("images/a.002.img") +
+                           " already exists\n"
+                           "vellisk: no image was written; an image file is never overwritten\n");
   EXPECT_EQ(split.out, "");
   EXPECT_FALSE(fs::exists(Path("images/a.000.img")));
   EXPECT_EQ(Slurp(Path("images/a.002.img")), "mine");
