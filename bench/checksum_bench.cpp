@@ -1,8 +1,6 @@
-// The speed of each way to take PAR2's checksums that this processor offers:
-// MD5 one stream at a time and in SIMD lanes (16 streams side by side, as the
-// split and the restore feed them), CRC-32 by tables and by folding, the
-// XOR into the recovery slice of exponent 0 and the GF(2^16) product added
-// into each further one; in memory, so that no disk shows. Prints the
+// The speed of each of PAR2's checksums: MD5, CRC-32 by tables, the XOR into
+// the recovery slice of exponent 0 and the GF(2^16) product added into each
+// further one; in memory, so that no disk shows. Prints the
 // median of several runs of each, in seconds of the thread's processor time
 // (which other programs on a busy machine do not stretch) and GB/s.
 //
@@ -46,19 +44,6 @@ void Report(const char* what, const Options& options, Work work) {
               static_cast<double>(options.mib) * 1048576 / median / 1e9);
 }
 
-const char* LanesName(par2::Md5Lanes lanes) {
-  switch (lanes) {
-    case par2::Md5Lanes::Sse2:
-      return "MD5, 4 SSE2 lanes";
-    case par2::Md5Lanes::Avx2:
-      return "MD5, 8 AVX2 lanes";
-    case par2::Md5Lanes::Avx512:
-      return "MD5, 16 AVX-512 lanes";
-    default:
-      return "MD5, scalar lanes";
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,29 +56,14 @@ int main(int argc, char** argv) {
   std::printf("%lld MiB from a buffer of %zu chunks of %zu KiB, median of %d runs\n", options.mib,
               kStreams, kChunk / 1024, options.runs);
 
-  Report("MD5, one stream", options, [&] {
+  Report("MD5", options, [&] {
     par2::Md5 md5;
     for (std::size_t r = 0; r < rounds; ++r) md5.Update(chunks);
   });
-  for (const par2::Md5Lanes lanes : par2::Md5LanesHere()) {
-    if (lanes == par2::Md5Lanes::Scalar) continue;
-    Report(LanesName(lanes), options, [&] {
-      std::vector<par2::Md5> streams(kStreams);
-      std::vector<par2::Md5*> pointers;
-      std::vector<par2::ByteView> parts;
-      for (std::size_t k = 0; k < kStreams; ++k) {
-        pointers.push_back(&streams[k]);
-        parts.push_back(par2::ByteView(chunks).subspan(k * kChunk, kChunk));
-      }
-      for (std::size_t r = 0; r < rounds; ++r) par2::Md5::UpdateSideBySide(pointers, parts, lanes);
-    });
-  }
-  for (const par2::Crc32Way way : par2::Crc32WaysHere()) {
-    Report(way == par2::Crc32Way::Folding ? "CRC-32, folding" : "CRC-32, tables", options, [&] {
-      par2::Crc32 crc(way);
-      for (std::size_t r = 0; r < rounds; ++r) crc.Update(chunks);
-    });
-  }
+  Report("CRC-32, tables", options, [&] {
+    par2::Crc32 crc;
+    for (std::size_t r = 0; r < rounds; ++r) crc.Update(chunks);
+  });
   Report("XOR into a slice", options, [&] {
     std::vector<std::uint8_t> sum(kChunk);
     for (std::size_t r = 0; r < rounds; ++r)

@@ -19,19 +19,6 @@ Bytes SumOf(const std::vector<PieceBytes>& pieces, std::size_t sliceBytes) {
   return sum;
 }
 
-// The index and every recovery file `writer` writes are `expected`.
-void ExpectFiles(const par2::SetWriter& writer, const Par2Files& expected) {
-  par2::MemorySink index;
-  writer.WriteIndex(index);
-  EXPECT_EQ(index.Bytes(), expected.index);
-  ASSERT_FALSE(expected.recoveries.empty());
-  for (std::uint32_t exponent = 0; exponent < expected.recoveries.size(); ++exponent) {
-    par2::MemorySink recovery;
-    writer.WriteRecovery(recovery, exponent);
-    EXPECT_EQ(recovery.Bytes(), expected.recoveries[exponent]) << exponent;
-  }
-}
-
 TEST(SetWriter, DescribesEachPieceAsOneSliceAndSumsThemForTheRecoveryFile) {
   const struct {
     const char* what;
@@ -126,70 +113,6 @@ TEST(SetWriter, WritesTheSameFilesWhateverTheBlocksTheBytesComeIn) {
   }
 }
 
-// Every piece continued in turn by a part of its own, last piece first, as
-// the split's pass over the file reads them; pieces past 16 KiB, of lengths
-// that end inside a block, the last a short one.
-TEST(SetWriter, WritesTheSameFilesSideBySideAsOneAfterTheOther) {
-  const std::vector<PieceBytes> pieces = MakePieces("f", 5 * 17001 + 77, 17001, 5);
-  for (std::uint32_t count : {1u, 3u})
-    for (std::size_t part : {1, 63, 1000, 20000}) {
-      SCOPED_TRACE(testing::Message() << count << " slices, parts of " << part);
-      const Par2Files sequential = WritePar2(pieces, 1000, count);
-      std::vector<par2::PieceFile> files;
-      for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
-      par2::SetWriter writer(files, count);
-      // The first bytes last piece first, as the order they come in is free.
-      for (std::size_t k = pieces.size(); writer.NeedsFirstBytes() && k-- > 0;)
-        writer.GiveFirstBytes(k, par2::ByteView(pieces[k].bytes)
-                                     .first(std::min<std::size_t>(pieces[k].bytes.size(), 16384)));
-      for (std::size_t at = 0; !writer.Complete(); at += part) {
-        std::vector<par2::PieceBytes> parts;
-        for (std::size_t k = pieces.size(); k-- > 0;) {
-          const Bytes& bytes = pieces[k].bytes;
-          if (at < bytes.size())
-            parts.push_back(
-                {k, par2::ByteView(bytes).subspan(at, std::min(part, bytes.size() - at))});
-        }
-        writer.WriteSideBySide(parts);
-      }
-      ExpectFiles(writer, sequential);
-    }
-}
-
-// Two writers, each given every other piece (as two threads are), make one
-// with the files of a single writer; a piece given to both is refused.
-TEST(SetWriter, TwoWritersOfHalfThePiecesMakeOne) {
-  const std::vector<PieceBytes> pieces = MakePieces("f", 4 * 3000 + 10, 3000, 6);
-  std::vector<par2::PieceFile> files;
-  for (const PieceBytes& piece : pieces) files.push_back({piece.name, piece.bytes.size()});
-  for (std::uint32_t count : {1u, 3u}) {
-    SCOPED_TRACE(testing::Message() << count << " slices");
-    const Par2Files single = WritePar2(pieces, 1000, count);
-    par2::SetWriter even(files, count), odd(files, count);
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-      for (par2::SetWriter* writer : {&even, &odd})
-        if (writer->NeedsFirstBytes()) writer->GiveFirstBytes(k, pieces[k].bytes);
-    }
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-      const par2::PieceBytes part[] = {{k, pieces[k].bytes}};
-      (k % 2 == 0 ? even : odd).WriteSideBySide(part);
-    }
-    EXPECT_FALSE(even.Complete());
-    even.Absorb(std::move(odd));
-    ASSERT_TRUE(even.Complete());
-    ExpectFiles(even, single);
-  }
-  par2::SetWriter again(files);
-  const par2::PieceBytes second[] = {{1, pieces[1].bytes}};
-  again.WriteSideBySide(second);
-  EXPECT_THROW(par2::SetWriter(files).Absorb(par2::SetWriter(files, 2)), std::logic_error);
-  par2::SetWriter twice(files);
-  const par2::PieceBytes first[] = {{1, pieces[1].bytes}};
-  twice.WriteSideBySide(first);
-  EXPECT_THROW(twice.Absorb(std::move(again)), std::logic_error);
-  EXPECT_THROW(twice.Absorb(par2::SetWriter({{"g.000", 10}})), std::logic_error);
-}
-
 // Beyond exponent 0 the writer must know every piece's first bytes before
 // the rest, and they must be the piece's own.
 TEST(SetWriter, SeveralRecoverySlicesNeedTheFirstBytesOfEveryPieceFirst) {
@@ -212,17 +135,6 @@ TEST(SetWriter, SeveralRecoverySlicesNeedTheFirstBytesOfEveryPieceFirst) {
   EXPECT_THROW(early.Write(piece), std::runtime_error);
 }
 
-TEST(SetWriter, RecoveryFilesAreNamedAsPar2cmdlineNamesThem) {
-  const struct {
-    std::uint32_t exponent, count;
-    const char* name;
-  } kCases[] = {
-      {0, 1, "r.vol0+1.par2"},   {2, 3, "r.vol2+1.par2"},    {0, 10, "r.vol00+1.par2"},
-      {9, 10, "r.vol09+1.par2"}, {11, 12, "r.vol11+1.par2"}, {5, 100, "r.vol005+1.par2"},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(par2::RecoveryFileName("r", c.exponent, c.count), c.name);
-}
-
 TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(par2::SetWriter({}), std::invalid_argument);
   EXPECT_THROW(par2::SetWriter({{"a.000", 1024}, {"a.000", 10}}), std::invalid_argument);
@@ -232,10 +144,6 @@ TEST(SetWriter, RefusesWhatNoPieceSetIs) {
   EXPECT_THROW(writer.WriteIndex(sink), std::logic_error);
   EXPECT_THROW(writer.Write(RandomBytes(3, 1)), std::logic_error);
   EXPECT_TRUE(writer.Complete());
-  const Bytes three = RandomBytes(3, 1);
-  const par2::PieceBytes beyond[] = {{1, three}}, noSuchPiece[] = {{2, {}}};
-  EXPECT_THROW(writer.WriteSideBySide(beyond), std::logic_error);
-  EXPECT_THROW(writer.WriteSideBySide(noSuchPiece), std::logic_error);
   writer.WriteIndex(sink);
   EXPECT_FALSE(sink.Bytes().empty());
 }

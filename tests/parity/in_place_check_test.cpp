@@ -1,6 +1,5 @@
-// Pieces checked where they lie in a restored file, several side by side:
-// each verdict is its own piece's, whichever lane and round it was read in,
-// with every lane set this processor offers, and a file that ends early is
+// Pieces checked where they lie in a restored file: each verdict is its own
+// piece's, whichever chunk the damage lies in, and a file that ends early is
 // a failure, not a verdict.
 #include "transfer/parity/in_place_check.h"
 
@@ -22,7 +21,7 @@ constexpr std::size_t kDataPerPiece = 70001;
 
 class InPlaceCheckTest : public ::testing::Test {
  protected:
-  // Two rounds of the widest lanes, and some pieces more, the last short.
+  // Many pieces, the last short.
   InPlaceCheckTest() : FPieces(MakePieces("report", 34 * kDataPerPiece + 1234, kDataPerPiece, 7)) {
     std::int64_t offset = 0;
     for (const PieceBytes& piece : FPieces) {
@@ -35,7 +34,7 @@ class InPlaceCheckTest : public ::testing::Test {
     FHeader.assign(FPieces.front().bytes.begin(), FPieces.front().bytes.begin() + kHeaderBytes);
   }
 
-  InPlaceMatch Match(par2::Md5Lanes lanes) {
+  InPlaceMatch Match() {
     std::ofstream(FFolder / "report.lzh", std::ios::binary)
         .write(reinterpret_cast<const char*>(FData.data()),
                static_cast<std::streamsize>(FData.size()));
@@ -45,7 +44,7 @@ class InPlaceCheckTest : public ::testing::Test {
       const par2::ByteView ahead = k == 0 ? par2::ByteView(FHeader) : par2::ByteView();
       pieces.push_back({FSpans[k].first, FSpans[k].second, ahead, &FRecorded[k]});
     }
-    return MatchInPlace(file.get(), files::SystemIo(), pieces, lanes);
+    return MatchInPlace(file.get(), files::SystemIo(), pieces);
   }
 
   // Where the data of piece `k` starts in the file.
@@ -59,55 +58,46 @@ class InPlaceCheckTest : public ::testing::Test {
   Bytes FHeader;  // the first piece's, as read from its disk
 };
 
-TEST_F(InPlaceCheckTest, EachPieceIsJudgedByItsOwnBytesInEveryLaneSet) {
+TEST_F(InPlaceCheckTest, EachPieceIsJudgedByItsOwnBytes) {
   const struct {
     const char* what;
-    std::function<void(std::size_t width)> damage;
-    std::function<std::vector<std::size_t>(std::size_t width)> unmatched;
+    std::function<void()> damage;
+    std::vector<std::size_t> unmatched;
   } cases[] = {
-      {"whole", [](std::size_t) {}, [](std::size_t) { return std::vector<std::size_t>{}; }},
-      {"the header as read differs", [this](std::size_t) { FHeader[100] ^= 1; },
-       [](std::size_t) { return std::vector<std::size_t>{0}; }},
-      {"the first piece's first data byte", [this](std::size_t) { FData[0] ^= 1; },
-       [](std::size_t) { return std::vector<std::size_t>{0}; }},
+      {"whole", [] {}, {}},
+      {"the header as read differs", [this] { FHeader[100] ^= 1; }, {0}},
+      {"the first piece's first data byte", [this] { FData[0] ^= 1; }, {0}},
       {"the last byte of a piece, not the first of the next",
-       [this](std::size_t) { FData[DataOf(6) - 1] ^= 1; },
-       [](std::size_t) { return std::vector<std::size_t>{5}; }},
-      {"a piece that a lane takes once its first piece ends",
-       [this](std::size_t width) { FData[DataOf(width + 1) + 66000] ^= 1; },
-       [](std::size_t width) { return std::vector<std::size_t>{width + 1}; }},
+       [this] { FData[DataOf(6) - 1] ^= 1; },
+       {5}},
+      {"a byte in a piece's second chunk", [this] { FData[DataOf(17) + 66000] ^= 1; }, {17}},
       {"the last piece, and a recorded length one more than the first's",
-       [this](std::size_t) {
+       [this] {
          FData.back() ^= 1;
          FRecorded[0].length += 1;
        },
-       [](std::size_t) {
-         return std::vector<std::size_t>{0, 34};
-       }},
+       {0, 34}},
   };
-  for (const par2::Md5Lanes lanes : par2::Md5LanesHere()) {
-    const auto width = static_cast<std::size_t>(lanes);
-    for (const auto& test : cases) {
-      SCOPED_TRACE(std::string(test.what) + ", lanes " + std::to_string(width));
-      const Bytes data = FData, header = FHeader;
-      const std::vector<par2::FileDigests> recorded = FRecorded;
-      test.damage(width);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const Bytes data = FData, header = FHeader;
+    const std::vector<par2::FileDigests> recorded = FRecorded;
+    test.damage();
 
-      const InPlaceMatch match = Match(lanes);
+    const InPlaceMatch match = Match();
 
-      EXPECT_EQ(match.failure, "");
-      std::vector<bool> expected(FPieces.size(), true);
-      for (const std::size_t k : test.unmatched(width)) expected[k] = false;
-      EXPECT_EQ(match.matched, expected);
-      FData = data, FHeader = header, FRecorded = recorded;
-    }
+    EXPECT_EQ(match.failure, "");
+    std::vector<bool> expected(FPieces.size(), true);
+    for (const std::size_t k : test.unmatched) expected[k] = false;
+    EXPECT_EQ(match.matched, expected);
+    FData = data, FHeader = header, FRecorded = recorded;
   }
 }
 
 TEST_F(InPlaceCheckTest, AFileThatEndsBeforeTheLastPieceIsAFailure) {
   FData.resize(FData.size() - 10);
 
-  const InPlaceMatch match = Match(par2::FastestMd5Lanes());
+  const InPlaceMatch match = Match();
 
   EXPECT_NE(match.failure, "");
   EXPECT_EQ(match.matched, std::vector<bool>(FPieces.size(), false));

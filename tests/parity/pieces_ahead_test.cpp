@@ -1,8 +1,5 @@
-// Pieces checked a few groups ahead of the restore: the same answers
-// whatever order the restore asks in, across many groups of lanes, and a
-// checking that is stopped part-way leaves nothing running behind it.
-#include "transfer/parity/verified_ahead.h"
-
+// Pieces checked before the restore copies them: the same answers whatever
+// order the restore asks in, for pieces flipped, lost, cut short or grown.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,16 +9,17 @@
 #include "tests/core/support/test_files.h"
 #include "transfer/folder_source.h"
 #include "transfer/par2/set_writer.h"
+#include "transfer/parity/verified_ahead.h"
 
 namespace vellisk::test {
 namespace {
 
-// Enough pieces for several groups even at sixteen lanes.
+// As many pieces as a large set has on sticks.
 constexpr int kPieces = 70;
 
 enum class Harm { Flip, FlipLast, Delete, Cut, Grow };
 
-// Spread over the first group, the middle and the last.
+// Spread over the first pieces, the middle and the last.
 const std::map<int, Harm> kHarmed = {
     {0, Harm::Flip}, {17, Harm::Delete}, {33, Harm::Cut}, {40, Harm::FlipLast}, {69, Harm::Grow}};
 
@@ -52,11 +50,20 @@ class PiecesAheadTest : public ::testing::Test {
       const auto harm = kHarmed.find(piece);
       if (harm != kHarmed.end()) {
         switch (harm->second) {
-          case Harm::Flip: bytes[10] ^= 1; break;
-          case Harm::FlipLast: bytes.back() ^= 0x80; break;
-          case Harm::Cut: bytes.pop_back(); break;
-          case Harm::Grow: bytes.push_back('x'); break;
-          case Harm::Delete: continue;
+          case Harm::Flip:
+            bytes[10] ^= 1;
+            break;
+          case Harm::FlipLast:
+            bytes.back() ^= 0x80;
+            break;
+          case Harm::Cut:
+            bytes.pop_back();
+            break;
+          case Harm::Grow:
+            bytes.push_back('x');
+            break;
+          case Harm::Delete:
+            continue;
         }
       }
       WriteBytes(FDisk.Root() + PieceName(piece), bytes);
@@ -97,15 +104,6 @@ TEST_F(PiecesAheadTest, AnswersAreTheSameInOrderBackwardsAndAllAtOnce) {
   }
   EXPECT_EQ(VerifiedAhead(*FSource, FSet), good);
   EXPECT_FALSE(PiecesAhead(*FSource, FSet).Verified(FDisk.Root() + "other.000"));
-}
-
-// Groups still being read when the restore ends are stopped and waited for;
-// a thread left behind would read freed lanes, which the sanitizers see.
-TEST_F(PiecesAheadTest, EndingAfterTheFirstAnswerLeavesNothingRunning) {
-  for (int round = 0; round < 3; ++round) {
-    PiecesAhead ahead(*FSource, FSet);
-    EXPECT_TRUE(ahead.Verified(PlaceOf(round + 1)));
-  }
 }
 
 }  // namespace

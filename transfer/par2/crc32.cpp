@@ -2,16 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 namespace vellisk::par2 {
-
-#ifdef VELLISK_X86_LANES
-namespace folding {
-std::size_t Fold(std::uint32_t crc, const std::uint8_t* p, std::size_t count, std::uint8_t* rest);
-}  // namespace folding
-#endif
-
 namespace {
 
 using Table = std::array<std::array<std::uint32_t, 256>, 8>;
@@ -48,48 +40,10 @@ std::uint32_t ByTables(std::uint32_t r, const std::uint8_t* p, std::size_t left)
   return r;
 }
 
-#ifdef VELLISK_X86_LANES
-// The folded 16 bytes leave the remainder the bytes did: the tables take it
-// from there with a register of zero.
-std::uint32_t ByFolding(std::uint32_t r, const std::uint8_t* p, std::size_t left) {
-  if (left < 64) return ByTables(r, p, left);
-  std::uint8_t rest[16];
-  const std::size_t folded = folding::Fold(r, p, left, rest);
-  return ByTables(ByTables(0, rest, sizeof rest), p + folded, left - folded);
-}
-#endif
-
-std::vector<Crc32Way> FindWays() {
-  std::vector<Crc32Way> found = {Crc32Way::Tables};
-#ifdef VELLISK_X86_LANES
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("sse2") && __builtin_cpu_supports("pclmul")) {
-    found.push_back(Crc32Way::Folding);
-  }
-#endif
-  return found;
-}
-
 }  // namespace
 
-const std::vector<Crc32Way>& Crc32WaysHere() {
-  static const std::vector<Crc32Way> here = FindWays();
-  return here;
-}
-
 void Crc32::Update(std::span<const std::uint8_t> bytes) {
-  switch (FWay) {
-#ifdef VELLISK_X86_LANES
-    case Crc32Way::Folding:
-      FRegister = ByFolding(FRegister, bytes.data(), bytes.size());
-      return;
-#endif
-    case Crc32Way::Tables:
-      FRegister = ByTables(FRegister, bytes.data(), bytes.size());
-      return;
-    default:
-      throw std::invalid_argument("a CRC-32 way this build lacks");
-  }
+  FRegister = ByTables(FRegister, bytes.data(), bytes.size());
 }
 
 void Crc32::UpdateZeros(std::uint64_t count) {

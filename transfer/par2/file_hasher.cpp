@@ -36,31 +36,6 @@ void FileHasher::Update(ByteView bytes) {
   }
 }
 
-// A file past its first slice keeps a second MD5 running: it goes on alone.
-void FileHasher::UpdateSideBySide(std::span<FileHasher* const> hashers,
-                                  std::span<const ByteView> bytes) {
-  std::vector<ByteView> left(bytes.begin(), bytes.end());
-  while (true) {
-    std::vector<FileHasher*> taking;
-    std::vector<Md5*> streams;
-    std::vector<ByteView> parts;
-    for (std::size_t i = 0; i < hashers.size(); ++i) {
-      if (left[i].empty()) continue;
-      if (!hashers[i]->FSlices.empty()) {
-        hashers[i]->Update(std::exchange(left[i], {}));
-        continue;
-      }
-      parts.push_back(left[i].first(hashers[i]->Room(left[i].size())));
-      left[i] = left[i].subspan(parts.back().size());
-      taking.push_back(hashers[i]);
-      streams.push_back(&hashers[i]->FFile);
-    }
-    if (taking.empty()) return;
-    Md5::UpdateSideBySide(streams, parts);
-    for (std::size_t k = 0; k < taking.size(); ++k) taking[k]->Took(parts[k]);
-  }
-}
-
 void FileHasher::CloseSlice() {
   FSlices.push_back({FSlices.empty() ? FFile.Finish() : FSlice.Finish(), FCrc.Value()});
   FSlice = Md5{};

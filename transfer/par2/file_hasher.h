@@ -33,10 +33,6 @@ class FileHasher {
   // sliceBytes > 0
   explicit FileHasher(std::uint64_t sliceBytes);
   void Update(ByteView bytes);
-  // Several files at once, each given its own bytes: while a file is in its
-  // first slice, its MD5 runs side by side with the others' in SIMD lanes.
-  static void UpdateSideBySide(std::span<FileHasher* const> hashers,
-                               std::span<const ByteView> bytes);
   std::uint64_t Length() const { return FFile.Length(); }
   FileDigests Finish() const;
 

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "transfer/par2/md5_lanes.h"
-
 namespace vellisk::par2 {
 
 using Md5Digest = std::array<std::uint8_t, 16>;
@@ -19,12 +17,6 @@ class Md5 {
   // was, so that more bytes may follow (a padded slice continues a file).
   Md5Digest Finish() const;
   std::uint64_t Length() const { return FLength; }
-
-  // Several streams at once, each given its own bytes: their whole blocks
-  // are hashed side by side in `lanes`.
-  static void UpdateSideBySide(std::span<Md5* const> streams,
-                               std::span<const std::span<const std::uint8_t>> bytes,
-                               Md5Lanes lanes = FastestMd5Lanes());
 
  private:
   void Compress(const std::uint8_t* block);

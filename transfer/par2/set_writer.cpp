@@ -24,18 +24,6 @@ std::uint64_t SliceBytesFor(const std::vector<PieceFile>& pieces) {
 
 }  // namespace
 
-std::string IndexFileName(std::string_view stem) {
-  return std::string(stem) + ".par2";
-}
-
-// The first number as wide as the count's, as par2cmdline writes it.
-std::string RecoveryFileName(std::string_view stem, std::uint32_t exponent, std::uint32_t count) {
-  std::string number = std::to_string(exponent);
-  const std::size_t width = std::to_string(count).size();
-  if (number.size() < width) number.insert(0, width - number.size(), '0');
-  return std::string(stem) + ".vol" + number + "+1.par2";
-}
-
 SetWriter::SetWriter(std::vector<PieceFile> pieces, std::uint32_t recoveryCount)
     : FPieces(std::move(pieces)),
       FSliceBytes(SliceBytesFor(FPieces)),
@@ -102,44 +90,6 @@ void SetWriter::Write(ByteView bytes) {
     if (FHashers[FCurrent].Length() == FPieces[FCurrent].length) FinishPiece(FCurrent);
     SkipFinishedPieces();
   }
-}
-
-void SetWriter::WriteSideBySide(std::span<const PieceBytes> parts) {
-  std::vector<FileHasher*> hashers;
-  std::vector<ByteView> bytes;
-  for (const PieceBytes& part : parts) {
-    if (part.piece >= FPieces.size()) throw std::logic_error("a piece the set does not have");
-    const std::uint64_t offset = FHashers[part.piece].Length();
-    if (part.bytes.size() > FPieces[part.piece].length - offset)
-      throw std::logic_error("bytes beyond the end of " + FPieces[part.piece].name);
-    Sum(part.piece, offset, part.bytes);
-    hashers.push_back(&FHashers[part.piece]);
-    bytes.push_back(part.bytes);
-  }
-  FileHasher::UpdateSideBySide(hashers, bytes);
-  for (const PieceBytes& part : parts) {
-    if (!FFinished[part.piece] && FHashers[part.piece].Length() == FPieces[part.piece].length)
-      FinishPiece(part.piece);
-  }
-}
-
-void SetWriter::Absorb(SetWriter&& other) {
-  const auto same = [](const PieceFile& a, const PieceFile& b) {
-    return a.name == b.name && a.length == b.length;
-  };
-  if (!std::equal(FPieces.begin(), FPieces.end(), other.FPieces.begin(), other.FPieces.end(),
-                  same) ||
-      FSums.size() != other.FSums.size())
-    throw std::logic_error("PAR2 data of another set of pieces");
-  if (FFirstIds != other.FFirstIds) throw std::logic_error("pieces whose first bytes differ");
-  for (std::size_t piece = 0; piece < FPieces.size(); ++piece) {
-    if (FPieces[piece].length == 0 || other.FHashers[piece].Length() == 0) continue;
-    if (FHashers[piece].Length() != 0) throw std::logic_error(FPieces[piece].name + " given twice");
-    FHashers[piece] = std::move(other.FHashers[piece]);
-    if (other.FFinished[piece]) FinishPiece(piece);
-  }
-  for (std::size_t exponent = 0; exponent < FSums.size(); ++exponent)
-    XorInto(FSums[exponent], other.FSums[exponent]);
 }
 
 void SetWriter::SkipFinishedPieces() {

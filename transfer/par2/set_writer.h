@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "transfer/par2/recovery_names.h"
 #include "transfer/par2/recovery_set.h"
 #include "transfer/par2/streams.h"
 
@@ -20,19 +21,6 @@ struct PieceFile {
   std::string name;  // the bare file name
   std::uint64_t length = 0;
 };
-
-// Bytes of one piece, continuing where its earlier bytes ended.
-struct PieceBytes {
-  std::size_t piece = 0;  // its place in the list the writer was made with
-  ByteView bytes;
-};
-
-// The names the files get beside pieces NAME.000, NAME.001...: `stem` is NAME.
-// A recovery file holds one slice, named as par2cmdline names such files:
-// NAME.vol0+1.par2 of one, NAME.vol00+1.par2 to NAME.vol11+1.par2 of twelve.
-std::string IndexFileName(std::string_view stem);
-std::string RecoveryFileName(std::string_view stem, std::uint32_t exponent = 0,
-                             std::uint32_t count = 1);
 
 // What the files say made them.
 inline constexpr std::string_view kCreator = "Vellisk (piece sets across removable disks)";
@@ -60,13 +48,6 @@ class SetWriter {
   // Throws std::logic_error for bytes beyond the last piece, or before the
   // first bytes that are needed.
   void Write(ByteView bytes);
-  // Bytes of several pieces at once, hashed side by side; std::logic_error
-  // for bytes beyond a piece's end. Do not mix with Write.
-  void WriteSideBySide(std::span<const PieceBytes> parts);
-  // Takes over the pieces `other` finished and adds its sum: two writers of
-  // the same pieces, each given some of them (on two threads), make one.
-  // std::logic_error for another list of pieces or a piece given to both.
-  void Absorb(SetWriter&& other);
   bool Complete() const { return FDone == FPieces.size(); }
   std::uint64_t SliceBytes() const { return FSliceBytes; }
   std::uint32_t RecoveryCount() const { return static_cast<std::uint32_t>(FSums.size()); }

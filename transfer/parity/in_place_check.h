@@ -1,10 +1,8 @@
 #pragma once
 // Pieces checked against their PAR2 MD5s where they lie in one open file (a
 // restored file: the first piece's header is given, as read from its disk),
-// several side by side, MD5 running in SIMD lanes. It is read through the
-// one handle given (a file being written may be opened only once), on the
-// calling thread: hashing on a second thread beside the reading did not
-// pay. Memory: a chunk per lane.
+// one after the other through the one handle given (a file being written
+// may be opened only once).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,7 +27,6 @@ struct InPlaceMatch {
 
 // Leaves the file's position anywhere.
 InPlaceMatch MatchInPlace(files::FileHandle file, files::FileIo& io,
-                          std::span<const PieceInPlace> pieces,
-                          par2::Md5Lanes lanes = par2::FastestMd5Lanes());
+                          std::span<const PieceInPlace> pieces);
 
 }  // namespace vellisk

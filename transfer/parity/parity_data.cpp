@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/files/path_text.h"
+#include "transfer/par2/recovery_names.h"
 #include "transfer/par2/set_reader.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/parity/parity_target.h"
@@ -36,27 +37,10 @@ bool NamesPiecesOf(const par2::RecoverySet& set, const std::string& stem) {
   });
 }
 
-// The middle of NAME.volA+B.par2, NAME.part2.par2, NAME.copy.par2: the
-// recovery files and the parts of a description cut over several disks.
-bool IsVolumeTag(const std::string& tag) {
-  const std::string lowered = files::AsciiLowered(tag);
-  return lowered.starts_with(".vol") || lowered.starts_with(".part") ||
-         lowered.starts_with(".copy");
-}
-
-bool IsVolumeName(const std::string& name) {
-  if (!files::AsciiLowered(name).ends_with(".par2")) return false;
-  const std::string stem = StemOf(name);
-  const std::size_t dot = stem.rfind('.');
-  return dot != std::string::npos && IsVolumeTag(stem.substr(dot));
-}
-
-// NAME of NAME.volA+B.par2 and the like, or the name as it is when it is none.
-std::string VolumeStem(const std::string& name) {
-  std::string stem = StemOf(name);
-  const std::size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && IsVolumeTag(stem.substr(dot))) stem.erase(dot);
-  return stem;
+// NAME.volA+B.par2 and the like of the set NAME (any letter case), not NAME.par2.
+bool IsFurtherFileOf(const std::string& name, const std::string& loweredStem) {
+  const auto parsed = par2::ParsePar2Name(name);
+  return parsed && parsed->further && files::AsciiLowered(parsed->stem) == loweredStem;
 }
 
 // The index and the first recovery file, looked up by name wherever the
@@ -71,9 +55,8 @@ std::vector<FoundPiece> ParityFilesOf(PieceSource& source, const std::string& st
   }
   const std::string wanted = files::AsciiLowered(stem);
   std::vector<FoundPiece> volumes;
-  for (FoundPiece& file : source.ListEndingIn(".par2")) {
-    if (IsVolumeName(file.name) && files::AsciiLowered(VolumeStem(file.name)) == wanted &&
-        places.insert(file.place).second) {
+  for (FoundPiece& file : source.ListEndingIn(std::string(par2::kPar2Ending))) {
+    if (IsFurtherFileOf(file.name, wanted) && places.insert(file.place).second) {
       volumes.push_back(std::move(file));
     }
   }
@@ -149,8 +132,10 @@ ParityData LoadParity(PieceSource& source, const std::string& stem) {
 
 std::vector<std::string> ParityStems(PieceSource& source) {
   std::vector<std::string> stems;
-  for (const FoundPiece& file : source.ListEndingIn(".par2")) {
-    const std::string stem = VolumeStem(file.name);
+  for (const FoundPiece& file : source.ListEndingIn(std::string(par2::kPar2Ending))) {
+    const auto parsed = par2::ParsePar2Name(file.name);
+    if (!parsed) continue;
+    const std::string& stem = parsed->stem;
     if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
   }
   return stems;

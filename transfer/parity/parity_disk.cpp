@@ -127,7 +127,7 @@ ParityFile DescriptionDisk(const par2::SetWriter& writer, const std::string& ste
     const par2::FileEntry* entry = set.Find(pieces[k].name);
     files.push_back(static_cast<std::size_t>(entry - set.files.data()));
   }
-  return {DescriptionFileName(stem, part, copy), par2::DescriptionPart(set, files)};
+  return {par2::DescriptionFileName(stem, part, copy), par2::DescriptionPart(set, files)};
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 #pragma once
 // The PAR2 checksums and recovery slices of a split's pieces, taken from the
 // file split rather than from the bytes on their way to the disks, so that
-// the split's copy stays the system's own. The pieces are read side by side,
-// as many at once as MD5 has lanes, each from its own place in the file; the
+// the split's copy stays the system's own: the file is read once more, from
+// start to end, after the copy (from the system's cache, as a rule); the
 // first piece's header comes from the plan. Beyond one recovery slice, the
 // first 16 KiB of every piece are read first, as the weights of the pieces
-// depend on them. Memory: a chunk per lane and the recovery slices.
-#include <array>
-#include <atomic>
-#include <memory>
+// depend on them. Memory: a chunk and the recovery slices.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_io.h"
-#include "platform/threads/worker_thread.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/piece_set.h"
 
@@ -28,32 +24,24 @@ struct PlannedParity {
   std::string failure;                    // why nothing, in the system's words
 };
 
-// `stop`, once true, ends the reading early, with a failure.
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
                                 files::FileIo& io = files::SystemIo(),
-                                const std::atomic<bool>* stop = nullptr,
                                 std::uint32_t recoveryCount = 1);
 
-// HashPlannedPieces on threads of their own, beside the split's copy.
+// The pieces of a plan, hashed once the split has copied them.
 class PlannedParityRun {
  public:
-  PlannedParityRun(std::string sourcePath, PiecePlan plan, std::uint32_t recoveryCount = 1);
-  // Stops the reading, when it still runs, and waits for it.
-  ~PlannedParityRun();
-  PlannedParityRun(const PlannedParityRun&) = delete;
-  PlannedParityRun& operator=(const PlannedParityRun&) = delete;
+  PlannedParityRun(std::string sourcePath, PiecePlan plan, std::uint32_t recoveryCount = 1)
+      : FPath(std::move(sourcePath)), FPlan(std::move(plan)), FRecoveryCount(recoveryCount) {}
 
-  // Waits for the end; once.
-  PlannedParity Result();
+  PlannedParity Result() {
+    return HashPlannedPieces(FPath, FPlan, files::SystemIo(), FRecoveryCount);
+  }
 
  private:
-  static constexpr std::size_t kParts = 2;
-
   std::string FPath;
   PiecePlan FPlan;
-  std::atomic<bool> FStop{false};
-  std::array<PlannedParity, kParts> FResults;
-  std::array<std::unique_ptr<WorkerThread>, kParts> FThreads;
+  std::uint32_t FRecoveryCount;
 };
 
 }  // namespace vellisk

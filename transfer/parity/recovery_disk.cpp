@@ -5,6 +5,7 @@
 
 #include "platform/files/files.h"
 #include "transfer/messages.h"
+#include "transfer/par2/recovery_names.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/parity/in_place_check.h"
 #include "transfer/parity/parity_target.h"
@@ -145,7 +146,7 @@ void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
       ++FNextDisk;
       continue;
     }
-    const std::string wanted = data.stem + ".vol*.par2";
+    const std::string wanted = par2::AnyRecoveryFileName(data.stem);
     if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
             {.disk = FNextDisk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
       return;

@@ -91,10 +91,4 @@ RecoveryDiskRole RoleOf(const RecoveryLayout& layout, std::int32_t disk) {
   return {Kind::Description, 0, index - parts - layout.slices, 1};
 }
 
-std::string DescriptionFileName(const std::string& stem, std::size_t part, std::size_t copy) {
-  if (copy == 0 && part == 0) return par2::IndexFileName(stem);
-  const std::string number = part == 0 ? "" : std::to_string(part + 1);
-  return stem + (copy == 0 ? ".part" : ".copy") + number + ".par2";
-}
-
 }  // namespace vellisk

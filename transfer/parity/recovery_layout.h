@@ -61,7 +61,5 @@ struct RecoveryDiskRole {
 };
 RecoveryDiskRole RoleOf(const RecoveryLayout& layout, std::int32_t disk);
 
-// NAME.par2, NAME.part2.par2...; NAME.copy.par2, NAME.copy2.par2...
-std::string DescriptionFileName(const std::string& stem, std::size_t part, std::size_t copy);
 
 }  // namespace vellisk
