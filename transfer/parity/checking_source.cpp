@@ -114,8 +114,8 @@ CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
   auto set = std::make_unique<Checked>();
   set->data = LoadParity(FInner, stem);
   if (set->data.set) set->repair = std::make_unique<par2::SetRepair>(*set->data.set);
-  // With every disk at hand, good pieces are found side by side, a few
-  // groups ahead of the copy, and then copied as they are.
+  // With every disk at hand, each piece is checked just before its copy,
+  // and then copied as it is.
   if (set->data.set && FInner.MostPieces()) {
     set->ahead = std::make_unique<PiecesAhead>(FInner, *set->data.set);
   }

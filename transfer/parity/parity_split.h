@@ -2,7 +2,7 @@
 // A split with PAR2 recovery data: the pieces go to `target` exactly as
 // without it, and after the last piece the recovery disks (RecoveryLayout)
 // take the index and the recovery files, whose checksums are taken from the file split, read once
-// more beside the copy, several pieces side by side. A file written to during the split
+// more after the copy. A file written to during the split
 // (its size or time of last write changed) gets no recovery data: the run
 // fails, as for a file that grew. Use Port() and Target() for the split,
 // then hand its outcome to Finish().

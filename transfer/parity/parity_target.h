@@ -1,8 +1,8 @@
 #pragma once
 // A target that passes every piece on to another untouched (so that the
 // split's copy stays the system's). Once the plan is made, it keeps the
-// file's size and time of last write, and starts taking the recovery data
-// from the file on a thread of its own.
+// file's size and time of last write, and takes the recovery data
+// from the file once the pieces are written.
 #include <cstdint>
 #include <memory>
 #include <optional>

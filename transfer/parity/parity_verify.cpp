@@ -17,8 +17,8 @@ void Feed(par2::SetRepair& repair, PieceSource& source, const par2::FileEntry& f
 }  // namespace
 
 SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
-  // The good pieces are found side by side first; the rest is read one by
-  // one, for the verdict on each.
+  // The good pieces are found first; the rest is read again, for the
+  // verdict on each.
   const std::set<std::string> ahead = VerifiedAhead(source, *data.set);
   par2::SetRepair repair(*data.set);
   SetVerdict verdict;

@@ -1,6 +1,6 @@
 #pragma once
-// Every piece that a set's PAR2 data names, checked against its MD5 (the
-// good ones found side by side, the rest read one by one), and whether what
+// Every piece that a set's PAR2 data names, checked against its MD5 (each
+// read once for its MD5, and the lost ones again for the rebuild), and whether what
 // is lost can be rebuilt, which reads the good ones once more. Only reads.
 #include <string>
 #include <vector>

@@ -41,7 +41,7 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
             .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
     return NotChecked(outcome, plan, "the PAR2 data describes another set", restored);
   }
-  // Mostly every piece matches, as found side by side; what does not is
+  // Mostly every piece matches, as checked in the file; what does not is
   // then rebuilt through the repair, which takes every piece one by one.
   const std::optional<std::size_t> lost = LostInPlace(entries, restored);
   if (!lost) return ocFailed;
@@ -103,7 +103,7 @@ bool RecoveryDisk::DescribesThePlan(const ParityData& data, const PiecePlan& pla
 }
 
 // Each piece as it went into the file, the header as read, then its data,
-// several side by side: how many do not match; nothing when the file cannot
+// one after the other: how many do not match; nothing when the file cannot
 // be read.
 std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& entries,
                                                      const RestoredFile& restored) {
