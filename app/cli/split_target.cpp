@@ -5,10 +5,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
 #include "platform/fat/disk_format.h"
-#include "platform/files/display_text.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_set.h"
@@ -77,7 +77,7 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
   }
   const fat::DiskGeometry& disk = fat::GeometryOf(*fat::DiskKindNamed(command.disk));
   auto target = std::make_unique<NewImageTarget>(
-      WithoutTrailingSeparators(folder) + files::kPathDelim, disk.kind, command.codePage);
+      files::AsFolderRoot(folder), disk.kind, command.codePage);
   chosen.sizeIndex = command.sizeChosen ? command.sizeIndex : SizeIndexOfBytes(disk.pieceBytes);
   const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
   if (pieceSize + BlockSize > target->BlankFreeBytes()) {
