@@ -3,6 +3,7 @@
 add_executable(Vellisk WIN32
   ${CMAKE_CURRENT_SOURCE_DIR}/Vellisk.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/program.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/terminate_handler.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/res/vellisk.rc)
 target_link_libraries(Vellisk PRIVATE vellisk_ui comctl32 ole32)
 # Shipped stripped. The 32-bit exe declares Windows XP (5.01) as the oldest

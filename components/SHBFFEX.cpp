@@ -163,14 +163,6 @@ void TSHBrowseForFolderEx::SetSelectFolderName(const std::string& value) {
   if (value != FSelectFolderName) FSelectFolderName = value;
 }
 
-void TSHBrowseForFolderEx::SetRootFolder(TRootFolder value) {
-  if (value != FRootFolder) FRootFolder = value;
-}
-
-void TSHBrowseForFolderEx::SetRootFolderName(const std::string& value) {
-  if (value != FRootFolderName) FRootFolderName = value;
-}
-
 void TSHBrowseForFolderEx::SetShowStyle(TShowStyle value) {
   if (value != FShowStyle) FShowStyle = value;
 }

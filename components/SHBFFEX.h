@@ -59,7 +59,6 @@ class TSHBrowseOptions {
     for (auto o : options) FBits |= static_cast<std::uint8_t>(1u << o);
   }
   constexpr bool Contains(TSHBrowseOption o) const { return FBits & (1u << o); }
-  constexpr std::uint8_t Bits() const { return FBits; }
   constexpr bool operator==(const TSHBrowseOptions&) const = default;
 
  private:
@@ -87,20 +86,10 @@ class TSHBrowseForFolderEx : public TComponent {
                                   TOKButtonState& okButtonState);
 
   // Published properties.
-  TSelectFolder SelectFolder() const { return FSelectFolder; }
   void SetSelectFolder(TSelectFolder value);
-  const std::string& SelectFolderName() const { return FSelectFolderName; }
   void SetSelectFolderName(const std::string& value);
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& value) { FCaption = value; }
-  TSHBrowseOptions Options() const { return FOptions; }
   void SetOptions(TSHBrowseOptions value) { FOptions = value; }
-  const TSHBrowseEvent& OnSelectionChanged() const { return FOnSelectionChanged; }
   void SetOnSelectionChanged(TSHBrowseEvent value) { FOnSelectionChanged = std::move(value); }
-  TRootFolder RootFolder() const { return FRootFolder; }
-  void SetRootFolder(TRootFolder value);
-  const std::string& RootFolderName() const { return FRootFolderName; }
-  void SetRootFolderName(const std::string& value);
   TShowStyle ShowStyle() const { return FShowStyle; }
   void SetShowStyle(TShowStyle value);
 

@@ -64,8 +64,7 @@ bool FolderSource::HoldsAt(const std::string& path, const std::string& pieceName
 }
 
 std::unique_ptr<FolderSource> MakeFolderSource(const std::string& folder, files::FileIo& io) {
-  std::string root = folder;
-  if (!root.ends_with(files::kPathDelim)) root += files::kPathDelim;
+  const std::string root = files::AsFolderRoot(folder);
   return std::make_unique<FolderSource>([root] { return root; }, folder, io);
 }
 

@@ -7,8 +7,6 @@
 namespace vellisk {
 namespace {
 
-using files::TCompareResult;
-
 // A piece reader as a stream: what it read, then -1 once it has failed.
 std::int64_t ReadFrom(PieceReader& reader, void* buffer, std::size_t count) {
   if (reader.Failed()) return -1;
@@ -47,27 +45,27 @@ class ExpectedPiece {
   FilePieceReader& FFile;
 };
 
-PieceComparison Compared(const files::TComparison& compared, PieceReader& piece) {
+PieceComparison Compared(const TComparison& compared, PieceReader& piece) {
   PieceComparison result{compared.Result, compared.Offset, {}};
   if (compared.Result == TCompareResult::ActualUnreadable) result.failure = piece.Failure();
   return result;
 }
 
-files::TByteReader StreamOf(PieceReader& piece) {
+TByteReader StreamOf(PieceReader& piece) {
   return [&piece](void* buffer, std::size_t count) { return ReadFrom(piece, buffer, count); };
 }
 
 }  // namespace
 
 PieceComparison ComparePiece(PieceReader& piece, std::span<const std::uint8_t> written) {
-  return Compared(files::CompareWithBytes(written, StreamOf(piece)), piece);
+  return Compared(CompareWithBytes(written, StreamOf(piece)), piece);
 }
 
 PieceComparison ComparePiece(PieceReader& piece, const PieceSpan& span, const TPieceHeader& header,
                              FilePieceReader& file) {
   if (!file.Seek(span.fileOffset)) return {TCompareResult::ExpectedUnreadable, 0, file.Failure()};
   ExpectedPiece expected(span, header, file);
-  const files::TComparison compared = files::CompareStreams(
+  const TComparison compared = CompareStreams(
       [&expected](void* buffer, std::size_t count) { return expected.Read(buffer, count); },
       StreamOf(piece));
   PieceComparison result = Compared(compared, piece);

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/files/byte_compare.h"
+#include "transfer/byte_compare.h"
 #include "transfer/piece_header.h"
 #include "transfer/piece_reader.h"
 #include "transfer/piece_set.h"
@@ -15,7 +15,7 @@
 namespace vellisk {
 
 struct PieceComparison {
-  files::TCompareResult result = files::TCompareResult::Same;
+  TCompareResult result = TCompareResult::Same;
   // In the piece file, header included: the first byte that differs, where
   // the shorter of the two ended, or where reading failed.
   std::int64_t offset = 0;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/files/native_text.h"
@@ -55,10 +56,12 @@ NameRefusal RefusalFor(const std::optional<std::u32string>& chars) {
 
 }  // namespace
 
+// Three digits at least, more as needed (".001", ".1000"). Written without
+// printf, which would bring its floating-point formatting into the window.
 std::string PieceExtension(std::int32_t number) {
-  char text[16];
-  std::snprintf(text, sizeof text, ".%.3d", static_cast<int>(number));
-  return text;
+  const std::string digits = std::to_string(number < 0 ? -std::int64_t{number} : number);
+  const std::string padding(digits.size() < 3 ? 3 - digits.size() : 0, '0');
+  return (number < 0 ? ".-" : ".") + padding + digits;
 }
 
 std::string PiecePath(const std::string& driveRoot, const std::string& fileName,

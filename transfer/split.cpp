@@ -14,7 +14,6 @@ namespace vellisk {
 namespace {
 
 using Kind = TMsgDlgType;
-using files::TCompareResult;
 
 }  // namespace
 

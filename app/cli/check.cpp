@@ -6,9 +6,9 @@
 #include <set>
 
 #include "app/cli/check_parity.h"
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
 #include "app/cli/piece_info.h"
-#include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/piece_census.h"

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
 #include "app/cli/piece_info.h"
-#include "platform/files/display_text.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_compare.h"
 #include "transfer/piece_naming.h"
@@ -15,7 +15,6 @@ namespace vellisk::cli {
 namespace {
 
 using files::DisplayText;
-using files::TCompareResult;
 
 std::string RefusalText(SplitRefusal refusal, const std::string& file) {
   switch (refusal) {

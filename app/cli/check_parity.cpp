@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
-#include "platform/files/display_text.h"
 #include "transfer/parity/parity_target.h"
 
 namespace vellisk::cli {

@@ -2,19 +2,11 @@
 
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
-#include "platform/files/display_text.h"
 #include "platform/files/files.h"
-#include "platform/files/path_text.h"
 
 namespace vellisk::cli {
-namespace {
-
-bool IsSeparator(char c) {
-  return c == '/' || c == files::kPathDelim;
-}
-
-}  // namespace
 
 bool ReadyFolder(const std::string& path, std::ostream& err) {
   const files::PathKind kind = files::KindOfPath(path);
@@ -28,11 +20,6 @@ bool ReadyFolder(const std::string& path, std::ostream& err) {
     err << "vellisk: " << Fill(Tr("cannot make the folder {1}: {2}"), {shown, why}) << "\n";
   }
   return false;
-}
-
-std::string WithoutTrailingSeparators(std::string folder) {
-  while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
-  return folder.size() == 1 && IsSeparator(folder[0]) ? std::string() : folder;
 }
 
 std::optional<std::string> NotAFile(const std::string& path) {

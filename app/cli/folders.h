@@ -12,10 +12,6 @@ namespace vellisk::cli {
 // saying why, with the path once.
 bool ReadyFolder(const std::string& path, std::ostream& err);
 
-// The folder without the separators it ends in, so that a name joined to it
-// takes one; the root stays the root.
-std::string WithoutTrailingSeparators(std::string folder);
-
 // Why a FILE cannot be read as one ("a folder, not a file"), or nothing.
 std::optional<std::string> NotAFile(const std::string& path);
 

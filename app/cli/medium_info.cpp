@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
 #include "app/cli/piece_info.h"
-#include "platform/files/display_text.h"
 #include "platform/files/files.h"
 #include "transfer/sources/open_source.h"
 

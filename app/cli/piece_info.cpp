@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
-#include "platform/files/display_text.h"
 #include "platform/files/dos_time.h"
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"

@@ -7,6 +7,7 @@
 #include "app/cli/check_against.h"
 #include "app/cli/cli_inputs.h"
 #include "app/cli/command_line.h"
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
 #include "app/cli/medium_info.h"
@@ -16,8 +17,8 @@
 #include "app/cli/wording.h"
 #include "dos/restorer.h"
 #include "platform/exceptions.h"
-#include "platform/files/display_text.h"
 #include "platform/files/files.h"
+#include "platform/files/path_text.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/parity/parity_split.h"
 #include "transfer/parity/recovery_disk.h"
@@ -38,11 +39,6 @@ constexpr int kSalvaged = 3;
 // SSDs, folders, images) are limited by the number of calls with one block;
 // beyond this size the time no longer falls.
 constexpr std::int32_t kBlocksPerMove = 256;
-
-std::string AsDriveRoot(std::string folder) {
-  if (!folder.ends_with('/')) folder += '/';
-  return folder;
-}
 
 int ExitStatus(TOutcome outcome) {
   switch (outcome) {
@@ -80,7 +76,7 @@ int Split(const Command& command, Terminal& terminal) {
   CliInputs inputs;
   inputs.sizeIndex = target.sizeIndex;
   inputs.source = command.operands[0];
-  inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
+  inputs.driveRoot = files::AsFolderRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (target.disksAtHand) port.TakeDisksAsInserted();
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
@@ -155,8 +151,8 @@ int Restore(const Command& command, Terminal& terminal) {
   CheckingSource checking(*list, note);
   SalvagingSource salvage(checking);
   CliInputs inputs;
-  inputs.driveRoot = AsDriveRoot(paths[0]);
-  inputs.targetFolder = WithoutTrailingSeparators(folder);
+  inputs.driveRoot = files::AsFolderRoot(paths[0]);
+  inputs.targetFolder = files::WithoutTrailingSeparators(folder);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   // Several SOURCEs, or a file of several disks, hold every disk at once.
   const bool oneDrive = list->Labels().size() == 1;

@@ -5,10 +5,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
 #include "platform/fat/disk_format.h"
-#include "platform/files/display_text.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
 #include "transfer/piece_set.h"
@@ -34,12 +34,8 @@ int SizeIndexOfBytes(std::uint32_t bytes) {
 }
 
 DiskRoom RoomOfBlank(const fat::DiskGeometry& disk) {
-  const std::uint32_t rootSectors =
-      (disk.rootEntries * 32 + disk.sectorBytes - 1) / disk.sectorBytes;
-  const std::uint32_t dataSectors =
-      disk.totalSectors - disk.reservedSectors - disk.fats * disk.fatSectors - rootSectors;
-  const std::uint64_t clusterBytes = std::uint64_t{disk.sectorBytes} * disk.clusterSectors;
-  return {dataSectors / disk.clusterSectors * clusterBytes, clusterBytes};
+  const fat::VolumeLayout layout = fat::LayoutOf(disk.boot);
+  return {std::uint64_t{layout.clusterCount} * layout.clusterBytes, layout.clusterBytes};
 }
 
 // The first kind, the smallest, that a piece of that size fills.
@@ -76,8 +72,8 @@ SplitTarget ToImages(const Command& command, std::ostream& err) {
     return chosen;
   }
   const fat::DiskGeometry& disk = fat::GeometryOf(*fat::DiskKindNamed(command.disk));
-  auto target = std::make_unique<NewImageTarget>(
-      WithoutTrailingSeparators(folder) + files::kPathDelim, disk.kind, command.codePage);
+  auto target =
+      std::make_unique<NewImageTarget>(files::AsFolderRoot(folder), disk.kind, command.codePage);
   chosen.sizeIndex = command.sizeChosen ? command.sizeIndex : SizeIndexOfBytes(disk.pieceBytes);
   const std::int32_t pieceSize = kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes;
   if (pieceSize + BlockSize > target->BlankFreeBytes()) {

@@ -4,8 +4,8 @@
 #include <istream>
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/wording.h"
-#include "platform/files/display_text.h"
 
 namespace vellisk::cli {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
 #include "platform/exceptions.h"
-#include "platform/files/display_text.h"
 
 namespace vellisk::cli {
 namespace {

@@ -47,7 +47,6 @@ struct VolumeLayout {
   std::uint32_t clusterCount = 0;
   bool fat12 = true;
 
-  std::size_t VolumeBytes() const { return dataOffset + std::size_t{clusterCount} * clusterBytes; }
   std::size_t ClusterOffset(std::uint32_t cluster) const {
     return dataOffset + std::size_t{cluster - kFirstDataCluster} * clusterBytes;
   }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/fat/boot_sector.h"
 #include "platform/fat/sector_device.h"
 
 namespace vellisk::fat {
@@ -17,18 +18,11 @@ struct DiskGeometry {
   std::string_view name;     // as the user names it: "1.44M", "720K", ...
   std::string_view suffix;   // of an image file of this kind
   std::uint32_t pieceBytes;  // the piece size that fills one disk
-  std::uint32_t sectorBytes;
-  std::uint32_t clusterSectors;
-  std::uint32_t reservedSectors;
-  std::uint32_t fats;
-  std::uint32_t rootEntries;
-  std::uint32_t totalSectors;
-  std::uint8_t media;
-  std::uint32_t fatSectors;
+  BootSector boot;
   std::uint32_t trackSectors;
   std::uint32_t heads;
 
-  std::uint64_t ImageBytes() const { return std::uint64_t{sectorBytes} * totalSectors; }
+  std::uint64_t ImageBytes() const { return std::uint64_t{boot.sectorBytes} * boot.totalSectors; }
 };
 
 std::span<const DiskGeometry> DiskKinds();

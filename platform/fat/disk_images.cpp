@@ -344,20 +344,6 @@ std::vector<DiskLayout> ReadD88(FileBytes& file) {
 
 }  // namespace
 
-std::string_view FormatName(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::fdi:
-      return "FDI";
-    case ImageFormat::dim:
-      return "DIM";
-    case ImageFormat::d88:
-      return "D88";
-    case ImageFormat::raw:
-      break;
-  }
-  return "raw";
-}
-
 std::vector<DiskLayout> DisksIn(SectorDevice& device) {
   FileBytes file(device);
   const auto first = file.At(0, kD88Header);

@@ -40,8 +40,6 @@ struct DiskLayout {
   std::string damage;
 };
 
-std::string_view FormatName(ImageFormat format);
-
 // The disks a file holds: one, or for a D88 file each disk in it. Costs
 // memory in proportion to the sector records the file holds, never to the
 // geometry they claim. FatError when a container's own header is cut short

@@ -21,7 +21,6 @@ class VolumeWriter {
   VolumeWriter(SectorDevice& device, CharEncoder encoder);
 
   std::uint64_t FreeBytes() const;
-  std::uint32_t ClusterBytes() const { return FVolume.layout.clusterBytes; }
   // Whether the root holds an entry of this name: its long name, or its 8.3
   // name when the name fits 8.3 (ASCII letters in either case). FatError
   // for a name that no FAT volume can hold.

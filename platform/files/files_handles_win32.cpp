@@ -1,5 +1,5 @@
-// The Windows file layer's calls on open files, and the helpers that both
-// of its path sides use.
+// The Windows file layer's calls on open files, and the helpers that its
+// calls on paths use.
 #include <string>
 
 #include "platform/files/files_win32_shared.h"

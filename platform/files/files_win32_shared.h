@@ -1,6 +1,6 @@
 #pragma once
-// What the ANSI and the UTF-8 sides of the Windows file layer share: they
-// differ only in how a path becomes UTF-16. Internal to this folder.
+// What the two halves of the Windows file layer (files_win32.cpp on paths,
+// files_handles_win32.cpp on open files) share. Internal to this folder.
 #include <windows.h>
 
 #include <cstdint>

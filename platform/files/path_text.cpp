@@ -1,5 +1,6 @@
 #include "platform/files/path_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vellisk::files {
@@ -9,8 +10,10 @@ constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::string_view kWindowsSeparators = "\\/:";
 #ifdef _WIN32
 constexpr std::string_view kSeparators = kWindowsSeparators;
+constexpr std::string_view kFolderEnds = "\\/";
 #else
 constexpr std::string_view kSeparators = "/";
+constexpr std::string_view kFolderEnds = "/";
 #endif
 
 bool IsOneOf(std::string_view set, char c) {
@@ -35,17 +38,25 @@ std::string AfterLastOf(std::string_view text, std::string_view separators) {
 
 }  // namespace
 
+std::string WithoutTrailingSeparators(std::string_view folder) {
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < folder.size(); at += CharLength(folder, at)) {
+    if (!IsOneOf(kFolderEnds, folder[at]))
+      end = std::min(at + CharLength(folder, at), folder.size());
+  }
+  return std::string(folder.substr(0, end));
+}
+
+std::string AsFolderRoot(std::string_view folder) {
+  return WithoutTrailingSeparators(folder) + kPathDelim;
+}
+
 std::string ExtractFileName(std::string_view path) {
   return AfterLastOf(path, kSeparators);
 }
 
 std::string ExtractWindowsFileName(std::string_view name) {
   return AfterLastOf(name, kWindowsSeparators);
-}
-
-std::string AsciiLowered(std::string text) {
-  for (char& c : text) c = AsciiLower(c);
-  return text;
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view extension) {

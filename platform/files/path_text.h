@@ -25,13 +25,22 @@ std::string ExtractFileName(std::string_view path);
 // appends `extension`.
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 
+// The folder without the separators it ends in ("\\" and "/" on Windows, "/"
+// on POSIX), so that a name joined to it takes one; the root gives "".
+std::string WithoutTrailingSeparators(std::string_view folder);
+// The folder with one separator at its end, for names to be joined to it.
+std::string AsFolderRoot(std::string_view folder);
+
 // Letters A to Z as a to z, every other byte or character as it is: how FAT,
 // and the DOS and Windows that wrote the disks, compare names.
 template <typename Char>
 constexpr Char AsciiLower(Char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
-std::string AsciiLowered(std::string text);
+inline std::string AsciiLowered(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}
 
 // The part after the last "\", "/" or ":" on every system: a piece header
 // holds a Windows name, which loses any drive or folder part this way.

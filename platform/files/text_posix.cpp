@@ -1,3 +1,5 @@
+// A header's name on POSIX: file names are UTF-8 (utf8_names.cpp), a header
+// holds the name in a code page that iconv converts.
 #include <iconv.h>
 
 #include <cerrno>
@@ -5,8 +7,6 @@
 #include <type_traits>
 
 #include "platform/files/native_text.h"
-#include "platform/files/path_text.h"
-#include "platform/files/utf8_text.h"
 
 namespace vellisk::files {
 namespace {
@@ -42,15 +42,6 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 
 }  // namespace
 
-std::size_t CharLength(std::string_view text, std::size_t at) {
-  const std::size_t length = DecodeUtf8At(text, at).length;
-  return length == 0 ? 1 : length;
-}
-
-std::string NativeToUtf8(std::string_view native) {
-  return std::string(native);
-}
-
 bool HeaderCodePageUsable(const std::string& codePage) {
   if (codePage.empty() || codePage.find('/') != std::string::npos) return false;
   return OpenIconv(codePage.c_str(), "UTF-8") && OpenIconv("UTF-8", codePage.c_str());
@@ -66,10 +57,6 @@ std::optional<std::string> HeaderNameFromNative(std::string_view native,
 std::optional<std::string> NativeFromHeaderName(std::string_view stored,
                                                 const std::string& codePage) {
   return Convert("UTF-8", codePage.c_str(), stored);
-}
-
-std::optional<std::u32string> DecodeNativeName(std::string_view native) {
-  return DecodeUtf8(native);
 }
 
 }  // namespace vellisk::files

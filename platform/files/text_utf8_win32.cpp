@@ -1,22 +1,24 @@
-// The command line's text on Windows: file names are UTF-8, and a header's
-// name is converted by the system's code-page tables.
+// The command line's file names on Windows: UTF-8, so that any name reaches
+// the disk whatever the ANSI code page; a header's name is converted by the
+// system's code-page tables. (What UTF-8 names share with POSIX is in
+// utf8_names.cpp.)
 #include <windows.h>
 
 #include "platform/files/code_page_win32.h"
 #include "platform/files/native_text.h"
-#include "platform/files/path_text.h"
 #include "platform/files/utf16_win32.h"
-#include "platform/files/utf8_text.h"
+#include "platform/files/wide_path_win32.h"
 
 namespace vellisk::files {
 
-std::size_t CharLength(std::string_view text, std::size_t at) {
-  const std::size_t length = DecodeUtf8At(text, at).length;
-  return length == 0 ? 1 : length;
+// A name that is not valid UTF-8 names nothing: it must not reach a file
+// whose name differs.
+std::wstring WidePath(std::string_view path) {
+  return ToUtf16(CP_UTF8, path, MB_ERR_INVALID_CHARS).value_or(std::wstring());
 }
 
-std::string NativeToUtf8(std::string_view native) {
-  return std::string(native);
+std::string PathFromWide(std::wstring_view wide) {
+  return ToUtf8(wide);
 }
 
 bool HeaderCodePageUsable(const std::string& codePage) {
@@ -43,10 +45,6 @@ std::optional<std::string> NativeFromHeaderName(std::string_view stored,
   const auto wide = ToUtf16(*number, stored, MB_ERR_INVALID_CHARS);
   if (!wide) return std::nullopt;
   return ToUtf8(*wide);
-}
-
-std::optional<std::u32string> DecodeNativeName(std::string_view native) {
-  return DecodeUtf8(native);
 }
 
 }  // namespace vellisk::files

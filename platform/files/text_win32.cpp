@@ -1,8 +1,11 @@
+// The window's file names: bytes in the ANSI code page, as the window has
+// always named files; a header holds them unchanged.
 #include <windows.h>
 
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "platform/files/utf16_win32.h"
+#include "platform/files/wide_path_win32.h"
 
 namespace vellisk::files {
 namespace {
@@ -12,6 +15,14 @@ bool IsHighSurrogate(wchar_t c) {
 }
 
 }  // namespace
+
+std::wstring WidePath(std::string_view path) {
+  return ToUtf16(CP_ACP, path, 0).value_or(std::wstring());
+}
+
+std::string PathFromWide(std::wstring_view wide) {
+  return FromUtf16(CP_ACP, wide);
+}
 
 std::size_t CharLength(std::string_view text, std::size_t at) {
   const bool lead = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[at]));

@@ -1,8 +1,7 @@
 #pragma once
 // A path of this program as the W functions take it, and back: from the
-// ANSI code page in the window, from UTF-8 in the command line (whichever
-// side of the file layer the exe links). For the Windows code outside this
-// folder that opens files by itself.
+// ANSI code page in the window (text_win32.cpp), from UTF-8 in the command
+// line (text_utf8_win32.cpp), whichever side the exe links.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Names shown on a terminal or in a log: what could drive the terminal, or is
 // no text, comes out as an escape; every other character as it is.
-#include "platform/files/display_text.h"
+#include "app/cli/display_text.h"
 
 #include <gtest/gtest.h>
 

@@ -68,6 +68,25 @@ TEST(PathText, ExtensionAfterTheLastSeparatorOnly) {
 #endif
 }
 
+TEST(PathText, AFolderRootEndsInOneSeparator) {
+  struct Case {
+    const char* folder;
+    const char* root;
+  };
+#ifdef _WIN32
+  const Case cases[] = {{"A:\\", "A:\\"},
+                        {"C:\\work", "C:\\work\\"},
+                        {"C:\\work/", "C:\\work\\"},
+                        {"work\\\\", "work\\"},
+                        {"C:", "C:\\"},
+                        {"", "\\"}};
+#else
+  const Case cases[] = {{"/", "/"},          {"///", "/"},    {"disk", "disk/"},
+                        {"disk//", "disk/"}, {"a\\", "a\\/"}, {"", "/"}};
+#endif
+  for (const Case& c : cases) EXPECT_EQ(files::AsFolderRoot(c.folder), c.root) << c.folder;
+}
+
 // ソ and 表 end in the byte of "\" in Shift-JIS (83 5C, 95 5C).
 struct JapaneseCase {
   const char* utf8Path;
@@ -89,6 +108,14 @@ TEST(PathText, JapaneseCharactersAreScannedWhole) {
     EXPECT_EQ(files::ExtractWindowsFileName(*path), *test::JapaneseName(c.utf8Name, c.sjisName))
         << c.utf8Path;
   }
+}
+
+TEST(PathText, AFolderEndingInAShiftJisTrailByteKeepsIt) {
+  const auto folder = test::JapaneseName("C:\\ソ", "C:\\\x83\x5C");
+  if (!folder) GTEST_SKIP() << "Shift-JIS scanning needs ANSI code page 932";
+  const std::string root = *folder + files::kPathDelim;
+  EXPECT_EQ(files::AsFolderRoot(*folder), root);
+  EXPECT_EQ(files::AsFolderRoot(root), root);
 }
 
 TEST(PieceNaming, ShiftJisNameKeepsItsLastCharacter) {

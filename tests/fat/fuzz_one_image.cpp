@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/display_text.h"
 #include "platform/fat/disk_images.h"
 #include "platform/fat/fat_file_reader.h"
 #include "platform/fat/fat_volume.h"
 #include "platform/fat/fat_writer.h"
-#include "platform/files/display_text.h"
 
 namespace vellisk::test {
 namespace {

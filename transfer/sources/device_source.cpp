@@ -2,29 +2,10 @@
 
 #include "platform/fat/floppy_medium.h"
 #include "platform/fat/held_medium.h"
+#include "transfer/owning_reader.h"
 #include "transfer/sources/open_source.h"
 
 namespace vellisk {
-namespace {
-
-// A piece of a disk read from the drive, keeping that disk's image alive.
-class DiskPieceReader : public PieceReader {
- public:
-  DiskPieceReader(std::shared_ptr<PieceSource> disk, std::unique_ptr<PieceReader> reader)
-      : FDisk(std::move(disk)), FReader(std::move(reader)) {}
-
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    const std::int32_t read = FReader->Read(buffer, count);
-    if (FReader->Failed()) Fail(FReader->Failure());
-    return read;
-  }
-
- private:
-  std::shared_ptr<PieceSource> FDisk;
-  std::unique_ptr<PieceReader> FReader;  // reads from FDisk: goes first
-};
-
-}  // namespace
 
 // A drive with no disk, or with one that cannot be read, holds no pieces:
 // the restore then asks for the disk again, as for a drive that is not ready.
@@ -91,7 +72,7 @@ std::unique_ptr<PieceReader> DeviceSource::Open(const FoundPiece& piece, const P
   if (!found) return nullptr;
   std::unique_ptr<PieceReader> reader = disk->Open(*found, span);
   if (!reader) return nullptr;
-  return std::make_unique<DiskPieceReader>(disk, std::move(reader));
+  return std::make_unique<OwningReader>(disk, std::move(reader));
 }
 
 }  // namespace vellisk

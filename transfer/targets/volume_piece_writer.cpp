@@ -4,6 +4,7 @@
 
 #include "platform/files/native_text.h"
 #include "platform/files/read_back.h"
+#include "transfer/owning_reader.h"
 #include "transfer/sources/open_source.h"
 
 namespace vellisk {
@@ -36,23 +37,6 @@ fat::CharEncoder EncoderFor(const std::string& codePage) {
 }
 
 namespace {
-
-// A piece read out of an image, with the source that read it kept alive.
-class OwningReader : public PieceReader {
- public:
-  OwningReader(std::unique_ptr<PieceSource> source, std::unique_ptr<PieceReader> reader)
-      : FSource(std::move(source)), FReader(std::move(reader)) {}
-
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    const std::int32_t read = FReader->Read(buffer, count);
-    if (FReader->Failed()) Fail(FReader->Failure());
-    return read;
-  }
-
- private:
-  std::unique_ptr<PieceSource> FSource;
-  std::unique_ptr<PieceReader> FReader;
-};
 
 // The piece `name` of the image that `opening` found, with that source kept
 // alive; nothing when it cannot be read.

@@ -39,10 +39,8 @@ class TApplication : public TComponent {
   void KeepResponsive();
 
   HWND Handle() const { return FHandle; }
-  HINSTANCE Instance() const { return FInstance; }
   const std::string& Title() const { return FTitle; }
   TForm* MainForm() const { return FMainForm; }
-  bool Terminated() const { return FTerminated; }
 
  private:
   bool HandleMessage(MSG& msg);

@@ -19,7 +19,6 @@ class TPageControl : public TWinControl {
   using TWinControl::TWinControl;
   TTabSheet* ActivePage() const { return FActivePage; }
   void SetActivePage(TTabSheet* page);
-  int PageCount() const { return static_cast<int>(Pages().size()); }
   // Where the pages go, in the control's client coordinates.
   RECT PageRect() const;
   void SetProperty(std::string_view name, const TPropertyValue& value) override;

@@ -48,7 +48,6 @@ class TWinControl : public TComponent {
   void SetControlId(int id) { FControlId = id; }
   void SetFont(const TFontDesc& font) { FFont = font; }
   HFONT FontHandle() const;
-  bool Visible() const { return FVisible; }
   void SetVisible(bool visible);
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;

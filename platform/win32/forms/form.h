@@ -23,10 +23,8 @@ class TForm : public TWinControl {
   void Close();
 
   void SetClientSize(int width, int height);
-  void SetMenu(TMainMenu* menu) { FMenu = menu; }
   // Asked before the form closes; false keeps it open.
   void SetOnCloseQuery(std::function<bool()> handler) { FOnCloseQuery = std::move(handler); }
-  TMainMenu* Menu() const { return FMenu; }
 
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 

@@ -20,7 +20,6 @@ class TLabel : public TWinControl {
 class TEdit : public TWinControl {
  public:
   using TWinControl::TWinControl;
-  bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool readOnly);
   void SetProperty(std::string_view name, const TPropertyValue& value) override;
 

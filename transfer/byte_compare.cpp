@@ -1,11 +1,11 @@
-#include "platform/files/byte_compare.h"
+#include "transfer/byte_compare.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
-namespace vellisk::files {
+namespace vellisk {
 namespace {
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
@@ -67,4 +67,4 @@ TComparison CompareWithBytes(std::span<const std::uint8_t> expected, const TByte
   }
 }
 
-}  // namespace vellisk::files
+}  // namespace vellisk

@@ -1,4 +1,4 @@
-#include "platform/files/display_text.h"
+#include "app/cli/display_text.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-namespace vellisk::files {
+namespace vellisk {
 
 // Gives up to `count` bytes, fewer only at the end, 0 at the end, -1 on failure.
 using TByteReader = std::function<std::int64_t(void* buffer, std::size_t count)>;
@@ -31,4 +31,4 @@ TComparison CompareStreams(const TByteReader& expected, const TByteReader& actua
 // The same against bytes at hand, with no copy of them.
 TComparison CompareWithBytes(std::span<const std::uint8_t> expected, const TByteReader& actual);
 
-}  // namespace vellisk::files
+}  // namespace vellisk
