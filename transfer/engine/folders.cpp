@@ -1,0 +1,38 @@
+#include "transfer/engine/folders.h"
+
+#include "platform/files/files.h"
+#include "platform/files/path_text.h"
+#include "transfer/engine/run_port.h"
+
+namespace vellisk::engine {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '/' || c == files::kPathDelim;
+}
+
+}  // namespace
+
+RunPort& SilentRun() {
+  static RunPort silent;
+  return silent;
+}
+
+FolderReadiness ReadyFolder(const std::string& path) {
+  const files::PathKind kind = files::KindOfPath(path);
+  if (kind == files::PathKind::folder) return {};
+  if (kind == files::PathKind::missing && files::MakeFolder(path)) return {};
+  if (kind != files::PathKind::missing) return {FolderState::NotAFolder, {}};
+  return {FolderState::CannotMake, files::LastErrorText()};
+}
+
+std::string WithoutTrailingSeparators(std::string folder) {
+  while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
+  return folder.size() == 1 && IsSeparator(folder[0]) ? std::string() : folder;
+}
+
+bool IsFolder(const std::string& path) {
+  return files::KindOfPath(path) == files::PathKind::folder;
+}
+
+}  // namespace vellisk::engine
