@@ -2,7 +2,6 @@
 
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
-#include "transfer/engine/run_port.h"
 
 namespace vellisk::engine {
 namespace {
@@ -12,11 +11,6 @@ bool IsSeparator(char c) {
 }
 
 }  // namespace
-
-RunPort& SilentRun() {
-  static RunPort silent;
-  return silent;
-}
 
 FolderReadiness ReadyFolder(const std::string& path) {
   const files::PathKind kind = files::KindOfPath(path);

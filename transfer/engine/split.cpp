@@ -21,11 +21,11 @@ void RunSplit(const SplitRequest& request, TransferPort& questions, SplitTarget&
                      std::max(request.recoveryDisks, 1u), chosen.room);
   PieceTransfer transfer(withParity ? parity.Port() : questions, {}, request.blocksPerMove);
   transfer.UseHeaderCodePage(request.codePage);
-  // With recovery data its own check catches a change, and `only` cannot
-  // follow it.
-  transfer.SetSplitChoices({.verify = request.verify,
-                            .only = request.only,
-                            .watchSource = request.watchFile && !withParity});
+  // Where the system lets others write to the file meanwhile, a change of
+  // its size or times ends the split. With recovery data its own check
+  // catches a change, and `only` cannot follow it.
+  transfer.SetSplitChoices(
+      {.verify = request.verify, .only = request.only, .watchSource = !withParity});
   PieceTarget& pieces = withParity ? parity.Target() : *chosen.target;
   RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), chosen.besideFirstPiece);
   transfer.SetPieceTarget(request.restorer ? restorer : pieces);

@@ -36,9 +36,6 @@ struct SplitRequest {
   std::vector<std::int32_t> only;   // just these disks (from 1, ascending)
   std::uint32_t recoveryDisks = 0;  // PAR2 recovery slices, each on its own disk
   bool restorer = false;            // VELLISK.COM beside the first piece
-  // Where the system lets others write to the file meanwhile: a change of
-  // its size or times ends the split.
-  bool watchFile = true;
   std::string codePage = files::kHeaderCodePage;
   // Blocks of BlockSize bytes per read and write.
   std::int32_t blocksPerMove = 1;
