@@ -107,8 +107,7 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
 bool RestoreRun::OpenTarget() {
   if (FThroughPart) return OpenPartial();
   FOutHandle = FileWriter::Create(FOutPath, FIo);
-  if (!FOutHandle)
-    throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
+  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
   return true;
 }
 
@@ -123,13 +122,11 @@ bool RestoreRun::OpenPartial() {
   }
   if (partial.state == PartialState::None) {
     FOutHandle = FileWriter::Create(FOutPath, FIo);
-    if (!FOutHandle)
-      throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
+    if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
     return true;
   }
   FOutHandle = FileWriter::Update(FOutPath, FIo);
-  if (!FOutHandle)
-    throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath), FOutPath, files::LastErrorText());
+  if (!FOutHandle) throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath), FOutPath, files::LastErrorText());
   // The header copy goes; a run that stops again writes it anew.
   if (!FOutHandle->CutAt(partial.dataBytes)) {
     FOutcome = ocFailed;
