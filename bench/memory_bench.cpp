@@ -30,14 +30,8 @@ class BatchPort : public vellisk::TransferPort {
   void ProcessMessages() override {}
 };
 
-class Inputs : public vellisk::TransferInputs {
- public:
+struct Inputs {
   std::string source, drive, target;
-  std::string SourcePath() override { return source; }
-  int PieceSizeIndex() override { return 0; }
-  std::string OutputDriveRoot() override { return drive; }
-  std::string InputDriveRoot() override { return drive; }
-  std::string TargetFolder() override { return target; }
 };
 
 // A file of `size` bytes with data in every block (a sparse file would read
@@ -60,9 +54,12 @@ int SplitAndRestore(const fs::path& scratch, std::int64_t size) {
   inputs.target = (scratch / "out").string();
   MakeSource(inputs.source, size);
   BatchPort port;
-  const bool split = vellisk::PieceTransfer(port, inputs).btnSaveClick() == vellisk::ocFinished;
+  const vellisk::DriveRoots drives{.output = [&] { return inputs.drive; },
+                                   .input = [&] { return inputs.drive; }};
+  const bool split =
+      vellisk::PieceTransfer(port, drives).Split(inputs.source, 0).outcome == vellisk::ocFinished;
   const bool restore =
-      vellisk::PieceTransfer(port, inputs).btnRestoreClick() == vellisk::ocFinished;
+      vellisk::PieceTransfer(port, drives).Restore(inputs.target).outcome == vellisk::ocFinished;
   return split && restore ? 0 : 1;
 }
 

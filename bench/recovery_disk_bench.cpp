@@ -45,19 +45,6 @@ class DrivePort : public TransferPort {
   std::int64_t FPieces = 0;
 };
 
-class Inputs : public TransferInputs {
- public:
-  explicit Inputs(std::string target) : FTarget(std::move(target)) {}
-  std::string SourcePath() override { return {}; }
-  int PieceSizeIndex() override { return 0; }
-  std::string OutputDriveRoot() override { return {}; }
-  std::string InputDriveRoot() override { return {}; }
-  std::string TargetFolder() override { return FTarget; }
-
- private:
-  std::string FTarget;
-};
-
 double Restore(const fs::path& scratch, std::int64_t pieces, bool recoveryDisk) {
   fs::path drive = scratch / "disk";
   DrivePort port(drive, scratch / "recovery");
@@ -65,12 +52,11 @@ double Restore(const fs::path& scratch, std::int64_t pieces, bool recoveryDisk) 
   FolderSource source([&drive] { return drive.string() + "/"; }, "disk");
   CheckingSource checking(source, [](const std::string&) {});
   RecoveryDisk recovery(port, source, checking, {.always = true}, [](const std::string&) {});
-  Inputs inputs((scratch / "out").string());
-  PieceTransfer transfer(recoveryDisk ? recovery.Port() : port, inputs, 256);
+  PieceTransfer transfer(recoveryDisk ? recovery.Port() : port, {}, 256);
   transfer.SetPieceSource(checking);
   if (recoveryDisk) transfer.SetRestoreEnd(recovery);
   const auto start = Clock::now();
-  const TOutcome outcome = transfer.btnRestoreClick();
+  const TOutcome outcome = transfer.Restore((scratch / "out").string()).outcome;
   const double seconds = Seconds(start);
   if (outcome != ocFinished || !port.finished) Fail("the restore did not finish");
   if (!SameBytes(scratch / "source.bin", scratch / "out" / "source.bin")) {

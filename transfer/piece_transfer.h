@@ -1,9 +1,10 @@
 #pragma once
-// The split and the restore behind the two buttons. Each press builds a
-// short-lived run (split_run.h, restore_run.h) that owns its files and
-// buffer; this object holds what outlives a run: the ports, where pieces are
-// written to and read from, and the header and piece size of the last set.
+// The split and the restore. Each call builds a short-lived run
+// (split_run.h, restore_run.h) that owns its files and buffer; this object
+// holds what outlives a run: the ports, where pieces are written to and read
+// from, and the header and piece size of the last set.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,26 +21,45 @@
 
 namespace vellisk {
 
+// The folders where the disks for the pieces to go to and come from are
+// mounted, each ending in its separator; read again for every disk, since
+// the user may choose another drive between disks.
+struct DriveRoots {
+  std::function<std::string()> output;
+  std::function<std::string()> input;
+};
+
+// How a run ended, and the header and piece size of the set it wrote or
+// read.
+struct TransferResult {
+  TOutcome outcome = ocRefused;
+  TPieceHeader header;
+  std::int32_t pieceSize = 0;
+};
+
 class PieceTransfer {
  public:
   // Each read and write of file data moves at most `blocksPerMove` blocks of
   // BlockSize bytes. The window keeps one block; a front end on fast disks
   // takes more, which changes nothing but the number of calls. Pieces and
   // files are read and written through `io`.
-  PieceTransfer(TransferPort& port, TransferInputs& inputs, std::int32_t blocksPerMove = 1,
+  PieceTransfer(TransferPort& port, DriveRoots drives, std::int32_t blocksPerMove = 1,
                 files::FileIo& io = files::SystemIo());
   PieceTransfer(const PieceTransfer&) = delete;
   PieceTransfer& operator=(const PieceTransfer&) = delete;
 
   // Each runs to its end, talking through the port, and says how it ended (a
-  // click while one runs is refused); EFOpenError and EFCreateError
+  // call while either runs is refused); EFOpenError and EFCreateError
   // (platform/exceptions.h) leave them for the default display.
-  TOutcome btnSaveClick();
-  TOutcome btnRestoreClick();
+  // The file at `sourcePath`, in pieces of the size list's entry `sizeIndex`
+  // (the last set's piece size when it names none).
+  TransferResult Split(const std::string& sourcePath, int sizeIndex);
+  // Into `targetFolder`, under the name the set's header records.
+  TransferResult Restore(const std::string& targetFolder);
 
   // The restore reads its pieces from `source`, the split writes them to
-  // `target`, instead of the disk in the chosen drive. Each must outlive the
-  // runs that use it.
+  // `target`, instead of the disk in the drive of DriveRoots. Each must
+  // outlive the runs that use it.
   void SetPieceSource(PieceSource& source) { FSource = &source; }
   void SetPieceTarget(PieceTarget& target) { FTarget = &target; }
 
@@ -62,15 +82,14 @@ class PieceTransfer {
   // The code page of the header's name (POSIX; see native_text.h).
   void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
 
-  // The header and piece size of the last set written or read.
-  const TPieceHeader& CurrentHeader() const { return Header; }
-  std::int32_t CurrentPieceSize() const { return PieceSize; }
-
  private:
   RunSetting Setting();
+  // One run at a time: the window pumps messages between pieces, so a click
+  // can arrive meanwhile.
+  template <typename Run>
+  TransferResult OneAtATime(Run run);
 
   TransferPort& FPort;
-  TransferInputs& FInputs;
   files::FileIo& FIo;
   const std::int32_t FMoveSize;  // bytes, a whole number of blocks
   FolderSource FDriveSource;

@@ -10,7 +10,6 @@
 #include "transfer/partial_restore.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
-#include "transfer/piece_transfer.h"
 #include "transfer/restore_run.h"
 #include "transfer/transfer_text.h"
 
@@ -21,14 +20,7 @@ using Kind = TMsgDlgType;
 
 }  // namespace
 
-TOutcome PieceTransfer::btnRestoreClick() {
-  if (FBusy) return ocRefused;
-  FBusy = true;
-  const ScopeExit notBusy([this] { FBusy = false; });
-  return RestoreRun(Setting(), *FSource, FRestoreEnd, FThroughPart).btnRestoreClick();
-}
-
-TOutcome RestoreRun::btnRestoreClick() {
+TOutcome RestoreRun::Run(const std::string& targetFolder) {
   if (Ask(FPort, prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation, {.disk = 1}) == mrNo) {
     return ocDeclined;
   }
@@ -46,7 +38,7 @@ TOutcome RestoreRun::btnRestoreClick() {
   if (std::string why = NotASetOnTheseDisks(*FPlan, FSource); !why.empty()) {
     return Refuse(prBadHeader, msg::kBadHeader, {.path = first.front().place, .reason = why});
   }
-  const std::string targetPath = FInputs.TargetFolder() + files::kPathDelim + FFileName;
+  const std::string targetPath = targetFolder + files::kPathDelim + FFileName;
   // A folder of that name would only stop the rename at the very end, after
   // the whole restore: the command line refuses it now.
   if (files::FileExists(targetPath) || (FThroughPart && files::AnythingAt(targetPath))) {

@@ -21,7 +21,8 @@ class RestoreRun : private TransferRun {
              bool throughPart = false)
       : TransferRun(setting), FSource(source), FEnd(end), FThroughPart(throughPart) {}
 
-  TOutcome btnRestoreClick();
+  // The file goes into `targetFolder` under the name its header records.
+  TOutcome Run(const std::string& targetFolder);
 
  private:
   bool ReadHeader(const FoundPiece& firstPiece);

@@ -4,9 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
-#include "platform/scope_exit.h"
 #include "transfer/messages.h"
-#include "transfer/piece_transfer.h"
 #include "transfer/split_run.h"
 #include "transfer/transfer_text.h"
 
@@ -17,16 +15,8 @@ using Kind = TMsgDlgType;
 
 }  // namespace
 
-TOutcome PieceTransfer::btnSaveClick() {
-  if (FBusy) return ocRefused;
-  FBusy = true;
-  const ScopeExit notBusy([this] { FBusy = false; });
-  return SplitRun(Setting(), *FTarget, FSplitChoices).btnSaveClick();
-}
-
-TOutcome SplitRun::btnSaveClick() {
-  if (const auto size = PieceSizeForIndex(FInputs.PieceSizeIndex())) PieceSize = *size;
-  const std::string sourcePath = FInputs.SourcePath();
+TOutcome SplitRun::Run(const std::string& sourcePath, int sizeIndex) {
+  if (const auto size = PieceSizeForIndex(sizeIndex)) PieceSize = *size;
   if (!files::FileExists(sourcePath)) return RefuseSource(SplitRefusal::SourceMissing, sourcePath);
   return SaveFile(sourcePath);
 }

@@ -21,7 +21,9 @@ class SplitRun : private TransferRun {
   SplitRun(const RunSetting& setting, PieceTarget& target, const SplitChoices& choices)
       : TransferRun(setting), FTarget(target), FChoices(choices) {}
 
-  TOutcome btnSaveClick();
+  // A file of size list entry `sizeIndex` per piece; the last set's piece
+  // size when it names none.
+  TOutcome Run(const std::string& sourcePath, int sizeIndex);
 
  private:
   TOutcome SaveFile(const std::string& sourcePath);

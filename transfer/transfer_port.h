@@ -117,18 +117,4 @@ inline void Notice(TransferPort& port, TPrompt prompt, const std::string& text, 
   port.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
 }
 
-// The window's controls, read by the procedures each time a value is needed
-// (the drive lists once per disk); the command line fills them from its
-// arguments. Paths and drive roots are file-name
-// bytes (the ANSI code page on Windows, UTF-8 elsewhere).
-class TransferInputs {
- public:
-  virtual ~TransferInputs() = default;
-  virtual std::string SourcePath() = 0;       // edInFileName
-  virtual int PieceSizeIndex() = 0;           // cbOutSize.ItemIndex
-  virtual std::string OutputDriveRoot() = 0;  // cbOutDev text, e.g. "A:\"
-  virtual std::string InputDriveRoot() = 0;   // cbInDev text
-  virtual std::string TargetFolder() = 0;     // edOutFileName
-};
-
 }  // namespace vellisk

@@ -10,7 +10,6 @@ namespace vellisk {
 
 TransferRun::TransferRun(const RunSetting& setting)
     : FPort(setting.port),
-      FInputs(setting.inputs),
       FIo(setting.io),
       Header(setting.Header),
       PieceSize(setting.PieceSize),

@@ -16,7 +16,6 @@ namespace vellisk {
 // What a run is handed by the object that builds it.
 struct RunSetting {
   TransferPort& port;
-  TransferInputs& inputs;
   files::FileIo& io;
   std::int32_t moveBytes;
   // The header and piece size of the last set written or read, which both
@@ -51,7 +50,6 @@ class TransferRun {
   CopyResult ReadPastTheEnd(PieceReader& in);
 
   TransferPort& FPort;
-  TransferInputs& FInputs;
   files::FileIo& FIo;
   TPieceHeader& Header;
   std::int32_t& PieceSize;

@@ -33,20 +33,6 @@ void RegisterKinds() {
 
 }  // namespace
 
-// The controls the procedures read, as file-name bytes.
-class TMainForm::Inputs : public vellisk::TransferInputs {
- public:
-  explicit Inputs(TMainForm& form) : FForm(form) {}
-  std::string SourcePath() override { return FForm.edInFileName->AnsiText(); }
-  int PieceSizeIndex() override { return FForm.cbOutSize->ItemIndex(); }
-  std::string OutputDriveRoot() override { return FForm.cbOutDev->AnsiText(); }
-  std::string InputDriveRoot() override { return FForm.cbInDev->AnsiText(); }
-  std::string TargetFolder() override { return FForm.edOutFileName->AnsiText(); }
-
- private:
-  TMainForm& FForm;
-};
-
 TMainForm::TMainForm(vcl::TComponent* owner)
     : TMainForm(owner, vellisk::ui::SystemDriveQuery(),
                 std::make_unique<vellisk::ui::WindowTransferPort>()) {}
@@ -56,8 +42,12 @@ TMainForm::TMainForm(vcl::TComponent* owner, vellisk::ui::DriveQuery drives,
     : TForm(owner, L"TMainForm"),
       FDriveQuery(std::move(drives)),
       FPort(std::move(port)),
-      FInputs(std::make_unique<Inputs>(*this)),
-      FTransfer(*FPort, *FInputs, 1, io) {
+      // The drive lists are read again for every disk: the user may choose
+      // another drive between disks. Paths are file-name bytes.
+      FTransfer(*FPort,
+                {.output = [this] { return cbOutDev->AnsiText(); },
+                 .input = [this] { return cbInDev->AnsiText(); }},
+                1, io) {
   RegisterKinds();
   vcl::LoadLayout(*this, vellisk::ui::MainFormLayout(), vellisk::ui::FindComponentId);
   FindComponents();
@@ -142,13 +132,13 @@ void TMainForm::SHBrowseForFolderEx1SelectionChanged(vcl::TObject*, std::int32_t
 }
 
 // A click that reaches a button while a procedure runs would start a second
-// one on the same state: it is ignored.
+// one on the same state: the procedures refuse it.
 void TMainForm::btnSaveClick(vcl::TObject*) {
-  if (!FTransfer.Busy()) FTransfer.btnSaveClick();
+  FTransfer.Split(edInFileName->AnsiText(), cbOutSize->ItemIndex());
 }
 
 void TMainForm::btnRestoreClick(vcl::TObject*) {
-  if (!FTransfer.Busy()) FTransfer.btnRestoreClick();
+  FTransfer.Restore(edOutFileName->AnsiText());
 }
 
 void TMainForm::FormCreate(vcl::TObject*) {

@@ -64,18 +64,13 @@ class TMainForm : public vcl::TForm {
   void sbtnInFileNameClick(vcl::TObject* Sender);
   void sbtnOutFileNameClick(vcl::TObject* Sender);
 
-  bool TransferBusy() const { return FTransfer.Busy(); }
-
  private:
-  class Inputs;
-
   void FindComponents();
   void ConnectEvents();
   void SetUpFolderChooser();
 
   vellisk::ui::DriveQuery FDriveQuery;
   std::unique_ptr<vellisk::TransferPort> FPort;
-  std::unique_ptr<vellisk::TransferInputs> FInputs;
   vellisk::PieceTransfer FTransfer;
 };
 

@@ -5,9 +5,7 @@
 #include <set>
 
 #include "app/cli/language.h"
-#include "platform/fat/disk_format.h"
-#include "transfer/par2/set_writer.h"
-#include "transfer/piece_header.h"
+#include "transfer/engine.h"
 
 namespace vellisk::cli {
 namespace {
@@ -137,101 +135,178 @@ const char kUsage[] =
        "                   names in images (any iconv name; CP932 by default)\n"
        "See vellisk(1).\n");
 
-std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+namespace {
+
+// Where the loop stands in the arguments, and what it has found so far.
+struct Parsing {
+  const std::vector<std::string>& args;
+  std::size_t next = 0;
   Command command;
   bool named = false;
   bool diskGiven = false;
   bool countGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return Only(Action::Help);
-    if (arg == "--version") return Only(Action::Version);
-    if (arg == "--batch") {
-      command.batch = true;
-    } else if (arg == "--salvage") {
-      command.salvage = true;
-    } else if (arg == "--verify") {
-      command.verify = true;
-    } else if (arg == "--restorer") {
-      command.restorer = true;
-    } else if (arg == "--only") {
-      const auto disks = i + 1 < args.size() ? DiskList(args[++i]) : std::nullopt;
-      if (!disks) return Refuse(error, Tr("--only takes disk numbers from 1, such as 3 or 2,5"));
-      command.only = *disks;
-    } else if (arg == "--against") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        return Refuse(error, Tr("--against takes the file the pieces were split from"));
-      }
-      command.against = args[++i];
-    } else if (arg == "--parity") {
-      command.parity = true;
-      // A count only when one follows: a FILE or FOLDER is seldom all digits.
-      if (i + 1 < args.size() && AllDigits(args[i + 1])) {
-        const std::string& count = args[++i];
-        if (count.size() > 3 || std::stoul(count) < 1 ||
-            std::stoul(count) > par2::kMostRecoverySlices) {
-          return Refuse(error, Fill(Tr("--parity takes a number of recovery disks from 1 to {1}"),
-                                    {std::to_string(par2::kMostRecoverySlices)}));
-        }
-        countGiven = true;
-        command.recoveryCount = static_cast<std::uint32_t>(std::stoul(count));
-      }
-    } else if (arg == "--size") {
-      const auto index = i + 1 < args.size() ? PieceSizeIndexOf(args[++i]) : std::nullopt;
-      if (!index) return Refuse(error, Tr("--size takes 1410KB, 1024KB or 705KB"));
-      command.sizeIndex = *index;
-      command.sizeChosen = true;
-    } else if (arg == "--images") {
-      if (i + 1 >= args.size() || args[i + 1].empty())
-        return Refuse(error, Tr("--images takes a folder"));
-      command.imageFolder = args[++i];
-    } else if (arg == "--disk") {
-      if (i + 1 >= args.size() || !fat::DiskKindNamed(args[i + 1])) {
-        return Refuse(error, Tr("--disk takes 1.44M, 720K, 1.25M or 2.88M"));
-      }
-      command.disk = args[++i];
-      diskGiven = true;
-    } else if (arg == "--codepage") {
-      if (i + 1 >= args.size())
-        return Refuse(error, Tr("--codepage takes the name of a code page"));
-      command.codePage = args[++i];
-      if (!files::HeaderCodePageUsable(command.codePage)) {
-        return Refuse(error, Fill(Tr("unknown code page {1}"), {command.codePage}));
-      }
-    } else if (arg.starts_with("--")) {
-      return Refuse(error, Fill(Tr("unknown option {1}"), {arg}));
-    } else if (!named) {
-      const auto action = kActions.find(arg);
-      if (action == kActions.end()) return Refuse(error, Fill(Tr("unknown command {1}"), {arg}));
-      command.action = action->second;
-      named = true;
-    } else {
-      command.operands.push_back(arg);
-    }
+  std::string error;
+
+  // The argument after the option, which it takes; nothing at the end.
+  std::optional<std::string> Value() {
+    if (next >= args.size()) return std::nullopt;
+    return args[next++];
   }
-  if (!named) return Refuse(error, Tr("no command given"));
-  if (!OperandCountFits(command)) return Refuse(error, WrongCount(command));
+  bool Refuse(std::string reason) {
+    error = std::move(reason);
+    return false;
+  }
+};
+
+// Each option reads what it takes; false after saying why it cannot.
+using OptionRule = bool (*)(Parsing&);
+
+bool TakeOnly(Parsing& p) {
+  const auto text = p.Value();
+  const auto disks = text ? DiskList(*text) : std::nullopt;
+  if (!disks) return p.Refuse(Tr("--only takes disk numbers from 1, such as 3 or 2,5"));
+  p.command.only = *disks;
+  return true;
+}
+
+bool TakeAgainst(Parsing& p) {
+  const auto file = p.Value();
+  if (!file || file->empty()) {
+    return p.Refuse(Tr("--against takes the file the pieces were split from"));
+  }
+  p.command.against = *file;
+  return true;
+}
+
+// A count only when one follows: a FILE or FOLDER is seldom all digits.
+bool TakeParity(Parsing& p) {
+  p.command.parity = true;
+  if (p.next >= p.args.size() || !AllDigits(p.args[p.next])) return true;
+  const std::string count = *p.Value();
+  if (count.size() > 3 || std::stoul(count) < 1 || std::stoul(count) > engine::kMostRecoveryDisks) {
+    return p.Refuse(Fill(Tr("--parity takes a number of recovery disks from 1 to {1}"),
+                         {std::to_string(engine::kMostRecoveryDisks)}));
+  }
+  p.countGiven = true;
+  p.command.recoveryCount = static_cast<std::uint32_t>(std::stoul(count));
+  return true;
+}
+
+bool TakeSize(Parsing& p) {
+  const auto text = p.Value();
+  const auto index = text ? PieceSizeIndexOf(*text) : std::nullopt;
+  if (!index) return p.Refuse(Tr("--size takes 1410KB, 1024KB or 705KB"));
+  p.command.sizeIndex = *index;
+  p.command.sizeChosen = true;
+  return true;
+}
+
+bool TakeImages(Parsing& p) {
+  const auto folder = p.Value();
+  if (!folder || folder->empty()) return p.Refuse(Tr("--images takes a folder"));
+  p.command.imageFolder = *folder;
+  return true;
+}
+
+bool TakeDisk(Parsing& p) {
+  const auto disk = p.Value();
+  if (!disk || !fat::DiskKindNamed(*disk)) {
+    return p.Refuse(Tr("--disk takes 1.44M, 720K, 1.25M or 2.88M"));
+  }
+  p.command.disk = *disk;
+  p.diskGiven = true;
+  return true;
+}
+
+bool TakeCodePage(Parsing& p) {
+  const auto name = p.Value();
+  if (!name) return p.Refuse(Tr("--codepage takes the name of a code page"));
+  p.command.codePage = *name;
+  if (!files::HeaderCodePageUsable(*name)) {
+    return p.Refuse(Fill(Tr("unknown code page {1}"), {*name}));
+  }
+  return true;
+}
+
+template <bool Command::*Flag>
+bool Set(Parsing& p) {
+  p.command.*Flag = true;
+  return true;
+}
+
+const std::map<std::string, OptionRule> kOptions = {{"--batch", Set<&Command::batch>},
+                                                    {"--salvage", Set<&Command::salvage>},
+                                                    {"--verify", Set<&Command::verify>},
+                                                    {"--restorer", Set<&Command::restorer>},
+                                                    {"--only", TakeOnly},
+                                                    {"--against", TakeAgainst},
+                                                    {"--parity", TakeParity},
+                                                    {"--size", TakeSize},
+                                                    {"--images", TakeImages},
+                                                    {"--disk", TakeDisk},
+                                                    {"--codepage", TakeCodePage}};
+
+const std::map<std::string, Action> kAnswers = {
+    {"--help", Action::Help}, {"-h", Action::Help}, {"--version", Action::Version}};
+
+// The command's name first, then its operands.
+bool TakeWord(Parsing& p, const std::string& arg) {
+  if (p.named) {
+    p.command.operands.push_back(arg);
+    return true;
+  }
+  const auto action = kActions.find(arg);
+  if (action == kActions.end()) return p.Refuse(Fill(Tr("unknown command {1}"), {arg}));
+  p.command.action = action->second;
+  p.named = true;
+  return true;
+}
+
+bool TakeArgument(Parsing& p, const std::string& arg) {
+  if (const auto option = kOptions.find(arg); option != kOptions.end()) {
+    return option->second(p);
+  }
+  if (arg.starts_with("--")) return p.Refuse(Fill(Tr("unknown option {1}"), {arg}));
+  return TakeWord(p, arg);
+}
+
+// What the operands and the options given together must be.
+std::optional<std::string> DoesNotFit(const Parsing& p) {
+  const Command& command = p.command;
+  if (!p.named) return Tr("no command given");
+  if (!OperandCountFits(command)) return WrongCount(command);
   for (const std::string& operand : command.operands) {
-    if (operand.empty()) return Refuse(error, Tr("an argument is empty"));
+    if (operand.empty()) return Tr("an argument is empty");
   }
-  if (const auto misplaced = MisplacedOption(command)) return Refuse(error, *misplaced);
-  if (command.imageFolder && command.action != Action::Split) {
-    return Refuse(error, Tr("--images is for split"));
-  }
-  if (diskGiven && !command.imageFolder) {
-    return Refuse(error, Tr("--disk is for split --images"));
-  }
+  if (const auto misplaced = MisplacedOption(command)) return misplaced;
+  if (command.imageFolder && command.action != Action::Split) return Tr("--images is for split");
+  if (p.diskGiven && !command.imageFolder) return Tr("--disk is for split --images");
   if (command.parity && command.action != Action::Split && command.action != Action::Restore) {
-    return Refuse(error, Tr("--parity is for split and restore"));
+    return Tr("--parity is for split and restore");
   }
-  if (countGiven && command.action != Action::Split) {
-    return Refuse(error, Tr("--parity N is for split; restore --parity takes no number"));
+  if (p.countGiven && command.action != Action::Split) {
+    return Tr("--parity N is for split; restore --parity takes no number");
   }
   // Recovery data is made from every piece as it is written.
   if (command.parity && !command.only.empty()) {
-    return Refuse(error, Tr("--parity needs every piece: it cannot go with --only"));
+    return Tr("--parity needs every piece: it cannot go with --only");
   }
-  return command;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Command> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Parsing p{.args = args};
+  while (p.next < args.size()) {
+    const std::string& arg = args[p.next++];
+    if (const auto answer = kAnswers.find(arg); answer != kAnswers.end()) {
+      return Only(answer->second);
+    }
+    if (!TakeArgument(p, arg)) return Refuse(error, p.error);
+  }
+  if (const auto why = DoesNotFit(p)) return Refuse(error, *why);
+  return p.command;
 }
 
 }  // namespace vellisk::cli

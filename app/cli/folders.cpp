@@ -2,29 +2,24 @@
 
 #include <ostream>
 
-#include "app/cli/display_text.h"
 #include "app/cli/language.h"
-#include "platform/files/files.h"
+#include "app/cli/display_text.h"
 
 namespace vellisk::cli {
 
-bool ReadyFolder(const std::string& path, std::ostream& err) {
-  const files::PathKind kind = files::KindOfPath(path);
-  if (kind == files::PathKind::folder) return true;
-  if (kind == files::PathKind::missing && files::MakeFolder(path)) return true;
-  const std::string why = files::LastErrorText();
+void SayFolderUnready(const std::string& path, const engine::FolderReadiness& folder,
+                      std::ostream& err) {
   const std::string shown = files::DisplayText(path);
-  if (kind != files::PathKind::missing) {
+  if (folder.state == engine::FolderState::NotAFolder) {
     err << "vellisk: " << Fill(Tr("{1}: not a folder"), {shown}) << "\n";
   } else {
-    err << "vellisk: " << Fill(Tr("cannot make the folder {1}: {2}"), {shown, why}) << "\n";
+    err << "vellisk: " << Fill(Tr("cannot make the folder {1}: {2}"), {shown, folder.reason})
+        << "\n";
   }
-  return false;
 }
 
-std::optional<std::string> NotAFile(const std::string& path) {
-  if (files::KindOfPath(path) == files::PathKind::folder) return Tr("a folder, not a file");
-  return std::nullopt;
+std::string NotAFileText() {
+  return Tr("a folder, not a file");
 }
 
 }  // namespace vellisk::cli

@@ -1,18 +1,17 @@
 #pragma once
-// The folders and files named on the command line, checked before a
-// procedure starts: a FOLDER is made when missing, as mkdir makes it.
+// The folders and files named on the command line, in words.
 #include <iosfwd>
-#include <optional>
 #include <string>
+
+#include "transfer/engine.h"
 
 namespace vellisk::cli {
 
-// A restore's FOLDER or split's --images FOLDER: true when it is a folder
-// now, made if it was missing (its parent must exist); otherwise false after
-// saying why, with the path once.
-bool ReadyFolder(const std::string& path, std::ostream& err);
+// Why a folder is not ready, with the path once.
+void SayFolderUnready(const std::string& path, const engine::FolderReadiness& folder,
+                      std::ostream& err);
 
-// Why a FILE cannot be read as one ("a folder, not a file"), or nothing.
-std::optional<std::string> NotAFile(const std::string& path);
+// "a folder, not a file".
+std::string NotAFileText();
 
 }  // namespace vellisk::cli

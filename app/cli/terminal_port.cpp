@@ -16,7 +16,8 @@ TerminalPort::TerminalPort(std::istream& in, std::ostream& out, std::ostream& pr
       FProgress(progress),
       FBatch(batch),
       FShowProgress(showProgress),
-      FLine(progress) {}
+      FLine(progress),
+      FScanLine(progress) {}
 
 // The progress line makes way for the dialog, and its clock stops while
 // the user answers.
@@ -88,6 +89,16 @@ TModalResult TerminalPort::AskTerminal() {
   }
   FOut << std::endl;
   return mrNo;
+}
+
+void TerminalPort::SourcesOpening(std::size_t opened, std::size_t total) {
+  if (FShowProgress)
+    FScanLine.Scanned(static_cast<std::int64_t>(opened), static_cast<std::int64_t>(total));
+}
+
+void TerminalPort::Note(const std::string& text) {
+  FOut << std::flush;
+  FProgress << "vellisk: " << files::DisplayText(text) << std::endl;
 }
 
 void TerminalPort::PieceVerified(std::int64_t disk, const std::string& place) {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/cli/progress_line.h"
-#include "transfer/transfer_port.h"
+#include "transfer/engine.h"
 
 namespace vellisk::cli {
 
-class TerminalPort : public TransferPort {
+class TerminalPort : public TransferPort, public engine::RunPort {
  public:
   TerminalPort(std::istream& in, std::ostream& out, std::ostream& progress, bool batch,
                bool showProgress);
@@ -21,10 +21,15 @@ class TerminalPort : public TransferPort {
 
   // Every disk is already at hand (several SOURCEs): requests for a disk are
   // answered Yes without being shown.
-  void TakeDisksAsInserted() { FDisksAtHand = true; }
+  void DisksAtHand() override { FDisksAtHand = true; }
   // The progress line: the bytes the whole run moves, when known, and the
   // clock it measures the rate by (tests).
-  void ExpectBytes(std::int64_t bytes) { FLine.ExpectBytes(bytes); }
+  void RunBytes(std::int64_t bytes) override { FLine.ExpectBytes(bytes); }
+  // Many image SOURCEs take a while: a line of their own counts them.
+  void SourcesOpening(std::size_t opened, std::size_t total) override;
+  void SourcesOpened() override { FScanLine.Clear(); }
+  // Beside the output, which --salvage keeps for the missing ranges.
+  void Note(const std::string& text) override;
   void UseClock(ProgressLine::Clock clock) { FLine.UseClock(std::move(clock)); }
 
  private:
@@ -43,6 +48,7 @@ class TerminalPort : public TransferPort {
   bool FShowProgress;
   bool FDisksAtHand = false;
   ProgressLine FLine;
+  ProgressLine FScanLine;
 };
 
 }  // namespace vellisk::cli

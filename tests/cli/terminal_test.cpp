@@ -49,9 +49,9 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   std::ostringstream out;
   std::ostringstream progress;
   cli::TerminalPort port(in, out, progress, false, true);
-  port.TakeDisksAsInserted();
+  port.DisksAtHand();
   port.UseClock([&] { return now; });
-  port.ExpectBytes(4 * 1048576);
+  port.RunBytes(4 * 1048576);
   port.MessageDlg(
       {prDisksNeeded, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, "2", {.pieces = 2}});
 

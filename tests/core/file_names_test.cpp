@@ -96,7 +96,7 @@ class FileNamesTest : public TransferFixture {
     inputs.targetFolder = folder.Path();
     port.transcript.clear();
     port.Answer({mrYes, mrYes});
-    EXPECT_EQ(transfer.btnRestoreClick(), ocFinished) << what;
+    EXPECT_EQ(Restore().outcome, ocFinished) << what;
     EXPECT_EQ(ListNames(folder.Path()).size(), 1u) << what;
     if (!PathExists(folder / name)) {
       ADD_FAILURE() << what << ": not restored under its name";
@@ -114,8 +114,9 @@ class FileNamesTest : public TransferFixture {
     const std::string source = MakeSource(name, k705KB + 10);
     const std::string data = ReadBytes(source);
     port.Answer({mrYes, mrYes});
-    ASSERT_EQ(transfer.btnSaveClick(), ocFinished) << c.what;
-    EXPECT_EQ(transfer.CurrentHeader().FileName, c.cp932) << c.what;
+    const TransferResult split = Split();
+    ASSERT_EQ(split.outcome, ocFinished) << c.what;
+    EXPECT_EQ(split.header.FileName, c.cp932) << c.what;
     ExpectRestored(name, data, c.what);
 
     // The same file as a Japanese Windows leaves it: CP932 in the header,
@@ -132,7 +133,7 @@ class FileNamesTest : public TransferFixture {
     inputs.outputRoots = {disk.Root()};
     port.transcript.clear();
     MakeSource(name, 10);
-    EXPECT_EQ(transfer.btnSaveClick(), ocRefused) << c.what;
+    EXPECT_EQ(Split().outcome, ocRefused) << c.what;
     EXPECT_EQ(port.transcript, Transcript{RefusalText(trip)}) << c.what;
     EXPECT_TRUE(ListNames(disk.Path()).empty()) << c.what;
     std::remove(inputs.source.c_str());

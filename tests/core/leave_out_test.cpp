@@ -82,7 +82,7 @@ TEST_P(LeaveOutTest, AMissingPieceLeftOutIsZerosAndTheEndDecides) {
   transfer.SetRestoreEnd(end);
   port.Answer({mrYes, mrYes, mrNo, mrYes, mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocFinished);
+  EXPECT_EQ(Restore().outcome, ocFinished);
 
   EXPECT_EQ(port.transcript,
             (Transcript{
@@ -121,7 +121,7 @@ TEST_P(LeaveOutTest, APieceThatCannotBeReadToItsEndMayBeLeftOutFromThere) {
     port.data.clear();
     port.Answer({mrYes, mrYes, mrYes, mrYes});
 
-    EXPECT_EQ(transfer.btnRestoreClick(), ocFailed);
+    EXPECT_EQ(Restore().outcome, ocFailed);
 
     EXPECT_EQ(port.transcript[2],
               "確認/YN: 2枚目のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？");
@@ -139,7 +139,7 @@ TEST_P(LeaveOutTest, ANoToLeavingOutEndsTheRestoreAsBefore) {
   transfer.SetRestoreEnd(end);
   port.Answer({mrYes, mrYes, mrNo, mrNo});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocDeclined);
+  EXPECT_EQ(Restore().outcome, ocDeclined);
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 処理が中止されました");
   EXPECT_FALSE(end.seen);
@@ -152,7 +152,7 @@ TEST_P(LeaveOutTest, WithoutAnEndNothingIsLeftOut) {
   transfer.SetPieceSource(source);
   port.Answer({mrYes, mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocFailed);
+  EXPECT_EQ(Restore().outcome, ocFailed);
 
   EXPECT_EQ(port.transcript.size(), 3u);
   EXPECT_TRUE(port.transcript.back().starts_with("ｴﾗｰ/OK: ﾌｧｲﾙ ")) << port.transcript.back();

@@ -110,8 +110,7 @@ TEST_P(OutcomeTest, IsTypedWithThePromptOfTheLastDialog) {
   c.arrange(*this);
   for (const TModalResult answer : c.answers) port.Answer({answer});
 
-  const TOutcome outcome =
-      c.run == Run::Split ? transfer.btnSaveClick() : transfer.btnRestoreClick();
+  const TOutcome outcome = c.run == Run::Split ? Split().outcome : Restore().outcome;
 
   EXPECT_EQ(outcome, c.outcome);
   ASSERT_FALSE(port.prompts.empty());

@@ -83,7 +83,7 @@ class PieceSourceTest : public TransferTest {
 TEST_P(PieceSourceTest, PiecesComeFromTheSourceWithWhatIsExpectedOfThem) {
   port.Answer({mrYes, mrYes, mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocFinished);
+  EXPECT_EQ(Restore().outcome, ocFinished);
 
   EXPECT_EQ(ReadBytes(Target()), data);
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
@@ -103,7 +103,7 @@ TEST_P(PieceSourceTest, AMissingPieceIsAskedForAsOnADrive) {
   source.pieces.erase("report.001");
   port.Answer({mrYes, mrYes, mrNo});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocDeclined);
+  EXPECT_EQ(Restore().outcome, ocDeclined);
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -119,7 +119,7 @@ TEST_P(PieceSourceTest, AStandInEndsTheRestoreWithoutFinishedOrTheRecordedTime) 
   source.standIn = true;
   port.Answer({mrYes, mrYes, mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocSalvaged);
+  EXPECT_EQ(Restore().outcome, ocSalvaged);
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -141,7 +141,7 @@ TEST_P(PieceSourceTest, ARunOfMissingPiecesIsStoodInForAtOnce) {
   source.mostPieces = 512;
   port.Answer({mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocSalvaged);
+  EXPECT_EQ(Restore().outcome, ocSalvaged);
 
   EXPECT_EQ(port.transcript, (Transcript{"確認/YN: 1枚目のフロッピーをセットして下さい"}));
   EXPECT_EQ(source.runs, (std::vector<PieceRun>{{1, 2, k705KB, k705KB + 56160}}));
@@ -157,7 +157,7 @@ TEST_P(PieceSourceTest, AHeaderPromisingMorePiecesThanTheDisksCouldListIsNoSet) 
   source.mostPieces = 2;
   port.Answer({mrYes});
 
-  EXPECT_EQ(transfer.btnRestoreClick(), ocRefused);
+  EXPECT_EQ(Restore().outcome, ocRefused);
 
   EXPECT_EQ(port.transcript, (Transcript{"確認/YN: 1枚目のフロッピーをセットして下さい",
                                          "警告/OK: 復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない"}));

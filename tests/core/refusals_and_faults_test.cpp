@@ -40,7 +40,7 @@ TEST_P(TransferTest, UnsafeHeaderNamesAreRefusedBeforeAnythingIsCreated) {
     WritePieceSet(disk.Root(), "x", MakeHeader(name, 3, k1410KB), "abc");
     port.Answer({mrYes});
 
-    transfer.btnRestoreClick();
+    Restore();
 
     EXPECT_EQ(port.transcript.back(), "警告/OK: 復元するﾌｧｲﾙ名が正しくない") << name;
     EXPECT_EQ(ListNames(disk.Path()), Transcript{"x.000"});
@@ -54,7 +54,7 @@ TEST_P(TransferTest, HeaderClimbingOutOfTheFolderStaysInIt) {
   WritePieceSet(drive.Root(), "evil", MakeHeader("..\\..\\evil.txt", 3, k1410KB), "abc");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), kFinished);
   EXPECT_EQ(ReadBytes(outside + files::kPathDelim + "evil.txt"), "abc");
@@ -72,7 +72,7 @@ TEST_P(TransferTest, ImplausibleHeadersAreRefusedBeforeAnythingIsCreated) {
     WriteBytes(drive / "report.000", std::string(bytes.begin(), bytes.end()));
     port.Answer({mrYes});
 
-    transfer.btnRestoreClick();
+    Restore();
 
     EXPECT_EQ(port.transcript.back(), "警告/OK: 復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない");
   }
@@ -83,7 +83,7 @@ TEST_P(TransferTest, ShortFirstPieceLeavesNoStaleHeaderBehind) {
   // A whole set first, so that a header from before is held.
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
-  transfer.btnRestoreClick();
+  Restore();
   ASSERT_EQ(port.transcript.back(), kFinished);
 
   const TempFolder disk;
@@ -92,7 +92,7 @@ TEST_P(TransferTest, ShortFirstPieceLeavesNoStaleHeaderBehind) {
   WriteBytes(disk / "other.000", std::string(bytes.begin(), bytes.begin() + 500));
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない");
   EXPECT_EQ(ListNames(target.Path()), Transcript{"report.lzh"});
@@ -104,7 +104,7 @@ TEST_P(TransferTest, FilesOf2GiBOrMoreAreNotSplit) {
   ResizeFile(source, std::int64_t{1} << 31);
   inputs.source = source;
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript, Transcript{"警告/OK: 2GB以上のﾌｧｲﾙは抜き取れない"});
   EXPECT_TRUE(ListNames(drive.Path()).empty());
@@ -137,7 +137,7 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheSplitWithAnError) {
     io.InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
-    EXPECT_EQ(transfer.btnSaveClick(), ocFailed) << fault.what;
+    EXPECT_EQ(Split().outcome, ocFailed) << fault.what;
 
     const std::string expected =
         fault.reading
@@ -173,7 +173,7 @@ TEST_P(TransferTest, FailedReadsWritesAndFlushesEndTheRestoreWithAnError) {
     io.InjectFault(fault.op, fault.callsBefore, fault.result);
     port.Answer({mrYes});
 
-    EXPECT_EQ(transfer.btnRestoreClick(), ocFailed) << fault.what;
+    EXPECT_EQ(Restore().outcome, ocFailed) << fault.what;
 
     const std::string path = fault.reading ? drive / "report.000" : folder / "report.lzh";
     const std::string verb = fault.reading ? " を読み込めません" : " に書き込めません";
@@ -195,7 +195,7 @@ TEST_P(TransferTest, FullTargetDiskEndsTheRestoreWithAnError) {
   inputs.targetFolder = small.Path();
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -231,7 +231,7 @@ TEST_P(TransferTest, SourceChangingSizeWhileSplitEndsWithAnError) {
     };
     for (const TModalResult answer : c.answers) port.Answer({answer});
 
-    transfer.btnSaveClick();
+    Split();
 
     EXPECT_EQ(port.transcript.back(), c.lastLine) << c.newSize;
     EXPECT_EQ(port.transcript.size(), c.answers.size() + 2) << c.newSize;
@@ -250,7 +250,7 @@ TEST_P(TransferTest, TargetNamedLikeAPieceBesideThePiecesIsRefused) {
     inputs.targetFolder = folder;
     port.Answer({mrYes});
 
-    transfer.btnRestoreClick();
+    Restore();
 
     EXPECT_EQ(port.transcript.back(), "警告/OK: 復元するﾌｧｲﾙと復元元ﾌｧｲﾙが同じ") << folder;
     EXPECT_EQ(ListNames(drive.Path()), Transcript{"x.000"}) << folder;
@@ -266,7 +266,7 @@ TEST_P(TransferTest, PieceThatLeadsToTheTargetIsNeverRead) {
   std::filesystem::create_symlink(target / "x.lzh", drive / "x.001");
   port.Answer({mrYes, mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",

@@ -29,7 +29,7 @@ TEST_P(RestoreTest, EmptyFileSetGivesAnEmptyFileWithItsTime) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -44,7 +44,7 @@ TEST_P(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
   inputs.sizeIndex = 0;  // the size list plays no part in a restore
   port.Answer({mrYes, mrYes, mrYes});
 
-  transfer.btnRestoreClick();
+  const TransferResult restored = Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -54,7 +54,7 @@ TEST_P(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
                              }));
   EXPECT_EQ(ReadBytes(Target()), data);
   EXPECT_EQ(files::FileAge(Target()), SomeDosTime());
-  EXPECT_EQ(transfer.CurrentPieceSize(), k705KB);
+  EXPECT_EQ(restored.pieceSize, k705KB);
   EXPECT_EQ(inputs.inputRootReads, 4);  // the search, then once for every disk
   EXPECT_EQ(port.processMessagesCalls, 3);
 }
@@ -62,12 +62,12 @@ TEST_P(RestoreTest, ThreePiecesAskForEachDiskAndRebuildTheFile) {
 TEST_P(RestoreTest, FirstQuestionEndsOnlyOnNo) {
   WritePieceSet(drive.Root(), "report", MakeHeader("report.lzh", 0, k1410KB), "");
   port.Answer({mrNo});
-  transfer.btnRestoreClick();
+  Restore();
   EXPECT_EQ(port.transcript.size(), 1u);
   EXPECT_FALSE(PathExists(Target()));
 
   port.Answer({mrCancel});
-  transfer.btnRestoreClick();
+  Restore();
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
 }
 
@@ -75,7 +75,7 @@ TEST_P(RestoreTest, NoFirstPieceOnTheDisk) {
   WriteBytes(drive / "report.001", "x");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 復元元が存在しない");
   EXPECT_TRUE(ListNames(target.Path()).empty());
@@ -89,7 +89,7 @@ TEST_P(RestoreTest, LaterPiecesAreNamedAfterTheFoundPieceNotTheHeader) {
   WritePieceSet(drive.Root(), "x", MakeHeader("report.lzh", data.size(), k705KB), data);
   port.Answer({mrYes, mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -104,7 +104,7 @@ TEST_P(RestoreTest, MissingPieceAnsweredNoEndsTheRestore) {
   ASSERT_TRUE(std::remove(Piece(1).c_str()) == 0);
   port.Answer({mrYes, mrYes, mrNo});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 処理が中止されました");
   EXPECT_TRUE(ReadBytes(Target()) == data.substr(0, k705KB));
@@ -115,7 +115,7 @@ TEST_P(RestoreTest, HeaderNameWithFolderPartRestoresTheBareName) {
   WritePieceSet(drive.Root(), "report", MakeHeader("sub\\report.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
   EXPECT_EQ(ReadBytes(Target()), "abc");
@@ -130,7 +130,7 @@ TEST_P(RestoreTest, MissingSecondPieceRetriedAsksForTheSameDiskAgain) {
     if (text.starts_with("復元元ﾌｧｲﾙが存在しない")) WriteBytes(Piece(1), second);
   };
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -151,7 +151,7 @@ TEST_P(RestoreTest, DecliningTheSecondDiskKeepsTheFirstPieceWithItsTime) {
     port.transcript.clear();
     port.Answer({mrYes, answer});
 
-    transfer.btnRestoreClick();
+    Restore();
 
     EXPECT_EQ(port.transcript, (Transcript{
                                    "確認/YN: 1枚目のフロッピーをセットして下さい",
@@ -168,7 +168,7 @@ TEST_P(RestoreTest, TruncatedMiddlePieceIsASizeError) {
   ResizeFile(Piece(1), k705KB - 1);
   port.Answer({mrYes, mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "ｴﾗｰ/OK: 復元サイズにエラーがありました。\r強制終了します。");
   EXPECT_EQ(port.transcript.size(), 3u);
@@ -195,7 +195,7 @@ TEST_P(RestoreTest, OverlongPieceIsAnErrorWithNothingBeyondTheFileSizeWritten) {
     port.transcript.clear();
     for (int i = 0; i <= c.piece; ++i) port.Answer({mrYes});
 
-    transfer.btnRestoreClick();
+    Restore();
 
     EXPECT_EQ(port.transcript.back(),
               "ｴﾗｰ/OK: エラーがありました。\r復元が正常に終了しませんでした。");
@@ -209,11 +209,11 @@ TEST_P(RestoreTest, ExistingTargetIsNeverOverwritten) {
   WriteBytes(Target(), "mine");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  const TransferResult restored = Restore();
 
   EXPECT_EQ(port.transcript.back(), "警告/OK: 復元するﾌｧｲﾙが既に存在する");
   EXPECT_EQ(ReadBytes(Target()), "mine");
-  EXPECT_EQ(transfer.CurrentHeader().FileName, "report.lzh");
+  EXPECT_EQ(restored.header.FileName, "report.lzh");
 }
 
 TEST_P(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
@@ -221,7 +221,7 @@ TEST_P(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
   port.Answer({mrYes});
 
   try {
-    transfer.btnRestoreClick();
+    Restore();
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -237,7 +237,7 @@ TEST_P(RestoreTest, JapaneseNameIsRestored) {
                 MakeHeader("\x83\x5C.lzh", 3, k1410KB), "abc");
   port.Answer({mrYes});
 
-  transfer.btnRestoreClick();
+  Restore();
 
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
   EXPECT_EQ(ReadBytes(target / *name), "abc");

@@ -33,9 +33,9 @@ TEST_P(TransferTest, RoundTripKeepsBytesAndTime) {
     const auto pieces =
         static_cast<std::size_t>(PieceCount(static_cast<std::int64_t>(size), k705KB));
     for (std::size_t i = 0; i < pieces; ++i) port.Answer({mrYes});
-    transfer.btnSaveClick();
+    Split();
     for (std::size_t i = 0; i < pieces; ++i) port.Answer({mrYes});
-    transfer.btnRestoreClick();
+    Restore();
 
     const std::string restored = folder / ("file" + std::to_string(size) + ".bin");
     EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました") << size;
@@ -71,14 +71,14 @@ TEST_P(TransferTest, ProgressIsReportedAfterEveryMove) {
   MakeSource("data.lzh", 3000000);
   const std::vector<std::int32_t> pieces = {k1410KB, k1410KB, 3000000 - 2 * k1410KB};
   port.Answer({mrYes, mrYes, mrYes});
-  transfer.btnSaveClick();
+  Split();
   ExpectProgressThroughPieces(port.progress, pieces);
   // Never less often than once per move.
   EXPECT_GE(port.progress.size(), 3000000 / MoveBytes());
 
   port.progress.clear();
   port.Answer({mrYes, mrYes, mrYes});
-  transfer.btnRestoreClick();
+  Restore();
   ExpectProgressThroughPieces(port.progress, pieces);
   EXPECT_GE(port.progress.size(), 3000000 / MoveBytes());
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");

@@ -19,7 +19,7 @@ class SplitChoicesTest : public TransferTest {
     inputs.outputRoots = {driveRoot};
     transfer.SetSplitChoices(std::move(choices));
     for (int i = 0; i < disksAsked; ++i) port.Answer({mrYes});
-    return transfer.btnSaveClick();
+    return TransferFixture::Split().outcome;
   }
 };
 

@@ -28,7 +28,7 @@ TEST_P(SplitTest, ThreeMillionBytesGoOnThreeDisks) {
   const std::string source = MakeSource("data.lzh", 3000000);
   port.Answer({mrYes, mrYes, mrYes});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/OK: 3枚のフロッピーディスクが必要です。",
@@ -66,7 +66,7 @@ TEST_P(SplitTest, SetFitsTheDisksExactly) {
     MakeSource("exact" + std::to_string(c.size), c.size);
     port.Answer({mrYes});
 
-    transfer.btnSaveClick();
+    Split();
 
     EXPECT_EQ(port.transcript, (Transcript{
                                    "確認/OK: 1枚のフロッピーディスクが必要です。",
@@ -84,7 +84,7 @@ TEST_P(SplitTest, TwoFullPiecesAndNoThird) {
   inputs.sizeIndex = 2;
   port.Answer({mrYes, mrYes});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript.front(), "確認/OK: 2枚のフロッピーディスクが必要です。");
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
@@ -100,10 +100,10 @@ TEST_P(SplitTest, MissingSourceOnlyWarnsButTheSizeIsTaken) {
     inputs.source = path;
     inputs.sizeIndex = 2;
 
-    transfer.btnSaveClick();
+    const TransferResult split = Split();
 
     EXPECT_EQ(port.transcript, Transcript{"警告/OK: 指定したﾌｧｲﾙは存在しない"}) << path;
-    EXPECT_EQ(transfer.CurrentPieceSize(), k705KB);
+    EXPECT_EQ(split.pieceSize, k705KB);
   }
   EXPECT_TRUE(ListNames(drive.Path()).empty());
 }
@@ -114,7 +114,7 @@ TEST_P(SplitTest, AnythingButYesAtTheFirstDiskEndsSilently) {
     MakeSource("data" + std::to_string(static_cast<int>(answer)), 10);
     port.Answer({answer});
 
-    transfer.btnSaveClick();
+    Split();
 
     EXPECT_EQ(port.transcript, (Transcript{
                                    "確認/OK: 1枚のフロッピーディスクが必要です。",
@@ -129,7 +129,7 @@ TEST_P(SplitTest, ExistingPieceIsLeftAloneAndTheDiskAskedForAgain) {
   WriteBytes(Piece(0), "old");
   port.Answer({mrYes, mrYes, mrYes, mrNo});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/OK: 1枚のフロッピーディスクが必要です。",
@@ -147,7 +147,7 @@ TEST_P(SplitTest, DriveWithoutDiskAsksToContinueAndHeaderGoesToTheDiskThatTakesP
   inputs.outputRoots = {MissingDriveRoot(drive), drive.Root()};
   port.Answer({mrYes, mrYes, mrYes});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/OK: 1枚のフロッピーディスクが必要です。",
@@ -164,7 +164,7 @@ TEST_P(SplitTest, NoAtADiskQuestionEndsTheSplit) {
   inputs.outputRoots = {MissingDriveRoot(drive)};
   port.Answer({mrYes, mrNo});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript.back(), "警告/YN: 出力先エラー\r処理を継続しますか？");
   EXPECT_EQ(port.transcript.size(), 3u);
@@ -180,7 +180,7 @@ TEST_P(SplitTest, FirstDiskNeedsRoomForTheHeaderToo) {
   inputs.outputRoots = {small.Root(), drive.Root(), small.Root()};
   port.Answer({mrYes, mrYes, mrYes, mrYes});
 
-  transfer.btnSaveClick();
+  Split();
 
   EXPECT_EQ(port.transcript, (Transcript{
                                  "確認/OK: 2枚のフロッピーディスクが必要です。",
@@ -203,7 +203,7 @@ TEST_P(SplitTest, DialogsCarryTheirNumbersAndPaths) {
   inputs.outputRoots = {small.Root(), drive.Root()};
   port.Answer({mrYes, mrNo});
 
-  transfer.btnSaveClick();
+  Split();
 
   ASSERT_EQ(port.prompts, (std::vector<TPrompt>{prDisksNeeded, prInsertDisk, prNoSpace}));
   EXPECT_EQ(port.data[0].pieces, 2);
@@ -221,7 +221,7 @@ TEST_P(SplitTest, JapaneseNameGoesIntoTheHeaderAndThePieceNames) {
   MakeSource(*name, 10);
   port.Answer({mrYes});
 
-  transfer.btnSaveClick();
+  Split();
 
   const std::string piece = drive.Root() + *JapaneseName("ソ.000", "\x83\x5C.000");
   EXPECT_EQ(port.transcript.back(), "確認/OK: 処理が終了しました");
@@ -240,7 +240,7 @@ TEST_P(SplitTest, SourceThatCannotBeOpenedRaisesEFOpenError) {
   inputs.source = source;
 
   try {
-    transfer.btnSaveClick();
+    Split();
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + files::NativeToUtf8(source) + " は開けません");
@@ -255,7 +255,7 @@ TEST_P(SplitTest, PieceThatAppearsAfterTheCheckIsNotOverwritten) {
   port.onProcessMessages = [&] { WriteBytes(Piece(0), "other"); };
 
   try {
-    transfer.btnSaveClick();
+    Split();
     FAIL() << "no exception";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + files::NativeToUtf8(Piece(0)) + " を作成できません");
@@ -270,11 +270,11 @@ TEST_P(SplitTest, ClicksWhileBusyAreIgnored) {
   bool busyMeanwhile = false;
   port.onDialog = [&](const std::string&) {
     busyMeanwhile = transfer.Busy();
-    EXPECT_EQ(transfer.btnSaveClick(), ocRefused);
-    EXPECT_EQ(transfer.btnRestoreClick(), ocRefused);
+    EXPECT_EQ(Split().outcome, ocRefused);
+    EXPECT_EQ(Restore().outcome, ocRefused);
   };
 
-  EXPECT_EQ(transfer.btnSaveClick(), ocFinished);
+  EXPECT_EQ(Split().outcome, ocFinished);
 
   EXPECT_TRUE(busyMeanwhile);
   EXPECT_EQ(port.transcript.size(), 3u);

@@ -52,7 +52,7 @@ TEST_P(SplitVerifyTest, AnotherDiskForABadPieceIsWrittenAndReadBackAgain) {
   };
   port.Answer({mrYes, mrYes, mrYes, mrYes});
 
-  EXPECT_EQ(transfer.btnSaveClick(), ocFinished);
+  EXPECT_EQ(Split().outcome, ocFinished);
 
   const std::string place = disk / "data.001";
   EXPECT_EQ(port.transcript, (Transcript{
@@ -87,13 +87,13 @@ TEST_P(SplitVerifyTest, RecoveryDataTakesThePieceWrittenAgain) {
   };
   FolderTarget folder([this] { return disk.Root(); });
   ParitySplit parity(port, folder, inputs.source);
-  PieceTransfer split(parity.Port(), inputs, GetParam(), io);
+  PieceTransfer split(parity.Port(), {}, GetParam(), io);
   split.SetPieceTarget(parity.Target());
   split.SetSplitChoices({.verify = true});
   // Disks 1 and 2, another disk 2, disk 3, and the disk for the PAR2 data.
   port.Answer({mrYes, mrYes, mrYes, mrYes, mrYes});
 
-  EXPECT_EQ(parity.Finish(split.btnSaveClick()), ocFinished);
+  EXPECT_EQ(parity.Finish(split.Split(inputs.source, inputs.sizeIndex).outcome), ocFinished);
 
   EXPECT_EQ(SetBytes(), SourceBytes());
   ASSERT_TRUE(PathExists(disk / "data.par2")) << testing::PrintToString(port.transcript);
@@ -133,7 +133,7 @@ TEST_P(SplitVerifyTest, NoToAnotherDiskEndsTheRunWithoutFinishing) {
     for (int i = 0; i < c.disksAsked; ++i) port.Answer({mrYes});
     port.Answer({mrNo});
 
-    EXPECT_EQ(transfer.btnSaveClick(), ocFailed);
+    EXPECT_EQ(Split().outcome, ocFailed);
 
     ASSERT_GE(port.transcript.size(), 3u);
     const std::size_t last = port.transcript.size() - 1;

@@ -252,13 +252,13 @@ TEST_F(ThreeSlicesRepairTest, RebuildsUpToThreeLostPiecesExactly) {
     SCOPED_TRACE(c.what);
     const par2::RecoverySet set = Read(c.exponents);
     par2::SetRepair repair(set);
-    EXPECT_EQ(repair.Recoverable(), c.exponents.size());
     Offer(repair, c.missing, c.damaged);
     std::vector<std::size_t> lost = c.missing;
     lost.insert(lost.end(), c.damaged.begin(), c.damaged.end());
     EXPECT_TRUE(repair.CanRebuild());
     const par2::RebuildOutcome outcome = repair.Rebuild();
     ASSERT_EQ(outcome.kind, RebuildKind::Rebuilt);
+    EXPECT_EQ(outcome.recoverable, c.exponents.size());
     EXPECT_EQ(outcome.pieces, Names(lost));
     ASSERT_EQ(outcome.rebuilt.size(), outcome.pieces.size());
     for (std::size_t k = 0; k < outcome.pieces.size(); ++k)

@@ -47,9 +47,9 @@ class ParityDiskTest : public ::testing::Test {
     FInputs.outputRootReads = 0;
     FolderTarget drive([this] { return FInputs.OutputDriveRoot(); });
     ParitySplit parity(FPort, drive, FInputs.source, false, recoveryCount);
-    PieceTransfer transfer(parity.Port(), FInputs);
+    PieceTransfer transfer(parity.Port(), {});
     transfer.SetPieceTarget(parity.Target());
-    return parity.Finish(transfer.btnSaveClick());
+    return parity.Finish(transfer.Split(FInputs.source, FInputs.sizeIndex).outcome);
   }
 
   std::vector<TPrompt> PromptsAfterThePieces() const {

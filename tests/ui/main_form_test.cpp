@@ -189,10 +189,9 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   form->cbOutDev->SetItemIndex(0);
 
   size_t dialogsBefore = 0, dialogsAfter = 0;
-  bool busyDuringRun = false, quitDuringRun = true;
+  bool quitDuringRun = true;
   LRESULT endSessionDuringRun = TRUE;
   FPort->onFirstPump = [&] {
-    busyDuringRun = form->TransferBusy();
     dialogsBefore = FPort->texts.size();
     const WPARAM save = MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
                  restore = MAKEWPARAM(ComponentId("btnRestore"), BN_CLICKED);
@@ -207,7 +206,6 @@ TEST_F(MainFormTest, IgnoresActionButtonsAndCloseWhileAProcedureRuns) {
   SendMessageW(form->tsSave->Handle(), WM_COMMAND, MAKEWPARAM(ComponentId("btnSave"), BN_CLICKED),
                LPARAM(form->btnSave->Handle()));
 
-  EXPECT_TRUE(busyDuringRun);
   EXPECT_GT(dialogsBefore, 0u);
   EXPECT_EQ(dialogsAfter, dialogsBefore);
   EXPECT_FALSE(quitDuringRun);

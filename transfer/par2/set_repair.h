@@ -64,8 +64,6 @@ class SetRepair {
   // Damaged, missing or never read, by name.
   std::vector<std::string> Lost() const;
   bool HasRecoveryData() const { return !FSums.empty(); }
-  // How many lost pieces the recovery slices at hand can rebuild at most.
-  std::size_t Recoverable() const { return FSums.size(); }
   // Whether Rebuild would give back the lost pieces, before trying: as many
   // recovery slices as lost pieces, and of those some that tell them apart.
   bool CanRebuild() const;

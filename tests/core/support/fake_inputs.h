@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "transfer/transfer_port.h"
-
 namespace vellisk::test {
 
-class FakeInputs : public TransferInputs {
- public:
+struct FakeInputs {
   std::string source;
   int sizeIndex = 0;
   std::vector<std::string> outputRoots;
@@ -20,11 +17,8 @@ class FakeInputs : public TransferInputs {
   int outputRootReads = 0;
   int inputRootReads = 0;
 
-  std::string SourcePath() override { return source; }
-  int PieceSizeIndex() override { return sizeIndex; }
-  std::string OutputDriveRoot() override { return Next(outputRoots, outputRootReads); }
-  std::string InputDriveRoot() override { return Next(inputRoots, inputRootReads); }
-  std::string TargetFolder() override { return targetFolder; }
+  std::string OutputDriveRoot() { return Next(outputRoots, outputRootReads); }
+  std::string InputDriveRoot() { return Next(inputRoots, inputRootReads); }
 
  private:
   static std::string Next(const std::vector<std::string>& roots, int& reads) {

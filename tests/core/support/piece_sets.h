@@ -48,7 +48,15 @@ class TransferFixture : public ::testing::Test {
   ScriptedPort port;
   FakeInputs inputs;
   FaultyIo io;
-  PieceTransfer transfer{port, inputs, blocksPerMove, io};
+  PieceTransfer transfer{port,
+                         {.output = [this] { return inputs.OutputDriveRoot(); },
+                          .input = [this] { return inputs.InputDriveRoot(); }},
+                         blocksPerMove,
+                         io};
+
+  // The buttons, pressed with the controls as `inputs` holds them.
+  TransferResult Split() { return transfer.Split(inputs.source, inputs.sizeIndex); }
+  TransferResult Restore() { return transfer.Restore(inputs.targetFolder); }
 };
 
 // The procedure tests: each runs once for every number of blocks per move in

@@ -1,0 +1,28 @@
+#include <ostream>
+
+#include "app/cli/check_words.h"
+#include "app/cli/commands.h"
+#include "app/cli/terminal_port.h"
+#include "app/cli/display_text.h"
+
+namespace vellisk::cli {
+
+int CheckCommand(const Command& command, Terminal& terminal) {
+  TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
+  engine::CheckRequest request{.sources = command.operands, .codePage = command.codePage};
+  if (!command.against.empty()) request.against = command.against;
+  if (command.sizeChosen) request.sizeIndex = command.sizeIndex;
+  const engine::CheckReport report = engine::Check(request, port);
+  if (report.sourcesUnreadable) {
+    terminal.err << "vellisk: " << files::DisplayText(report.sourceFailure) << "\n";
+    return kFailed;
+  }
+  if (report.against) {
+    PrintAgainst(*report.against, command.against, terminal.out, terminal.err);
+  } else {
+    PrintSets(report, terminal.out);
+  }
+  return report.Whole() ? kFinished : kFailed;
+}
+
+}  // namespace vellisk::cli
