@@ -1,8 +1,7 @@
 #include "transfer/engine/restore.h"
 
-#include "platform/files/path_text.h"
-
 #include "platform/exceptions.h"
+#include "platform/files/path_text.h"
 #include "transfer/engine/open_sources.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/parity/recovery_disk.h"
