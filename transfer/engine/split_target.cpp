@@ -14,6 +14,13 @@
 namespace vellisk::engine {
 namespace {
 
+// A folder named by the user as the root the disk loop joins names to, with
+// "/" as the command line has always shown it on every system.
+std::string AsDriveRoot(std::string folder) {
+  if (!folder.ends_with('/')) folder += '/';
+  return folder;
+}
+
 bool IsMedium(const std::string& path) {
   const files::PathKind kind = files::KindOfPath(path);
   return kind == files::PathKind::file || kind == files::PathKind::device;
@@ -93,7 +100,7 @@ std::unique_ptr<PieceTarget> ToDrive(const SplitRequest& request, RunPort& run) 
     return std::make_unique<MediumTarget>(request.drive, request.codePage,
                                           [&run](const std::string& why) { run.Note(why); });
   }
-  return std::make_unique<FolderTarget>([root = files::AsFolderRoot(request.drive)] { return root; });
+  return std::make_unique<FolderTarget>([root = AsDriveRoot(request.drive)] { return root; });
 }
 
 std::optional<SplitTarget> ChooseTarget(const SplitRequest& request, RunPort& run,
