@@ -40,6 +40,11 @@ constexpr int kSalvaged = 3;
 // beyond this size the time no longer falls.
 constexpr std::int32_t kBlocksPerMove = 256;
 
+std::string AsDriveRoot(std::string folder) {
+  if (!folder.ends_with('/')) folder += '/';
+  return folder;
+}
+
 int ExitStatus(TOutcome outcome) {
   switch (outcome) {
     case ocFinished:
@@ -76,7 +81,7 @@ int Split(const Command& command, Terminal& terminal) {
   CliInputs inputs;
   inputs.sizeIndex = target.sizeIndex;
   inputs.source = command.operands[0];
-  inputs.driveRoot = files::AsFolderRoot(command.operands.size() > 1 ? command.operands[1] : "");
+  inputs.driveRoot = AsDriveRoot(command.operands.size() > 1 ? command.operands[1] : "");
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   if (target.disksAtHand) port.TakeDisksAsInserted();
   if (const auto source = files::FindFirst(inputs.source)) port.ExpectBytes(source->Size);
@@ -151,7 +156,7 @@ int Restore(const Command& command, Terminal& terminal) {
   CheckingSource checking(*list, note);
   SalvagingSource salvage(checking);
   CliInputs inputs;
-  inputs.driveRoot = files::AsFolderRoot(paths[0]);
+  inputs.driveRoot = AsDriveRoot(paths[0]);
   inputs.targetFolder = files::WithoutTrailingSeparators(folder);
   TerminalPort port(terminal.in, terminal.out, terminal.err, command.batch, terminal.progress);
   // Several SOURCEs, or a file of several disks, hold every disk at once.
