@@ -5,9 +5,9 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/commands.h"
+#include "app/cli/display_text.h"
 #include "app/cli/language.h"
 #include "app/cli/wording.h"
-#include "app/cli/display_text.h"
 
 namespace vellisk::cli {
 
