@@ -6,6 +6,7 @@
 #include "ui/main_form_ids.h"
 #include "ui/main_form_layout.h"
 #include "ui/window_port.h"
+#include "ui/window_wording.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -144,11 +145,11 @@ void TMainForm::SHBrowseForFolderEx1SelectionChanged(vcl::TObject*, std::int32_t
 // A click that reaches a button while a procedure runs would start a second
 // one on the same state: it is ignored.
 void TMainForm::btnSaveClick(vcl::TObject*) {
-  if (!FTransfer.Busy()) FTransfer.btnSaveClick();
+  if (!FTransfer.Busy()) vellisk::ui::InWindowWords([this] { FTransfer.btnSaveClick(); });
 }
 
 void TMainForm::btnRestoreClick(vcl::TObject*) {
-  if (!FTransfer.Busy()) FTransfer.btnRestoreClick();
+  if (!FTransfer.Busy()) vellisk::ui::InWindowWords([this] { FTransfer.btnRestoreClick(); });
 }
 
 void TMainForm::FormCreate(vcl::TObject*) {

@@ -87,7 +87,8 @@ int Split(const Command& command, Terminal& terminal) {
   FolderTarget drive([&inputs] { return inputs.OutputDriveRoot(); });
   ParitySplit parity(port, target.target ? *target.target : drive, inputs.source,
                      command.imageFolder.has_value(), command.recoveryCount, target.room);
-  PieceTransfer transfer(command.parity ? parity.Port() : port, inputs, kBlocksPerMove);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
+  if (command.parity) transfer.SetSplitEnd(parity);
   transfer.UseHeaderCodePage(command.codePage);
   // With --parity the recovery data's own check catches a change, and --only
   // cannot follow it.
@@ -96,10 +97,7 @@ int Split(const Command& command, Terminal& terminal) {
   PieceTarget& pieces = command.parity ? parity.Target() : target.target ? *target.target : drive;
   RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), target.besideFirstPiece);
   transfer.SetPieceTarget(command.restorer ? restorer : pieces);
-  return ExitStatus(Guarded(terminal, [&] {
-    const TOutcome split = transfer.btnSaveClick();
-    return command.parity ? parity.Finish(split) : split;
-  }));
+  return ExitStatus(Guarded(terminal, [&] { return transfer.btnSaveClick(); }));
 }
 
 // Nothing (after saying why) when a SOURCE cannot be read.
@@ -165,7 +163,7 @@ int Restore(const Command& command, Terminal& terminal) {
   const RecoveryChoices choices{.always = command.parity,
                                 .leaveOut = oneDrive && !command.batch && !command.salvage};
   RecoveryDisk recovery(port, *list, checking, choices, note, command.salvage ? &salvage : nullptr);
-  PieceTransfer transfer(recovery.Port(), inputs, kBlocksPerMove);
+  PieceTransfer transfer(port, inputs, kBlocksPerMove);
   transfer.UseHeaderCodePage(command.codePage);
   transfer.SetRestoreEnd(recovery);
   transfer.RestoreThroughPartFile(true);

@@ -116,10 +116,7 @@ SplitTarget ChooseTarget(const Command& command, std::ostream& err) {
   chosen.room = RoomForPieces(kPieceSizes[static_cast<std::size_t>(chosen.sizeIndex)].bytes);
   const std::string& drive = command.operands[1];
   if (IsMedium(drive)) {
-    chosen.target =
-        std::make_unique<MediumTarget>(drive, command.codePage, [&err](const std::string& why) {
-          err << "vellisk: " << files::DisplayText(why) << std::endl;
-        });
+    chosen.target = std::make_unique<MediumTarget>(drive, command.codePage);
   }
   return chosen;
 }

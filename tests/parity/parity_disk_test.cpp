@@ -47,9 +47,10 @@ class ParityDiskTest : public ::testing::Test {
     FInputs.outputRootReads = 0;
     FolderTarget drive([this] { return FInputs.OutputDriveRoot(); });
     ParitySplit parity(FPort, drive, FInputs.source, false, recoveryCount);
-    PieceTransfer transfer(parity.Port(), FInputs);
+    PieceTransfer transfer(FPort, FInputs);
     transfer.SetPieceTarget(parity.Target());
-    return parity.Finish(transfer.btnSaveClick());
+    transfer.SetSplitEnd(parity);
+    return transfer.btnSaveClick();
   }
 
   std::vector<TPrompt> PromptsAfterThePieces() const {

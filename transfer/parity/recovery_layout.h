@@ -61,6 +61,12 @@ struct RecoveryDiskRole {
 };
 RecoveryDiskRole RoleOf(const RecoveryLayout& layout, std::int32_t disk);
 
+// The number in the set of recovery disk `index` (from 0): the recovery
+// disks follow the `pieces` pieces.
+inline std::int64_t RecoveryDiskNumber(std::int64_t pieces, std::int32_t index) {
+  return pieces + 1 + index;
+}
+
 // NAME.par2, NAME.part2.par2...; NAME.copy.par2, NAME.copy2.par2...
 std::string DescriptionFileName(const std::string& stem, std::size_t part, std::size_t copy);
 
