@@ -344,8 +344,8 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
        kLastDisk,
        1,
        "[確認] 5枚目のフロッピーをセットして下さい (y/n) n\n",
-       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data rebuilds one "
-        "piece, and 2 are lost"}},
+       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用データで作り直せるのは"
+        "1個までで、2個がありません"}},
       {"two lost, the second recovery disk without its file",
        [this] {
          fs::remove(Path(Piece(1)));
