@@ -13,11 +13,11 @@ class Exception : public std::runtime_error {
 };
 
 // A file that cannot be opened or created, with the path (file-name bytes)
-// and the system's reason, so that a front end can word it itself.
+// and the system's reason; each front end words it.
 class EFileError : public Exception {
  public:
-  explicit EFileError(const std::string& text, std::string path = {}, std::string reason = {})
-      : Exception(text), FPath(std::move(path)), FReason(std::move(reason)) {}
+  explicit EFileError(std::string path, std::string reason = {})
+      : Exception(path), FPath(std::move(path)), FReason(std::move(reason)) {}
   const std::string& Path() const { return FPath; }
   const std::string& Reason() const { return FReason; }
 
@@ -26,13 +26,13 @@ class EFileError : public Exception {
   std::string FReason;
 };
 
-// A file that cannot be opened: "ﾌｧｲﾙ %s は開けません".
+// A file that cannot be opened.
 class EFOpenError : public EFileError {
  public:
   using EFileError::EFileError;
 };
 
-// A file that cannot be created: "ﾌｧｲﾙ %s を作成できません".
+// A file that cannot be created.
 class EFCreateError : public EFileError {
  public:
   using EFileError::EFileError;

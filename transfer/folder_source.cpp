@@ -55,8 +55,10 @@ std::optional<FoundPiece> FolderSource::FindPiece(const std::string& pieceName) 
   return std::nullopt;
 }
 
-std::unique_ptr<PieceReader> FolderSource::Open(const FoundPiece& piece, const PieceSpan&) {
-  return FilePieceReader::Open(piece.place, FIo);
+Opened<PieceReader> FolderSource::Open(const FoundPiece& piece, const PieceSpan&) {
+  std::unique_ptr<FilePieceReader> reader = FilePieceReader::Open(piece.place, FIo);
+  if (!reader) return Opened<PieceReader>::Failed(files::LastErrorText());
+  return reader;
 }
 
 bool FolderSource::HoldsAt(const std::string& path, const std::string& pieceName) {

@@ -20,7 +20,7 @@ class FolderSource : public PieceSource {
   std::vector<FoundPiece> ListPieces() override;
   std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   // In the folder that was last listed.
   bool HoldsAt(const std::string& path, const std::string& pieceName) override;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fat/boot_sector.h"
+#include "transfer/opened.h"
 #include "transfer/piece_reader.h"
 #include "transfer/piece_set.h"
 
@@ -44,8 +45,9 @@ class PieceSource {
   // and Windows ignore it on the disks they wrote.
   virtual std::optional<FoundPiece> FindPiece(const std::string& pieceName) = 0;
   // Opens a piece found above; `span` says what is expected of it, so that a
-  // source may stand in for what is missing. Nothing when it cannot be opened.
-  virtual std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) = 0;
+  // source may stand in for what is missing. Why not, when it cannot be
+  // opened.
+  virtual Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) = 0;
   // Whether the piece of that bare name is, or would be, the file at `path`.
   virtual bool HoldsAt(const std::string& path, const std::string& pieceName) = 0;
 

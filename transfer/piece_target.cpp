@@ -89,18 +89,20 @@ TargetPiece FolderTarget::Locate(const PlannedPiece& piece) {
   return {piece, FRoot() + piece.name};
 }
 
-std::optional<std::int64_t> FolderTarget::FreeSpace(const TargetPiece& piece) {
+FreeBytes FolderTarget::FreeSpace(const TargetPiece& piece) {
   const std::int64_t free = files::DiskFree(piece.place);
-  if (free < 0) return std::nullopt;
-  return free;
+  if (free < 0) return {std::nullopt, files::LastErrorText()};
+  return {free, {}};
 }
 
 bool FolderTarget::PieceExists(const TargetPiece& piece) {
   return files::FileExists(piece.place);
 }
 
-std::unique_ptr<PieceWriter> FolderTarget::Create(const TargetPiece& piece) {
-  return FileWriter::Create(piece.place, FIo);
+Opened<PieceWriter> FolderTarget::Create(const TargetPiece& piece) {
+  std::unique_ptr<FileWriter> made = FileWriter::Create(piece.place, FIo);
+  if (!made) return Opened<PieceWriter>::Failed(files::LastErrorText());
+  return made;
 }
 
 std::unique_ptr<PieceReader> FolderTarget::ReadBack(const TargetPiece& piece) {

@@ -11,6 +11,7 @@
 
 #include "platform/files/file_io.h"
 #include "platform/files/unique_file.h"
+#include "transfer/opened.h"
 #include "transfer/piece_reader.h"
 #include "transfer/piece_set.h"
 
@@ -105,6 +106,13 @@ class RecordingWriter : public PieceWriter {
   PieceRecord& FRecord;
 };
 
+// The free bytes on a piece's disk, or nothing and why when the disk cannot
+// be queried.
+struct FreeBytes {
+  std::optional<std::int64_t> bytes;
+  std::string failure;
+};
+
 // One piece of the plan at the place it goes to, found once per disk.
 struct TargetPiece {
   PlannedPiece piece;
@@ -119,16 +127,16 @@ class PieceTarget {
   virtual void PlanMade(const PiecePlan& /*plan*/) {}
   // Where the piece goes on the disk now at hand.
   virtual TargetPiece Locate(const PlannedPiece& piece) = 0;
-  // Free bytes there, or nothing when the disk cannot be queried.
-  virtual std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) = 0;
+  // Free bytes there, or why the disk cannot be queried.
+  virtual FreeBytes FreeSpace(const TargetPiece& piece) = 0;
   // What the target writes on the piece's disk besides the piece, which
   // the free space must hold too.
   virtual std::int64_t BesideBytes(const TargetPiece& /*piece*/) { return 0; }
   // Whether something of the piece's name is there already.
   virtual bool PieceExists(const TargetPiece& piece) = 0;
-  // A new, empty piece; nothing when it cannot be created. Never replaces
+  // A new, empty piece, or why it cannot be created. Never replaces
   // anything.
-  virtual std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) = 0;
+  virtual Opened<PieceWriter> Create(const TargetPiece& piece) = 0;
   // The piece as written and flushed, read back from the disk itself, not
   // from the system's cache. A piece that cannot be opened gives a reader
   // that has failed and says why.
@@ -144,9 +152,9 @@ class FolderTarget : public PieceTarget {
       : FRoot(std::move(root)), FIo(io) {}
 
   TargetPiece Locate(const PlannedPiece& piece) override;
-  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override;
+  FreeBytes FreeSpace(const TargetPiece& piece) override;
   bool PieceExists(const TargetPiece& piece) override;
-  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  Opened<PieceWriter> Create(const TargetPiece& piece) override;
   std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override;
 
  private:

@@ -43,8 +43,9 @@ TransferResult PieceTransfer::OneAtATime(Run run) {
 }
 
 TransferResult PieceTransfer::Split(const std::string& sourcePath, int sizeIndex) {
-  return OneAtATime(
-      [&] { return SplitRun(Setting(), *FTarget, FSplitChoices).Run(sourcePath, sizeIndex); });
+  return OneAtATime([&] {
+    return SplitRun(Setting(), *FTarget, FSplitChoices, FSplitEnd).Run(sourcePath, sizeIndex);
+  });
 }
 
 TransferResult PieceTransfer::Restore(const std::string& targetFolder) {

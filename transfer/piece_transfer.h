@@ -16,6 +16,7 @@
 #include "transfer/piece_target.h"
 #include "transfer/restore_end.h"
 #include "transfer/split_choices.h"
+#include "transfer/split_end.h"
 #include "transfer/transfer_port.h"
 #include "transfer/transfer_run.h"
 
@@ -78,6 +79,7 @@ class PieceTransfer {
 
   // What the next splits are asked beyond the window's choices.
   void SetSplitChoices(SplitChoices choices) { FSplitChoices = std::move(choices); }
+  void SetSplitEnd(SplitEnd& end) { FSplitEnd = &end; }
 
   // The code page of the header's name (POSIX; see native_text.h).
   void UseHeaderCodePage(std::string codePage) { FHeaderCodePage = std::move(codePage); }
@@ -108,6 +110,7 @@ class PieceTransfer {
   std::int32_t PieceSize = kPieceSizes[0].bytes;
   std::string FHeaderCodePage = files::kHeaderCodePage;
   SplitChoices FSplitChoices;
+  SplitEnd* FSplitEnd = nullptr;
 };
 
 }  // namespace vellisk

@@ -6,12 +6,10 @@
 #include "platform/files/path_text.h"
 #include "platform/scope_exit.h"
 #include "transfer/leave_out_reader.h"
-#include "transfer/messages.h"
 #include "transfer/partial_restore.h"
 #include "transfer/piece_census.h"
 #include "transfer/piece_naming.h"
 #include "transfer/restore_run.h"
-#include "transfer/transfer_text.h"
 
 namespace vellisk {
 namespace {
@@ -21,31 +19,31 @@ using Kind = TMsgDlgType;
 }  // namespace
 
 TOutcome RestoreRun::Run(const std::string& targetFolder) {
-  if (Ask(FPort, prFirstDisk, msg::kFirstDisk, Kind::mtConfirmation, {.disk = 1}) == mrNo) {
+  if (Ask(FPort, prFirstDisk, Kind::mtConfirmation, {.disk = 1}) == mrNo) {
     return ocDeclined;
   }
   // When several match, the first that the directory lists.
   const std::vector<FoundPiece> first = FirstPieces(FSource);
-  if (first.empty()) return Refuse(prNoFirstPiece, msg::kNoFirstPiece);
+  if (first.empty()) return Refuse(prNoFirstPiece);
   if (!ReadHeader(first.front())) return FOutcome;
   const auto name = RestoredName(Header.FileName, FHeaderCodePage);
-  if (!name) return Refuse(prBadName, msg::kBadName);
+  if (!name) return Refuse(prBadName);
   FFileName = *name;
   // The rest of the set lies next to the piece that was found, under its name:
   // the header's name leads to the same pieces when the set was written whole,
   // and to none when another program cut it.
   FPlan.emplace(Header, first.front().name);
   if (std::string why = NotASetOnTheseDisks(*FPlan, FSource); !why.empty()) {
-    return Refuse(prBadHeader, msg::kBadHeader, {.path = first.front().place, .reason = why});
+    return Refuse(prBadHeader, {.path = first.front().place, .reason = why});
   }
   const std::string targetPath = targetFolder + files::kPathDelim + FFileName;
   // A folder of that name would only stop the rename at the very end, after
   // the whole restore: the command line refuses it now.
   if (files::FileExists(targetPath) || (FThroughPart && files::AnythingAt(targetPath))) {
-    return Refuse(prTargetExists, msg::kTargetExists, {.path = targetPath});
+    return Refuse(prTargetExists, {.path = targetPath});
   }
   if (TargetIsAPiece(targetPath)) {
-    return Refuse(prTargetIsPiece, msg::kTargetIsPiece, {.path = targetPath});
+    return Refuse(prTargetIsPiece, {.path = targetPath});
   }
   PieceSize = Header.PieceSize;
   return RestoreFile(targetPath);
@@ -61,10 +59,8 @@ bool RestoreRun::TargetIsAPiece(const std::string& targetPath) const {
 // Takes the header only when it is whole and its sizes make sense; nothing of
 // an earlier header survives a refused one. False leaves in FOutcome why not.
 bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
-  const auto reader = FSource.Open(firstPiece, PieceSpan{.headerBytes = BlockSize});
-  if (!reader)
-    throw EFOpenError(WithPath(msg::kCannotOpen, firstPiece.place), firstPiece.place,
-                      files::LastErrorText());
+  const Opened<PieceReader> reader = FSource.Open(firstPiece, PieceSpan{.headerBytes = BlockSize});
+  if (!reader) throw EFOpenError(firstPiece.place, reader.Failure());
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (reading.problem == HeaderProblem::ReadFailed) {
     FOutcome = ocFailed;
@@ -73,7 +69,7 @@ bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
     return false;
   }
   if (!reading.Usable()) {
-    FOutcome = Refuse(prBadHeader, msg::kBadHeader, {.path = firstPiece.place});
+    FOutcome = Refuse(prBadHeader, {.path = firstPiece.place});
     return false;
   }
   Header = reading.header;
@@ -95,19 +91,19 @@ TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
   } catch (...) {
     // The error that ended the run follows; where its bytes are comes first.
     if (FThroughPart) {
-      Notice(FPort, prPartialKept, WithPath(msg::kPartialKept, FOutPath), Kind::mtWarning,
-             {.path = FOutPath});
+      Notice(FPort, prPartialKept, Kind::mtWarning, {.path = FOutPath});
     }
     throw;
   }
+  // Finished only once the file has its time and its name.
   if (FThroughPart) NamePartial(targetPath);
-  return FOutcome;
+  return Announced();
 }
 
 bool RestoreRun::OpenTarget() {
   if (FThroughPart) return OpenPartial();
   FOutHandle = FileWriter::Create(FOutPath, FIo);
-  if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
+  if (!FOutHandle) throw EFCreateError(FOutPath, files::LastErrorText());
   return true;
 }
 
@@ -116,17 +112,16 @@ bool RestoreRun::OpenTarget() {
 bool RestoreRun::OpenPartial() {
   const PartialFile partial = LookAtPartial(FOutPath, *FPlan, FHeaderBytes);
   if (partial.state == PartialState::Foreign) {
-    FOutcome =
-        Refuse(prPartialForeign, WithPath(msg::kPartialForeign, FOutPath), {.path = FOutPath});
+    FOutcome = Refuse(prPartialForeign, {.path = FOutPath});
     return false;
   }
   if (partial.state == PartialState::None) {
     FOutHandle = FileWriter::Create(FOutPath, FIo);
-    if (!FOutHandle) throw EFCreateError(WithPath(msg::kCannotCreate, FOutPath), FOutPath, files::LastErrorText());
+    if (!FOutHandle) throw EFCreateError(FOutPath, files::LastErrorText());
     return true;
   }
   FOutHandle = FileWriter::Update(FOutPath, FIo);
-  if (!FOutHandle) throw EFOpenError(WithPath(msg::kCannotOpen, FOutPath), FOutPath, files::LastErrorText());
+  if (!FOutHandle) throw EFOpenError(FOutPath, files::LastErrorText());
   // The header copy goes; a run that stops again writes it anew.
   if (!FOutHandle->CutAt(partial.dataBytes)) {
     FOutcome = ocFailed;
@@ -135,8 +130,7 @@ bool RestoreRun::OpenPartial() {
   }
   FDiskCount = partial.pieces;
   FTotal = FWholeBytes = partial.dataBytes;
-  Notice(FPort, prPartialResumed, WithPath(msg::kPartialResumed, FOutPath), Kind::mtConfirmation,
-         {.disk = FDiskCount + 1, .path = FOutPath});
+  Notice(FPort, prPartialResumed, Kind::mtConfirmation, {.disk = FDiskCount + 1, .path = FOutPath});
   return true;
 }
 
@@ -148,7 +142,7 @@ void RestoreRun::RestoreDisks() {
     }
     if (FDiskCount != 0 && AskForDisk() != mrYes) {
       Stop(ocDeclined);
-      Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
+      Notice(FPort, prCancelled, Kind::mtWarning);
       break;
     }
     if (RestoreDisk(FPlan->Piece(FDiskCount))) ++FDiskCount;
@@ -206,27 +200,24 @@ void RestoreRun::KeepPartial() {
   const std::int64_t beforeLast = (FPlan->Count() - 1) * std::int64_t{PieceSize};
   if (KeepForResume(*FOutHandle, std::min(FWholeBytes, beforeLast), FHeaderBytes)) return;
   // Without its header copy the next run will not take the file for its own.
-  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, FOutPath), Kind::mtError,
-         {.path = FOutPath, .reason = FOutHandle->Failure()});
+  Notice(FPort, prCannotWrite, Kind::mtError, {.path = FOutPath, .reason = FOutHandle->Failure()});
 }
 
 // A whole file takes the target's name unless something else took it
 // meanwhile; an unfinished one stays where the user is told.
 void RestoreRun::NamePartial(const std::string& targetPath) {
   if (!Whole()) {
-    Notice(FPort, prPartialKept, WithPath(msg::kPartialKept, FOutPath), Kind::mtWarning,
-           {.path = FOutPath});
+    Notice(FPort, prPartialKept, Kind::mtWarning, {.path = FOutPath});
     return;
   }
   bool taken = false;
   if (files::FileRenameNoReplace(FOutPath, targetPath, taken)) return;
   FOutcome = ocFailed;
   if (taken) {
-    Notice(FPort, prTargetAppeared, WithPath(msg::kTargetAppeared, FOutPath), Kind::mtError,
-           {.path = FOutPath});
+    Notice(FPort, prTargetAppeared, Kind::mtError, {.path = FOutPath});
     return;
   }
-  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, targetPath), Kind::mtError,
+  Notice(FPort, prCannotWrite, Kind::mtError,
          {.path = targetPath, .reason = files::LastErrorText()});
 }
 
@@ -235,15 +226,14 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   const TCheckResult check = CheckRestoreSource(found, piece);
   if (check == crAbort) {
     Stop(ocDeclined);
-    Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
+    Notice(FPort, prCancelled, Kind::mtWarning);
   }
   if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
-  std::unique_ptr<PieceReader> in = FSource.Open(*found, piece.span);
-  if (!in)
-    throw EFOpenError(WithPath(msg::kCannotOpen, found->place), found->place,
-                      files::LastErrorText());
+  Opened<PieceReader> opened = FSource.Open(*found, piece.span);
+  if (!opened) throw EFOpenError(found->place, opened.Failure());
+  std::unique_ptr<PieceReader> in = std::move(opened);
   if (ReadsTheTarget(*in)) return false;
   in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;
@@ -259,13 +249,12 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Stop(ocSalvaged);
     return true;
   }
-  if (!EndOfPiece(result, prRestoreOverrun, msg::kRestoreOverrun, found->place, FOutPath)) {
+  if (!EndOfPiece(result, prRestoreOverrun, found->place, FOutPath)) {
     return false;
   }
   if (!FStop && FTotal - before != PieceSize) {
     Stop(ocFailed);
-    Notice(FPort, prPieceSizeError, msg::kPieceSizeError, Kind::mtError,
-           {.disk = FDiskCount + 1, .path = found->place});
+    Notice(FPort, prPieceSizeError, Kind::mtError, {.disk = FDiskCount + 1, .path = found->place});
   }
   if (!FMadeUp && FTotal - before == PieceSize && FWholeBytes == before) FWholeBytes = FTotal;
   return true;
@@ -276,7 +265,7 @@ bool RestoreRun::ReadsTheTarget(const PieceReader& in) {
   const files::FileHandle pieceFile = in.File();
   if (pieceFile < 0 || !files::SameFile(pieceFile, FOutHandle->File())) return false;
   Stop(ocFailed);
-  Notice(FPort, prTargetIsPiece, msg::kTargetIsPiece, Kind::mtWarning, {.path = FOutPath});
+  Notice(FPort, prTargetIsPiece, Kind::mtWarning, {.path = FOutPath});
   return true;
 }
 
@@ -296,9 +285,8 @@ CopyResult RestoreRun::CopyFromPiece(PieceReader& in) {
 TCheckResult RestoreRun::CheckRestoreSource(const std::optional<FoundPiece>& found,
                                             const PlannedPiece& piece) {
   if (found) return crProceed;
-  const TCheckResult retry =
-      RetryOrAbort(prPieceMissing, msg::kPieceMissing,
-                   {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
+  const TCheckResult retry = RetryOrAbort(
+      prPieceMissing, {.disk = FDiskCount + 1, .path = piece.name, .searched = FSource.Labels()});
   if (retry != crAbort || !FEnd || !FEnd->MayLeaveOut(piece)) return retry;
   return LeaveOut(piece, {.path = piece.name, .searched = FSource.Labels()}) ? crLeaveOut : crAbort;
 }
@@ -318,8 +306,7 @@ std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader
 
 bool RestoreRun::LeaveOut(const PlannedPiece& piece, TPromptData data) {
   data.disk = FDiskCount + 1;
-  if (Ask(FPort, prLeaveOut, Numbered(data.disk, msg::kLeaveOut), Kind::mtConfirmation,
-          std::move(data)) != mrYes) {
+  if (Ask(FPort, prLeaveOut, Kind::mtConfirmation, std::move(data)) != mrYes) {
     return false;
   }
   FEnd->LeftOut(piece);

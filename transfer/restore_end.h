@@ -27,9 +27,10 @@ class RestoreEnd {
   virtual bool MayLeaveOut(const PlannedPiece& piece) = 0;
   // The user did: zeros stand in for its data, or the rest of it.
   virtual void LeftOut(const PlannedPiece& piece) = 0;
-  // Once the file has its length: `outcome` is ocFinished (its notice given)
-  // or ocSalvaged (zeros stood in for some bytes). Returns how the restore
-  // ends; a file that ends ocFinished is dated as the original.
+  // Once the file has its length: `outcome` is ocFinished or ocSalvaged
+  // (zeros stood in for some bytes). Returns how the restore ends; a file
+  // that ends ocFinished is dated as the original, then the restore
+  // announces that it finished.
   virtual TOutcome AfterLastPiece(TOutcome outcome, const RestoredFile& restored) = 0;
 };
 

@@ -4,14 +4,25 @@
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "platform/files/path_text.h"
-#include "transfer/messages.h"
 #include "transfer/split_run.h"
-#include "transfer/transfer_text.h"
 
 namespace vellisk {
 namespace {
 
 using Kind = TMsgDlgType;
+
+TReadBack ReadBackOf(TCompareResult result) {
+  switch (result) {
+    case TCompareResult::Differs:
+      return rbDiffers;
+    case TCompareResult::Short:
+      return rbShort;
+    case TCompareResult::Long:
+      return rbLong;
+    default:
+      return rbUnreadable;
+  }
+}
 
 }  // namespace
 
@@ -36,12 +47,12 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
   if (!OnlyFitsTheSet()) return ocRefused;
   FDiskCount = FChoices.only.empty() ? 0 : FChoices.only.front() - 1;
   FTarget.PlanMade(*FPlan);
-  Notice(FPort, prDisksNeeded, Numbered(FPlan->Count(), msg::kDisksNeeded), Kind::mtConfirmation,
-         {.pieces = FPlan->Count(), .path = sourcePath});
+  // Every disk of the set, those that follow the pieces too.
+  const std::int64_t disks = FPlan->Count() + (FEnd ? FEnd->DisksAfter(*FPlan) : 0);
+  Notice(FPort, prDisksNeeded, Kind::mtConfirmation, {.pieces = disks, .path = sourcePath});
 
   FInHandle = FilePieceReader::Open(sourcePath, FIo);
-  if (!FInHandle)
-    throw EFOpenError(WithPath(msg::kCannotOpen, sourcePath), sourcePath, files::LastErrorText());
+  if (!FInHandle) throw EFOpenError(sourcePath, files::LastErrorText());
   FStop = false;
   while (!FStop) {
     if (!std::exchange(FDiskAtHand, false) && AskForDisk() != mrYes) {
@@ -50,13 +61,13 @@ TOutcome SplitRun::SaveFile(const std::string& sourcePath) {
       NextDisk();
     }
   }
-  return FOutcome;
+  if (FOutcome == ocFinished && FEnd) FOutcome = FEnd->AfterLastPiece();
+  return Announced();
 }
 
 bool SplitRun::OnlyFitsTheSet() {
   if (FChoices.only.empty() || FChoices.only.back() <= FPlan->Count()) return true;
   Refuse(prOnlyOutOfRange,
-         msg::kOnlyOutOfRangeBefore + std::to_string(FPlan->Count()) + msg::kOnlyOutOfRangeAfter,
          {.disk = FChoices.only.back(), .pieces = FPlan->Count(), .path = FSourcePath});
   return false;
 }
@@ -73,7 +84,6 @@ void SplitRun::NextDisk() {
   // The file's last piece has said so already.
   if (FStop || EndsChanged()) return;
   Stop(ocFinished);
-  Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation);
 }
 
 bool SplitRun::SaveDisk(const TargetPiece& piece) {
@@ -82,10 +92,9 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   LookAtSource();
-  std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
-  if (!out)
-    throw EFCreateError(WithPath(msg::kCannotCreate, piece.place), piece.place,
-                        files::LastErrorText());
+  Opened<PieceWriter> made = FTarget.Create(piece);
+  if (!made) throw EFCreateError(piece.place, made.Failure());
+  std::unique_ptr<PieceWriter> out = std::move(made);
   if (FChoices.verify) out = Recorded(std::move(out));
   CopyResult result = CopyToPiece(*out, piece.piece.span);
   // The data must be on this disk before the next one is asked for.
@@ -103,11 +112,11 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   const bool readBack = FChoices.verify && result.Done() && FTotal <= Header.FileSize;
   if (readBack && !Verified(piece)) return false;
   if (result.Done() && FTotal == Header.FileSize && EndsChanged()) return true;
-  if (!EndOfPiece(result, prSourceGrew, msg::kSourceGrew, FSourcePath, piece.place)) return false;
+  if (!EndOfPiece(result, prSourceGrew, FSourcePath, piece.place)) return false;
   if (result.ended && FTotal < Header.FileSize) {
     // The source ended early; further disks would only get empty pieces.
     Stop(ocFailed);
-    Notice(FPort, prSourceShrank, msg::kSourceShrank, Kind::mtError, {.path = FSourcePath});
+    Notice(FPort, prSourceShrank, Kind::mtError, {.path = FSourcePath});
   }
   return true;
 }
@@ -141,13 +150,13 @@ bool SplitRun::Verified(const TargetPiece& piece) {
     return true;
   }
   ReportMismatch(piece, compared);
-  if (Ask(FPort, prVerifyRetry, Numbered(FDiskCount + 1, msg::kVerifyRetry), Kind::mtWarning,
-          {.disk = FDiskCount + 1, .path = piece.place}) == mrYes) {
+  if (Ask(FPort, prVerifyRetry, Kind::mtWarning, {.disk = FDiskCount + 1, .path = piece.place}) ==
+      mrYes) {
     FDiskAtHand = true;
     return false;
   }
   Stop(ocFailed);
-  Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning);
+  Notice(FPort, prCancelled, Kind::mtWarning);
   return false;
 }
 
@@ -161,26 +170,12 @@ std::unique_ptr<PieceWriter> SplitRun::Recorded(std::unique_ptr<PieceWriter> out
 }
 
 void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& compared) {
-  const std::int64_t disk = FDiskCount + 1;
-  const std::string at = std::to_string(compared.offset);
-  std::string text = Numbered(disk, msg::kVerifyDiffers) + "\r" + piece.place + ": ";
-  switch (compared.result) {
-    case TCompareResult::Differs:
-      text += at + msg::kVerifyAtByte;
-      break;
-    case TCompareResult::Short:
-      text += msg::kVerifyShort + ("(" + at + "Byte)");
-      break;
-    case TCompareResult::Long:
-      text += msg::kVerifyLong;
-      break;
-    default:
-      text = Numbered(disk, msg::kVerifyUnreadable) + "\r" + piece.place;
-      break;
-  }
-  Notice(
-      FPort, prVerifyFailed, text, Kind::mtWarning,
-      {.disk = disk, .path = piece.place, .reason = compared.failure, .offset = compared.offset});
+  Notice(FPort, prVerifyFailed, Kind::mtWarning,
+         {.disk = FDiskCount + 1,
+          .path = piece.place,
+          .reason = compared.failure,
+          .offset = compared.offset,
+          .readBack = ReadBackOf(compared.result)});
 }
 
 // Looked at before each disk reads the file and after it: a change seen
@@ -203,49 +198,45 @@ bool SplitRun::EndsChanged() {
   if (FDisksStale.empty()) return false;
   Stop(ocFailed);
   if (FSizeChanged) {
-    Notice(FPort, prSourceChanged, WithPath(msg::kSourceChangedSize, FSourcePath), Kind::mtError,
-           {.path = FSourcePath});
+    Notice(FPort, prSourceChanged, Kind::mtError, {.path = FSourcePath});
     return true;
   }
-  std::string only;
-  for (const std::int32_t disk : FDisksStale) {
-    if (!only.empty()) only += ",";
-    only += std::to_string(disk);
-  }
-  Notice(FPort, prSourceChanged, WithPath(msg::kSourceChanged, FSourcePath) + " --only " + only,
-         Kind::mtError, {.path = FSourcePath, .disks = FDisksStale});
+  Notice(FPort, prSourceChanged, Kind::mtError, {.path = FSourcePath, .disks = FDisksStale});
   return true;
 }
 
 TOutcome SplitRun::RefuseSource(SplitRefusal refusal, const std::string& sourcePath) {
   switch (refusal) {
     case SplitRefusal::SourceTooLarge:
-      return Refuse(prSourceTooLarge, msg::kSourceTooLarge, {.path = sourcePath});
+      return Refuse(prSourceTooLarge, {.path = sourcePath});
     case SplitRefusal::NameTooLong:
-      return Refuse(prNameTooLong, msg::kNameTooLong);
+      return Refuse(prNameTooLong);
     case SplitRefusal::NameReserved:
-      return Refuse(prNameReserved, msg::kNameReserved);
+      return Refuse(prNameReserved);
     case SplitRefusal::NameUnrecordable:
-      return Refuse(prNameUnrecordable, msg::kNameUnrecordable);
+      return Refuse(prNameUnrecordable);
     default:
-      return Refuse(prSourceMissing, msg::kSourceMissing, {.path = sourcePath});
+      return Refuse(prSourceMissing, {.path = sourcePath});
   }
 }
 
 TCheckResult SplitRun::CheckSaveTarget(const TargetPiece& piece) {
   const TPromptData about{.disk = FDiskCount + 1, .path = piece.place};
-  const auto free = FTarget.FreeSpace(piece);
-  if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, about);
+  const FreeBytes free = FTarget.FreeSpace(piece);
+  if (!free.bytes) {
+    TPromptData unusable = about;
+    unusable.reason = free.failure;
+    return RetryOrAbort(prOutputError, unusable);
+  }
   const std::int64_t needed =
       std::int64_t{PieceSize} + (FDiskCount == 0 ? BlockSize : 0) + FTarget.BesideBytes(piece);
-  if (*free < needed) {
+  if (*free.bytes < needed) {
     TPromptData space = about;
-    space.freeBytes = *free;
+    space.freeBytes = *free.bytes;
     space.neededBytes = needed;
-    return RetryOrAbort(prNoSpace, msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
-                        space);
+    return RetryOrAbort(prNoSpace, space);
   }
-  if (FTarget.PieceExists(piece)) return RetryOrAbort(prPieceExists, msg::kPieceExists, about);
+  if (FTarget.PieceExists(piece)) return RetryOrAbort(prPieceExists, about);
   return crProceed;
 }
 

@@ -11,6 +11,7 @@
 #include "transfer/piece_set.h"
 #include "transfer/piece_target.h"
 #include "transfer/split_choices.h"
+#include "transfer/split_end.h"
 #include "transfer/split_header.h"
 #include "transfer/transfer_run.h"
 
@@ -18,8 +19,9 @@ namespace vellisk {
 
 class SplitRun : private TransferRun {
  public:
-  SplitRun(const RunSetting& setting, PieceTarget& target, const SplitChoices& choices)
-      : TransferRun(setting), FTarget(target), FChoices(choices) {}
+  SplitRun(const RunSetting& setting, PieceTarget& target, const SplitChoices& choices,
+           SplitEnd* end)
+      : TransferRun(setting), FTarget(target), FChoices(choices), FEnd(end) {}
 
   // A file of size list entry `sizeIndex` per piece; the last set's piece
   // size when it names none.
@@ -49,6 +51,7 @@ class SplitRun : private TransferRun {
 
   PieceTarget& FTarget;
   const SplitChoices& FChoices;
+  SplitEnd* FEnd;         // what follows the pieces, if anything
   std::string FFileName;  // the bare name of the file being split
   std::string FSourcePath;
   std::unique_ptr<FilePieceReader> FInHandle;  // the source, open from SaveFile on

@@ -11,8 +11,7 @@
 
 namespace vellisk {
 
-// What a dialog is about, beside its text: front ends decide by this, never
-// by the wording.
+// What a dialog is about: each front end words it from this and its data.
 enum class TPrompt {
   // Questions (Yes/No)
   prFirstDisk,
@@ -54,6 +53,8 @@ enum class TPrompt {
   prTargetAppeared,  // the target's name was taken while the restore ran
 };
 using enum TPrompt;
+// So that a front end can see that it words every prompt.
+inline constexpr TPrompt kLastPrompt = prTargetAppeared;
 
 // How a procedure ended: every byte in place, the user said No, the inputs
 // were refused before anything was written, a fault stopped it, or (a restore
@@ -62,8 +63,35 @@ using enum TPrompt;
 enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed, ocSalvaged };
 using enum TOutcome;
 
-// What a question or notice is about, so that a front end could word it
-// itself; each prompt fills in what concerns it.
+// How a piece read back from its disk failed to match what was written.
+enum class TReadBack { rbDiffers, rbShort, rbLong, rbUnreadable };
+using enum TReadBack;
+
+// Why the recovery data could not make a piece whole.
+enum class TUnrebuilt {
+  urNone,
+  urNoRecoveryDisk,  // none was given
+  urUnusable,        // the PAR2 data given cannot be used
+  urOtherSet,        // the PAR2 data describes another set
+  urNoRecoveryData,  // it holds no recovery slices
+  urTooManyLost,     // its slices rebuild fewer pieces than are lost
+  urUnsolvable,      // its slices cannot tell the lost pieces apart
+  urOtherPieces,     // it was not written for this set's pieces
+  urRebuiltWrong,    // what was rebuilt does not match its MD5
+};
+using enum TUnrebuilt;
+
+// Why the recovery data could not rebuild a piece, or was not taken.
+struct TUnrebuiltData {
+  TUnrebuilt why = urNone;
+  bool damaged = false;           // the piece was there, but damaged (else missing)
+  std::int64_t recoverable = 0;   // urTooManyLost: how many pieces the slices rebuild
+  std::vector<std::string> lost;  // urTooManyLost, urUnsolvable: the pieces lost
+  std::string setPiece;           // urOtherSet: the first piece of the set restored
+};
+
+// What a question or notice is about, for the front end to word it; each
+// prompt fills in what concerns it.
 struct TPromptData {
   std::int64_t disk = 0;              // the disk asked for or concerned: 1, 2, ...
   std::int64_t pieces = 0;            // prDisksNeeded: how many
@@ -71,9 +99,11 @@ struct TPromptData {
   std::int64_t freeBytes = 0;         // prNoSpace
   std::int64_t neededBytes = 0;       // prNoSpace
   std::vector<std::string> searched;  // prPieceMissing, prLeaveOut: the SOURCEs looked in
-  // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prPieceLost: why,
-  // in the system's words or the command line's
+  // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prOutputError:
+  // why, in the system's words
   std::string reason;
+  // prPieceLost, and prCannotRead of PAR2 data of another set
+  TUnrebuiltData unrebuilt;
   // prVerifyFailed: in the piece, header included, the first byte that
   // differs, where the piece ended, or where reading it failed; prLeaveOut
   // for a piece that was found: where it ended or reading it failed
@@ -81,13 +111,13 @@ struct TPromptData {
   // prSourceChanged: the disks whose pieces may hold the file as it was
   // before the change, to be written again (empty: the whole set)
   std::vector<std::int32_t> disks;
+  TReadBack readBack = rbDiffers;  // prVerifyFailed
 };
 
 struct TDialog {
   TPrompt prompt;
   TMsgDlgType kind;
   TMsgDlgButtons buttons;
-  std::string text;  // the window's wording: UTF-8, "\r" a line break
   TPromptData data;
 };
 
@@ -106,15 +136,14 @@ class TransferPort {
 };
 
 // A question, answered Yes or No.
-inline TModalResult Ask(TransferPort& port, TPrompt prompt, const std::string& text,
-                        TMsgDlgType kind, TPromptData data = {}) {
-  return port.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, text, std::move(data)});
+inline TModalResult Ask(TransferPort& port, TPrompt prompt, TMsgDlgType kind,
+                        TPromptData data = {}) {
+  return port.MessageDlg({prompt, kind, TMsgDlgButtons::mbYesNo, std::move(data)});
 }
 
 // A notice, acknowledged with OK.
-inline void Notice(TransferPort& port, TPrompt prompt, const std::string& text, TMsgDlgType kind,
-                   TPromptData data = {}) {
-  port.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, text, std::move(data)});
+inline void Notice(TransferPort& port, TPrompt prompt, TMsgDlgType kind, TPromptData data = {}) {
+  port.MessageDlg({prompt, kind, TMsgDlgButtons::mbOK, std::move(data)});
 }
 
 }  // namespace vellisk

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "transfer/messages.h"
-#include "transfer/transfer_text.h"
-
 namespace vellisk {
 
 TransferRun::TransferRun(const RunSetting& setting)
@@ -16,20 +13,17 @@ TransferRun::TransferRun(const RunSetting& setting)
       FHeaderCodePage(setting.headerCodePage),
       FCopier(setting.moveBytes) {}
 
-TOutcome TransferRun::Refuse(TPrompt prompt, const std::string& text, TPromptData data) {
-  Notice(FPort, prompt, text, TMsgDlgType::mtWarning, std::move(data));
+TOutcome TransferRun::Refuse(TPrompt prompt, TPromptData data) {
+  Notice(FPort, prompt, TMsgDlgType::mtWarning, std::move(data));
   return ocRefused;
 }
 
-TCheckResult TransferRun::RetryOrAbort(TPrompt prompt, const std::string& question,
-                                       TPromptData data) {
-  return Ask(FPort, prompt, question, TMsgDlgType::mtWarning, std::move(data)) == mrNo ? crAbort
-                                                                                       : crRetry;
+TCheckResult TransferRun::RetryOrAbort(TPrompt prompt, TPromptData data) {
+  return Ask(FPort, prompt, TMsgDlgType::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
 }
 
 TModalResult TransferRun::AskForDisk() {
-  return Ask(FPort, prInsertDisk, Numbered(FDiskCount + 1, msg::kInsertDisk),
-             TMsgDlgType::mtConfirmation, {.disk = FDiskCount + 1});
+  return Ask(FPort, prInsertDisk, TMsgDlgType::mtConfirmation, {.disk = FDiskCount + 1});
 }
 
 void TransferRun::Stop(TOutcome outcome) {
@@ -41,27 +35,28 @@ void TransferRun::ReportFailure(const CopyResult& result, const std::string& rea
                                 const std::string& writePlace) {
   const bool reading = result.status == CopyStatus::ReadFailed;
   const std::string& place = reading ? readPlace : writePlace;
-  Notice(FPort, reading ? prCannotRead : prCannotWrite,
-         WithPath(reading ? msg::kCannotRead : msg::kCannotWrite, place), TMsgDlgType::mtError,
+  Notice(FPort, reading ? prCannotRead : prCannotWrite, TMsgDlgType::mtError,
          {.disk = FDiskCount + 1, .path = place, .reason = result.failure});
 }
 
-bool TransferRun::EndOfPiece(const CopyResult& result, TPrompt overrun, const char* overrunText,
+bool TransferRun::EndOfPiece(const CopyResult& result, TPrompt overrun,
                              const std::string& readPlace, const std::string& writePlace) {
   if (!result.Done()) {
     Stop(ocFailed);
     ReportFailure(result, readPlace, writePlace);
     return false;
   }
-  if (FTotal == Header.FileSize) {
-    Stop(ocFinished);
-    Notice(FPort, prFinished, msg::kFinished, TMsgDlgType::mtConfirmation);
-  }
+  if (FTotal == Header.FileSize) Stop(ocFinished);
   if (FTotal > Header.FileSize) {
     Stop(ocFailed);
-    Notice(FPort, overrun, overrunText, TMsgDlgType::mtError, {.disk = FDiskCount + 1});
+    Notice(FPort, overrun, TMsgDlgType::mtError, {.disk = FDiskCount + 1});
   }
   return true;
+}
+
+TOutcome TransferRun::Announced() {
+  if (FOutcome == ocFinished) Notice(FPort, prFinished, TMsgDlgType::mtConfirmation);
+  return FOutcome;
 }
 
 CopyResult TransferRun::CopyData(PieceReader& in, PieceWriter& out, std::int64_t limit) {

@@ -30,18 +30,22 @@ class TransferRun {
   explicit TransferRun(const RunSetting& setting);
 
   // A warning that ends the procedure before anything is written.
-  TOutcome Refuse(TPrompt prompt, const std::string& text, TPromptData data = {});
-  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question, TPromptData data);
-  TModalResult AskForDisk();  // "n枚目のフロッピーをセットして下さい" for the next disk
+  TOutcome Refuse(TPrompt prompt, TPromptData data = {});
+  TCheckResult RetryOrAbort(TPrompt prompt, TPromptData data);
+  TModalResult AskForDisk();  // prInsertDisk for the next disk
   // Ends the disk loop, remembering how.
   void Stop(TOutcome outcome);
   // "Cannot read" or "cannot write", naming the file that failed.
   void ReportFailure(const CopyResult& result, const std::string& readPlace,
                      const std::string& writePlace);
-  // After a piece: stops on a failed copy (false), else announces the end of
-  // the file or more data than the header records.
-  bool EndOfPiece(const CopyResult& result, TPrompt overrun, const char* overrunText,
-                  const std::string& readPlace, const std::string& writePlace);
+  // After a piece: stops on a failed copy (false), else at the end of the
+  // file (announced later by Announced) or on more data than the header
+  // records.
+  bool EndOfPiece(const CopyResult& result, TPrompt overrun, const std::string& readPlace,
+                  const std::string& writePlace);
+  // The outcome, once nothing more is to be done: a finished one is
+  // announced.
+  TOutcome Announced();
   // Moves up to `limit` bytes of the piece, counting them in FTotal.
   CopyResult CopyData(PieceReader& in, PieceWriter& out, std::int64_t limit);
   // After the last byte the header promises, one more read must find the end

@@ -6,6 +6,7 @@
 #include "ui/main_form_ids.h"
 #include "ui/main_form_layout.h"
 #include "ui/window_port.h"
+#include "ui/window_wording.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -134,11 +135,12 @@ void TMainForm::SHBrowseForFolderEx1SelectionChanged(vcl::TObject*, std::int32_t
 // A click that reaches a button while a procedure runs would start a second
 // one on the same state: the procedures refuse it.
 void TMainForm::btnSaveClick(vcl::TObject*) {
-  FTransfer.Split(edInFileName->AnsiText(), cbOutSize->ItemIndex());
+  vellisk::ui::InWindowWords(
+      [this] { FTransfer.Split(edInFileName->AnsiText(), cbOutSize->ItemIndex()); });
 }
 
 void TMainForm::btnRestoreClick(vcl::TObject*) {
-  FTransfer.Restore(edOutFileName->AnsiText());
+  vellisk::ui::InWindowWords([this] { FTransfer.Restore(edOutFileName->AnsiText()); });
 }
 
 void TMainForm::FormCreate(vcl::TObject*) {

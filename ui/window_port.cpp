@@ -2,11 +2,12 @@
 
 #include "platform/win32/forms/application.h"
 #include "platform/win32/forms/dialogs.h"
+#include "ui/window_wording.h"
 
 namespace vellisk::ui {
 
 TModalResult WindowTransferPort::MessageDlg(const TDialog& dialog) {
-  return vcl::MessageDlg(dialog.text, dialog.kind, dialog.buttons);
+  return vcl::MessageDlg(WindowText(dialog), dialog.kind, dialog.buttons);
 }
 
 void WindowTransferPort::ProcessMessages() {

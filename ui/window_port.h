@@ -6,7 +6,7 @@ namespace vellisk::ui {
 
 class WindowTransferPort : public TransferPort {
  public:
-  // The window words every dialog as the design does; the data is not shown.
+  // The window words every dialog as the design does (window_wording.h).
   TModalResult MessageDlg(const TDialog& dialog) override;
   void ProcessMessages() override;
   // A piece on a floppy takes most of a minute: the window must keep

@@ -51,14 +51,18 @@ TModalResult TerminalPort::Show(const TDialog& dialog) {
   return answer;
 }
 
-// Which SOURCEs were searched for a piece that none of them holds, or where
-// a piece that may be left out stopped.
+// Which SOURCEs were searched for a piece that none of them holds, where a
+// piece that may be left out stopped, or why a disk cannot be written.
 void TerminalPort::SayWhatIsMissing(const TDialog& dialog) {
   const bool stopped = dialog.prompt == prLeaveOut && dialog.data.searched.empty();
   const bool missing = dialog.prompt == prPieceMissing && !dialog.data.searched.empty();
-  if (!stopped && !missing) return;
+  const bool unusable = dialog.prompt == prOutputError && !dialog.data.reason.empty();
+  if (!stopped && !missing && !unusable) return;
   FOut << std::flush;
-  FProgress << "vellisk: " << (stopped ? WordStopped(dialog.data) : WordSearched(dialog.data))
+  FProgress << "vellisk: "
+            << (stopped   ? WordStopped(dialog.data)
+                : missing ? WordSearched(dialog.data)
+                          : WordUnusable(dialog.data))
             << std::endl;
 }
 

@@ -88,10 +88,20 @@ constexpr Wording kSourceResized{
     prSourceChanged,
     N_("{2} changed its size while it was split; split it again from the first disk")};
 
-const Wording* WordingOf(TPrompt prompt) {
-  const auto found = std::find_if(kWordings.begin(), kWordings.end(),
-                                  [prompt](const Wording& w) { return w.prompt == prompt; });
-  return found == kWordings.end() ? nullptr : &*found;
+constexpr bool WordsEveryPromptOnce() {
+  for (int p = 0; p <= static_cast<int>(kLastPrompt); ++p) {
+    const auto count = std::count_if(kWordings.begin(), kWordings.end(), [p](const Wording& w) {
+      return static_cast<int>(w.prompt) == p;
+    });
+    if (count != 1) return false;
+  }
+  return kWordings.size() == static_cast<std::size_t>(kLastPrompt) + 1;
+}
+static_assert(WordsEveryPromptOnce(), "every prompt has one wording");
+
+const Wording& WordingOf(TPrompt prompt) {
+  return *std::find_if(kWordings.begin(), kWordings.end(),
+                       [prompt](const Wording& w) { return w.prompt == prompt; });
 }
 
 std::string DiskList(const std::vector<std::int32_t>& disks) {
@@ -100,11 +110,58 @@ std::string DiskList(const std::vector<std::int32_t>& disks) {
   return list;
 }
 
+std::string Listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + DisplayText(name);
+  return list;
+}
+
+// Why the recovery data rebuilt nothing, after "the piece is missing; ".
+std::string WordUnrebuilt(const TUnrebuiltData& why) {
+  switch (why.why) {
+    case urNoRecoveryDisk:
+      return Tr("no recovery disk was given");
+    case urUnusable:
+      return Tr("the PAR2 data cannot be used");
+    case urOtherSet:
+      return Tr("the PAR2 data describes another set");
+    case urNoRecoveryData:
+      return Tr("the PAR2 data holds no recovery data");
+    case urTooManyLost:
+      return Fill(
+          TrN("the recovery data rebuilds one piece, and {2} are lost ({3})",
+              "the recovery data rebuilds up to {1} pieces, and {2} are lost ({3})",
+              why.recoverable),
+          {std::to_string(why.recoverable), std::to_string(why.lost.size()), Listed(why.lost)});
+    case urUnsolvable:
+      return Fill(Tr("the recovery slices at hand cannot tell the lost pieces ({1}) apart"),
+                  {Listed(why.lost)});
+    case urOtherPieces:
+      return Tr("the PAR2 data was not written for this set's pieces");
+    case urRebuiltWrong:
+    case urNone:
+      break;
+  }
+  return Tr("what was rebuilt does not match its MD5");
+}
+
+// The program's own reason, or the system's.
+std::string ReasonOf(const TPromptData& data) {
+  const TUnrebuiltData& why = data.unrebuilt;
+  if (why.why == urOtherSet && !why.setPiece.empty()) {
+    return Fill(Tr("it describes another set than {1}'s"), {DisplayText(why.setPiece)});
+  }
+  if (why.why == urNone) return DisplayText(data.reason);
+  const char* state =
+      why.damaged ? Tr("{1} is damaged (its MD5 does not match); {2}") : Tr("{1} is missing; {2}");
+  return Fill(state, {DisplayText(data.path), WordUnrebuilt(why)});
+}
+
 std::string Filled(const char* pattern, const TPromptData& data) {
   return Fill(pattern,
               {std::to_string(data.disk), DisplayText(data.path), std::to_string(data.pieces),
                std::to_string(data.freeBytes), std::to_string(data.neededBytes),
-               std::to_string(data.offset), DisplayText(data.reason), DiskList(data.disks)});
+               std::to_string(data.offset), ReasonOf(data), DiskList(data.disks)});
 }
 
 }  // namespace
@@ -122,19 +179,17 @@ std::string CaptionOf(TMsgDlgType kind) {
 }
 
 std::string WordPrompt(const TDialog& dialog) {
-  const Wording* found = WordingOf(dialog.prompt);
-  if (dialog.prompt == prSourceChanged && dialog.data.disks.empty()) found = &kSourceResized;
-  // A prompt added to the core before it is worded here still says something.
-  if (found == nullptr) return DisplayText(dialog.text);
-  const Wording& wording = *found;
   const TPromptData& data = dialog.data;
-  if (!data.reason.empty() && wording.withReason != nullptr) {
+  const bool resized = dialog.prompt == prSourceChanged && data.disks.empty();
+  const Wording& wording = resized ? kSourceResized : WordingOf(dialog.prompt);
+  const std::string reason = ReasonOf(data);
+  if (!reason.empty() && wording.withReason != nullptr) {
     return Filled(Tr(wording.withReason), data);
   }
   const char* pattern =
       wording.plural != nullptr ? TrN(wording.text, wording.plural, data.pieces) : Tr(wording.text);
   std::string text = Filled(pattern, data);
-  if (!data.reason.empty() && wording.reasonAfter) text += " (" + DisplayText(data.reason) + ")";
+  if (!reason.empty() && wording.reasonAfter) text += " (" + reason + ")";
   return text;
 }
 
@@ -162,6 +217,10 @@ std::string WordStopped(const TPromptData& data) {
   }
   return Fill(Tr("{1} cannot be read after {2} bytes ({3})"),
               {DisplayText(data.path), std::to_string(data.offset), DisplayText(data.reason)});
+}
+
+std::string WordUnusable(const TPromptData& data) {
+  return Fill(Tr("{1}: {2}"), {DisplayText(data.path), DisplayText(data.reason)});
 }
 
 std::string WordVerified(std::int64_t disk, const std::string& place) {

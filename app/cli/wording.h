@@ -22,6 +22,8 @@ std::string WordFailure(const std::exception& failure);
 // the one that says where a piece that may be left out stopped.
 std::string WordSearched(const TPromptData& data);
 std::string WordStopped(const TPromptData& data);
+// Why the disk that a piece would go to cannot be written.
+std::string WordUnusable(const TPromptData& data);
 
 // "Disk 2 verified: photo.001".
 std::string WordVerified(std::int64_t disk, const std::string& place);

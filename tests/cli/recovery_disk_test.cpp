@@ -27,6 +27,9 @@ bool Has(const std::string& text, const std::string& part) {
 
 // The disk a question asks for, or 0 when it asks for none.
 int DiskAskedFor(const std::string& question) {
+  if (const std::size_t english = question.find("] Insert disk "); english != std::string::npos) {
+    return std::stoi(question.substr(english + 14));
+  }
   const std::size_t at = question.find(kDiskRequest);
   if (at == std::string::npos) return 0;
   const std::size_t from = question.find("] ") + 2;
@@ -133,8 +136,8 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
        [this] { Cut(Piece(2), 5000); },
        {},
        {"y"},
-       {Shown("drive/report.002") + " は5000バイトで終わっています", "3枚目" + std::string(kLeaveOut),
-        "report.002 is missing: rebuilt"}},
+       {Shown("drive/report.002") + " は5000バイトで終わっています",
+        "3枚目" + std::string(kLeaveOut), "report.002 is missing: rebuilt"}},
       {"the first piece cut short after its header",
        [this] { Cut(Piece(0), 3000); },
        {},
@@ -208,18 +211,18 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
        kLastDisk,
        {"[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
         "[確認] 5枚目のフロッピーをセットして下さい (y/n) n\n"
-        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data "
-        "rebuilds one piece, and 2 are lost (report.001, report.002))\n",
-        "[ｴﾗｰ] ﾌｧｲﾙ report.002 を作り直せません (report.002 is damaged (its MD5 does not "
-        "match); the recovery data rebuilds one piece, and 2 are lost"}},
+        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用データで"
+        "作り直せるのは1個までで、2個がありません (report.001, report.002))\n",
+        "[ｴﾗｰ] ﾌｧｲﾙ report.002 を作り直せません (report.002 は壊れています (MD5が一致しない)。"
+        "回復用データで作り直せるのは1個までで、2個がありません"}},
       {"the recovery disk not given",
        [this] { fs::remove(Path(Piece(1))); },
        {},
        {"n", "y"},
        kRecoveryDisk,
        {"[確認] 4枚目のフロッピーをセットして下さい (y/n) n\n"
-        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; no recovery disk was "
-        "given)\n"}},
+        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用ﾃﾞｨｽｸが"
+        "ありません)\n"}},
       {"no PAR2 files on the recovery disk",
        [this] {
          fs::remove(Path(Piece(1)));
@@ -231,8 +234,8 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
        0,
        {"[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
         "[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n"
-        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; no recovery disk was "
-        "given)\n",
+        "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用ﾃﾞｨｽｸが"
+        "ありません)\n",
         "report.par2 はどこにもありません: drive"}},
       {"an index without its recovery file",
        [this] {
@@ -242,8 +245,8 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
        {},
        {"n", "y"},
        kLastDisk,
-       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the PAR2 data holds no "
-        "recovery data)\n"}},
+       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。PAR2データに回復用"
+        "データがありません)\n"}},
       {"nothing lost, --parity, the recovery disk declined",
        [] {},
        {"--parity"},
@@ -269,6 +272,33 @@ TEST_F(RecoveryDiskTest, WhatCannotBeRebuiltEndsWithAnErrorNamingEachPiece) {
     EXPECT_FALSE(fs::exists(Path("out/report.lzh")));
     EXPECT_TRUE(Has(restore.out, Shown("out/report.lzh.part"))) << restore.out;
     EXPECT_NE(ModifiedAt(Path("out/report.lzh.part")), kSomeTime);
+  }
+}
+
+// Why a piece cannot be rebuilt is said in the user's language.
+TEST_F(RecoveryDiskTest, WhyAPieceCannotBeRebuiltIsInTheUsersLanguage) {
+  const struct {
+    const char* locale;
+    const char* said;
+  } cases[] = {
+      {"C.UTF-8",
+       "[Error] Cannot rebuild report.001 (report.001 is missing; the recovery data rebuilds one "
+       "piece, and 2 are lost (report.001, report.002))\n"},
+      {"ja_JP.UTF-8",
+       "[ｴﾗｰ] ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用データで"
+       "作り直せるのは1個までで、2個がありません (report.001, report.002))\n"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.locale);
+    UseLocale(test.locale);
+    MakeSet({"--parity"});
+    fs::remove(Path(Piece(1)));
+    FlipByte(Piece(2), 10);
+
+    const Result restore = RestoreFromTheDrive({"--parity"}, {"n", "y"}, kLastDisk);
+
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_TRUE(Has(restore.out, test.said)) << restore.out;
   }
 }
 
@@ -314,8 +344,8 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
        kLastDisk,
        1,
        "[確認] 5枚目のフロッピーをセットして下さい (y/n) n\n",
-       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 is missing; the recovery data rebuilds one "
-        "piece, and 2 are lost"}},
+       {"ﾌｧｲﾙ report.001 を作り直せません (report.001 がありません。回復用データで作り直せるのは"
+        "1個までで、2個がありません"}},
       {"two lost, the second recovery disk without its file",
        [this] {
          fs::remove(Path(Piece(1)));

@@ -28,7 +28,7 @@ class FakeSource : public PieceSource {
     if (!pieces.contains(name)) return std::nullopt;
     return FoundPiece{name, "fake:" + name, this};
   }
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
     const FakePiece& fake = pieces.at(piece.name);
     return std::make_unique<test::MemoryPieceReader>(fake.bytes, fake.failAt);
   }

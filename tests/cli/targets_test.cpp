@@ -40,7 +40,9 @@ TEST(NewImageTarget, EachPieceOnANewImageReadsBackAsWritten) {
   WritePiece(target, piece, std::string(5000, 's'));
 
   EXPECT_TRUE(target.PieceExists(piece));
-  EXPECT_FALSE(target.Create(piece));  // never a second time
+  const Opened<PieceWriter> again = target.Create(piece);  // never a second time
+  EXPECT_FALSE(again);
+  EXPECT_NE(again.Failure(), "");
   const auto back = target.ReadBack(piece);
   ASSERT_TRUE(back);
   EXPECT_EQ(ReadAll(*back), std::string(5000, 's'));
@@ -49,27 +51,29 @@ TEST(NewImageTarget, EachPieceOnANewImageReadsBackAsWritten) {
 TEST(MediumTarget, APieceReadsBackAndALaterOneFindsTheFirst) {
   const TempFolder folder;
   SaveImage(folder / "disk.img", MakeImage("1440", {}));
-  std::vector<std::string> told;
-  MediumTarget target(folder / "disk.img", "CP932",
-                      [&](const std::string& why) { told.push_back(why); });
+  MediumTarget target(folder / "disk.img", "CP932");
 
   const TargetPiece first = target.Locate(Piece("a.000"));
-  ASSERT_TRUE(target.FreeSpace(first));
-  const std::int64_t freeBefore = *target.FreeSpace(first);
+  ASSERT_TRUE(target.FreeSpace(first).bytes);
+  const std::int64_t freeBefore = *target.FreeSpace(first).bytes;
   WritePiece(target, first, std::string(3000, 'a'));
 
   const TargetPiece again = target.Locate(Piece("a.000"));
   EXPECT_TRUE(target.PieceExists(again));
-  EXPECT_EQ(*target.FreeSpace(again), freeBefore - 3072);  // six 512-byte clusters
+  EXPECT_EQ(target.FreeSpace(again).bytes, freeBefore - 3072);  // six 512-byte clusters
   const auto back = target.ReadBack(again);
   ASSERT_TRUE(back);
   EXPECT_EQ(ReadAll(*back), std::string(3000, 'a'));
-  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(target.FreeSpace(again).failure, "");
 
+  // No FAT volume: the disk cannot be queried, nor the piece created, and
+  // each says why.
   SaveImage(folder / "disk.img", Image(1474560, 0));
-  EXPECT_FALSE(target.FreeSpace(target.Locate(Piece("a.001"))));
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0].rfind(folder / "disk.img: ", 0), 0u) << told[0];
+  const TargetPiece unusable = target.Locate(Piece("a.001"));
+  const FreeBytes free = target.FreeSpace(unusable);
+  EXPECT_FALSE(free.bytes);
+  EXPECT_NE(free.failure, "");
+  EXPECT_EQ(target.Create(unusable).Failure(), free.failure);
 }
 
 }  // namespace

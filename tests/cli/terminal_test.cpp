@@ -11,12 +11,12 @@
 namespace vellisk::test {
 namespace {
 
-TDialog Notice(const std::string& text, TPromptData data = {}) {
-  return {prFinished, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, text, std::move(data)};
+TDialog Finished() {
+  return {prFinished, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, {}};
 }
 
 TDialog DiskRequest(TPrompt prompt, std::int64_t disk) {
-  return {prompt, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo, "disk", {.disk = disk}};
+  return {prompt, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo, {.disk = disk}};
 }
 
 // Answers from `text`, the user taking `seconds` of `clock` before the first.
@@ -53,7 +53,7 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   port.UseClock([&] { return now; });
   port.RunBytes(4 * 1048576);
   port.MessageDlg(
-      {prDisksNeeded, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, "2", {.pieces = 2}});
+      {prDisksNeeded, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK, {.pieces = 2}});
 
   port.MessageDlg(DiskRequest(prFirstDisk, 1));
   now += 0.25;
@@ -66,12 +66,11 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   port.MessageDlg({prNoSpace,
                    TMsgDlgType::mtWarning,
                    TMsgDlgButtons::mbYesNo,
-                   "full",
                    {.disk = 2, .path = "d/x.001", .freeBytes = 10, .neededBytes = 1457664}});
   port.MessageDlg(DiskRequest(prInsertDisk, 2));
   now += 1;
   port.PieceProgress(1048576, 2097152);
-  port.MessageDlg(Notice("処理が終了しました"));
+  port.MessageDlg(Finished());
 
   EXPECT_EQ(progress.str(),
             "\r\033[Kdisk 1/2  2.0/4.0 MB  2.0 MB/s  0:01 left\r\033[K"
@@ -88,7 +87,7 @@ TEST(TerminalPort, ProgressLineIsRewrittenAndClearedBeforeADialog) {
   noTerminal.UseClock([&] { return now += 10; });
   noTerminal.PieceProgress(500, 1000);
   noTerminal.PieceProgress(1000, 1000);
-  noTerminal.MessageDlg(Notice("x"));
+  noTerminal.MessageDlg(Finished());
   EXPECT_EQ(quiet.str(), "");
 }
 
@@ -119,12 +118,10 @@ TEST(TerminalPort, SaysWhyAndWhere) {
   port.MessageDlg({prPieceMissing,
                    TMsgDlgType::mtWarning,
                    TMsgDlgButtons::mbYesNo,
-                   "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
                    {.path = "x.001", .searched = {"a.img", "b"}}});
   port.MessageDlg({prCannotRead,
                    TMsgDlgType::mtError,
                    TMsgDlgButtons::mbOK,
-                   "ﾌｧｲﾙ a.img:x.002 を読み込めません",
                    {.path = "a.img:x.002", .reason = "its cluster chain is broken"}});
 
   EXPECT_EQ(err.str(), "vellisk: x.001 is in none of: a.img b\n");
@@ -144,17 +141,11 @@ TEST(TerminalPort, NamesInsideTextsReachTheTerminalEscaped) {
   port.MessageDlg({prCannotRead,
                    TMsgDlgType::mtError,
                    TMsgDlgButtons::mbOK,
-                   "ﾌｧｲﾙ a.img:\x1b[7m\r.001 を読み込めません",
                    {.path = "a.img:\x1b[7m\r.001", .reason = "odd\x07"}});
-  port.MessageDlg({prPieceSizeError,
-                   TMsgDlgType::mtError,
-                   TMsgDlgButtons::mbOK,
-                   "復元サイズにエラーがありました。\r強制終了します。",
-                   {.disk = 2}});
+  port.MessageDlg({prPieceSizeError, TMsgDlgType::mtError, TMsgDlgButtons::mbOK, {.disk = 2}});
   port.MessageDlg({prPieceMissing,
                    TMsgDlgType::mtWarning,
                    TMsgDlgButtons::mbYesNo,
-                   "復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
                    {.path = "\x1b]0;x\x07.001", .searched = {"\x9b.img"}}});
 
   EXPECT_EQ(out.str(),

@@ -101,7 +101,8 @@ TEST_F(PartialRestoreTest, APartOfSomethingElseIsNeverWrittenTo) {
   }
 }
 
-// The whole file takes its name only where nothing took it meanwhile.
+// The whole file takes its name only where nothing took it meanwhile, and
+// the restore says it finished only once the file has its name.
 TEST_F(PartialRestoreTest, ANameTakenDuringTheRestoreIsNotOverwritten) {
   const Result restore = Converse({"restore", "disk", "out"}, [this](const std::string& question) {
     if (Contains(question, "] Insert disk 2.")) Spill(Path("out/report.lzh"), "written meanwhile");
@@ -111,6 +112,7 @@ TEST_F(PartialRestoreTest, ANameTakenDuringTheRestoreIsNotOverwritten) {
   EXPECT_EQ(restore.status, 1);
   EXPECT_EQ(Slurp(Path("out/report.lzh")), "written meanwhile");
   EXPECT_TRUE(Contains(restore.out, Shown("out/report.lzh.part"))) << restore.out;
+  EXPECT_FALSE(Contains(restore.out, "Finished")) << restore.out;
   EXPECT_TRUE(Slurp(Path("out/report.lzh.part")) == FData);
 }
 

@@ -42,7 +42,7 @@ class SecondPieceFailing : public PieceSource {
   std::optional<FoundPiece> FindPiece(const std::string& name) override {
     return FDrive.FindPiece(name);
   }
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
     if (span.number != 1) return FDrive.Open(piece, span);
     return std::make_unique<MemoryPieceReader>(ReadBytes(piece.place), FFailAt);
   }
@@ -91,6 +91,8 @@ TEST_P(LeaveOutTest, AMissingPieceLeftOutIsZerosAndTheEndDecides) {
                 "警告/YN: 復元元ﾌｧｲﾙが存在しない\r処理を継続しますか？",
                 "確認/YN: 2枚目のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？",
                 "確認/YN: 3枚目のフロッピーをセットして下さい",
+                // The restore says so once the end has made the file whole.
+                "確認/OK: 処理が終了しました",
             }));
   EXPECT_EQ(end.leftOut, (std::vector<std::string>{"report.001"}));
   EXPECT_EQ(end.seen, ocSalvaged);

@@ -49,7 +49,7 @@ class MemorySource : public PieceSource {
     if (!standIn && !pieces.contains(pieceName)) return std::nullopt;
     return Found(pieceName);
   }
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
     opened.push_back(piece.place);
     spans.push_back(span);
     const auto found = pieces.find(piece.name);

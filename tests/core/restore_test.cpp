@@ -5,6 +5,7 @@
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "tests/core/support/piece_sets.h"
+#include "ui/window_wording.h"
 
 namespace vellisk::test {
 namespace {
@@ -224,8 +225,7 @@ TEST_P(RestoreTest, FolderNamedLikeAFirstPieceCannotBeOpened) {
     Restore();
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "ﾌｧｲﾙ " + files::NativeToUtf8(drive / "x.000") + " は開けません");
+    EXPECT_EQ(ui::WindowText(e), "ﾌｧｲﾙ " + files::NativeToUtf8(drive / "x.000") + " は開けません");
   }
   EXPECT_TRUE(ListNames(target.Path()).empty());
 }

@@ -7,6 +7,7 @@
 #include "platform/files/unique_file.h"
 #include "tests/core/support/piece_sets.h"
 #include "tests/core/support/small_disk.h"
+#include "ui/window_wording.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -243,7 +244,7 @@ TEST_P(SplitTest, SourceThatCannotBeOpenedRaisesEFOpenError) {
     Split();
     FAIL() << "no exception";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + files::NativeToUtf8(source) + " は開けません");
+    EXPECT_EQ(ui::WindowText(e), "ﾌｧｲﾙ " + files::NativeToUtf8(source) + " は開けません");
   }
   EXPECT_EQ(port.transcript, Transcript{"確認/OK: 1枚のフロッピーディスクが必要です。"});
   EXPECT_TRUE(ListNames(drive.Path()).empty());
@@ -258,7 +259,7 @@ TEST_P(SplitTest, PieceThatAppearsAfterTheCheckIsNotOverwritten) {
     Split();
     FAIL() << "no exception";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + files::NativeToUtf8(Piece(0)) + " を作成できません");
+    EXPECT_EQ(ui::WindowText(e), "ﾌｧｲﾙ " + files::NativeToUtf8(Piece(0)) + " を作成できません");
   }
   EXPECT_EQ(ReadBytes(Piece(0)), "other");
   EXPECT_FALSE(transfer.Busy());

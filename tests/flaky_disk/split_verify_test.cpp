@@ -87,13 +87,14 @@ TEST_P(SplitVerifyTest, RecoveryDataTakesThePieceWrittenAgain) {
   };
   FolderTarget folder([this] { return disk.Root(); });
   ParitySplit parity(port, folder, inputs.source);
-  PieceTransfer split(parity.Port(), {}, GetParam(), io);
+  PieceTransfer split(port, {}, GetParam(), io);
   split.SetPieceTarget(parity.Target());
+  split.SetSplitEnd(parity);
   split.SetSplitChoices({.verify = true});
   // Disks 1 and 2, another disk 2, disk 3, and the disk for the PAR2 data.
   port.Answer({mrYes, mrYes, mrYes, mrYes, mrYes});
 
-  EXPECT_EQ(parity.Finish(split.Split(inputs.source, inputs.sizeIndex).outcome), ocFinished);
+  EXPECT_EQ(split.Split(inputs.source, inputs.sizeIndex).outcome, ocFinished);
 
   EXPECT_EQ(SetBytes(), SourceBytes());
   ASSERT_TRUE(PathExists(disk / "data.par2")) << testing::PrintToString(port.transcript);

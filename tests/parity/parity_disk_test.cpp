@@ -47,9 +47,10 @@ class ParityDiskTest : public ::testing::Test {
     FInputs.outputRootReads = 0;
     FolderTarget drive([this] { return FInputs.OutputDriveRoot(); });
     ParitySplit parity(FPort, drive, FInputs.source, false, recoveryCount);
-    PieceTransfer transfer(parity.Port(), {});
+    PieceTransfer transfer(FPort, {});
     transfer.SetPieceTarget(parity.Target());
-    return parity.Finish(transfer.Split(FInputs.source, FInputs.sizeIndex).outcome);
+    transfer.SetSplitEnd(parity);
+    return transfer.Split(FInputs.source, FInputs.sizeIndex).outcome;
   }
 
   std::vector<TPrompt> PromptsAfterThePieces() const {

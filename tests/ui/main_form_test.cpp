@@ -12,6 +12,7 @@
 #include "tests/support/temp_folder.h"
 #include "ui/MainFormU.h"
 #include "ui/main_form_ids.h"
+#include "ui/window_wording.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class YesToAllPort : public vellisk::TransferPort {
   std::function<void()> onFirstPump;
 
   vellisk::TModalResult MessageDlg(const vellisk::TDialog& dialog) override {
-    texts.push_back(dialog.text);
+    texts.push_back(vellisk::ui::WindowText(dialog));
     return dialog.buttons == vellisk::TMsgDlgButtons::mbYesNo ? vellisk::mrYes : vellisk::mrOk;
   }
   void ProcessMessages() override {

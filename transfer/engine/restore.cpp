@@ -24,13 +24,14 @@ void RunRestore(const RestoreRequest& request, SourceList& list, TransferPort& q
                                 .leaveOut = oneDrive && !request.unattended && !request.salvage};
   RecoveryDisk recovery(questions, list, checking, choices, note,
                         request.salvage ? &salvage : nullptr);
-  PieceTransfer transfer(recovery.Port(), {}, request.blocksPerMove);
+  PieceTransfer transfer(questions, {}, request.blocksPerMove);
   transfer.UseHeaderCodePage(request.codePage);
   transfer.SetRestoreEnd(recovery);
   transfer.RestoreThroughPartFile(true);
   transfer.SetPieceSource(request.salvage ? static_cast<PieceSource&>(salvage) : checking);
   try {
-    const TransferResult restored = transfer.Restore(files::WithoutTrailingSeparators(request.folder));
+    const TransferResult restored =
+        transfer.Restore(files::WithoutTrailingSeparators(request.folder));
     result.outcome = restored.outcome;
     result.header = restored.header;
     result.pieceSize = restored.pieceSize;

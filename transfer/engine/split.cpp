@@ -19,7 +19,8 @@ void RunSplit(const SplitRequest& request, TransferPort& questions, SplitTarget&
   const bool withParity = request.recoveryDisks > 0;
   ParitySplit parity(questions, *chosen.target, request.file, request.imageFolder.has_value(),
                      std::max(request.recoveryDisks, 1u), chosen.room);
-  PieceTransfer transfer(withParity ? parity.Port() : questions, {}, request.blocksPerMove);
+  PieceTransfer transfer(questions, {}, request.blocksPerMove);
+  if (withParity) transfer.SetSplitEnd(parity);
   transfer.UseHeaderCodePage(request.codePage);
   // Where the system lets others write to the file meanwhile, a change of
   // its size or times ends the split. With recovery data its own check
@@ -31,7 +32,7 @@ void RunSplit(const SplitRequest& request, TransferPort& questions, SplitTarget&
   transfer.SetPieceTarget(request.restorer ? restorer : pieces);
   try {
     const TransferResult split = transfer.Split(request.file, result.sizeIndex);
-    result.outcome = withParity ? parity.Finish(split.outcome) : split.outcome;
+    result.outcome = split.outcome;
     result.header = split.header;
     result.pieceSize = split.pieceSize;
   } catch (const Exception&) {
@@ -48,7 +49,7 @@ SplitResult Split(const SplitRequest& request, TransferPort& questions, RunPort&
     result.halt = SplitHalt::FileIsFolder;
     return result;
   }
-  auto chosen = ChooseSplitTarget(request, run, result);
+  auto chosen = ChooseSplitTarget(request, result);
   if (!chosen) return result;
   if (chosen->disksAtHand) run.DisksAtHand();
   if (const auto file = files::FindFirst(request.file)) run.RunBytes(file->Size);

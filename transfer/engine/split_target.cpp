@@ -95,30 +95,27 @@ std::optional<SplitTarget> ToImages(const SplitRequest& request, SplitResult& re
   return chosen;
 }
 
-std::unique_ptr<PieceTarget> ToDrive(const SplitRequest& request, RunPort& run) {
+std::unique_ptr<PieceTarget> ToDrive(const SplitRequest& request) {
   if (IsMedium(request.drive)) {
-    return std::make_unique<MediumTarget>(request.drive, request.codePage,
-                                          [&run](const std::string& why) { run.Note(why); });
+    return std::make_unique<MediumTarget>(request.drive, request.codePage);
   }
   return std::make_unique<FolderTarget>([root = AsDriveRoot(request.drive)] { return root; });
 }
 
-std::optional<SplitTarget> ChooseTarget(const SplitRequest& request, RunPort& run,
-                                        SplitResult& result) {
+std::optional<SplitTarget> ChooseTarget(const SplitRequest& request, SplitResult& result) {
   if (request.imageFolder) return ToImages(request, result);
   result.sizeIndex = request.sizeIndex.value_or(0);
   SplitTarget chosen;
   chosen.room = RoomForPieces(BytesOfIndex(result.sizeIndex));
-  chosen.target = ToDrive(request, run);
+  chosen.target = ToDrive(request);
   return chosen;
 }
 
 }  // namespace
 
 // A recovery slice beyond the number of pieces rebuilds nothing more.
-std::optional<SplitTarget> ChooseSplitTarget(const SplitRequest& request, RunPort& run,
-                                             SplitResult& result) {
-  auto chosen = ChooseTarget(request, run, result);
+std::optional<SplitTarget> ChooseSplitTarget(const SplitRequest& request, SplitResult& result) {
+  auto chosen = ChooseTarget(request, result);
   if (!chosen || request.recoveryDisks <= 1) return chosen;
   const auto plan = PlanNow(request.file, BytesOfIndex(result.sizeIndex));
   if (plan && plan->Count() < static_cast<std::int64_t>(request.recoveryDisks)) {

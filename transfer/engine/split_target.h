@@ -23,7 +23,6 @@ struct SplitTarget {
 
 // Nothing when the split must not begin; `result` then says why. Sets
 // `result.sizeIndex` to the piece size chosen.
-std::optional<SplitTarget> ChooseSplitTarget(const SplitRequest& request, RunPort& run,
-                                             SplitResult& result);
+std::optional<SplitTarget> ChooseSplitTarget(const SplitRequest& request, SplitResult& result);
 
 }  // namespace vellisk::engine

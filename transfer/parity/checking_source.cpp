@@ -77,7 +77,7 @@ std::optional<FoundPiece> CheckingSource::FindPiece(const std::string& pieceName
   return StandIn(pieceName);
 }
 
-std::unique_ptr<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+Opened<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
   Checked* set = SetFor(piece.name);
   if (!set || !set->data.set) return FInner.Open(piece, span);
   const par2::FileEntry* entry = FindEntry(*set->data.set, piece.name);

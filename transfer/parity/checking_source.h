@@ -37,7 +37,7 @@ class CheckingSource : public PieceSource {
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // The whole piece is read and checked here; the reader hands out bytes
   // that matched their MD5, or rebuilt ones.
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
     return FInner.HoldsAt(path, pieceName);
   }

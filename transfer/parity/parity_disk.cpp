@@ -3,8 +3,6 @@
 #include "platform/exceptions.h"
 #include "platform/files/files.h"
 #include "transfer/check_result.h"
-#include "transfer/messages.h"
-#include "transfer/transfer_text.h"
 
 namespace vellisk {
 namespace {
@@ -13,13 +11,12 @@ using Kind = TMsgDlgType;
 
 class ParityDisk {
  public:
-  ParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files, std::int32_t disk,
-             bool last)
-      : FPort(port), FTarget(target), FFiles(files), FDisk(disk), FLast(last) {}
+  ParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files, std::int32_t disk)
+      : FPort(port), FTarget(target), FFiles(files), FDisk(disk) {}
 
   TOutcome Run() {
     while (true) {
-      if (Ask(prInsertDisk, Numbered(FDisk, msg::kInsertDisk), Kind::mtConfirmation, {}) != mrYes) {
+      if (Ask(prInsertDisk, Kind::mtConfirmation, {}) != mrYes) {
         return ocDeclined;
       }
       std::vector<TargetPiece> places;
@@ -31,7 +28,6 @@ class ParityDisk {
       for (std::size_t i = 0; i < FFiles.size(); ++i) {
         if (!Write(places[i], FFiles[i])) return ocFailed;
       }
-      if (FLast) Notice(prFinished, msg::kFinished, Kind::mtConfirmation, {});
       return ocFinished;
     }
   }
@@ -42,48 +38,46 @@ class ParityDisk {
     return FTarget.Locate({file.name, {.number = FDisk - 1, .dataBytes = size}});
   }
 
-  TModalResult Ask(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
+  TModalResult Ask(TPrompt prompt, Kind kind, TPromptData data) {
     data.disk = FDisk;
-    return vellisk::Ask(FPort, prompt, text, kind, std::move(data));
+    return vellisk::Ask(FPort, prompt, kind, std::move(data));
   }
 
-  void Notice(TPrompt prompt, const std::string& text, Kind kind, TPromptData data) {
+  void Notice(TPrompt prompt, Kind kind, TPromptData data) {
     data.disk = FDisk;
-    vellisk::Notice(FPort, prompt, text, kind, std::move(data));
+    vellisk::Notice(FPort, prompt, kind, std::move(data));
   }
 
-  TCheckResult RetryOrAbort(TPrompt prompt, const std::string& question, TPromptData data) {
-    return Ask(prompt, question, Kind::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
+  TCheckResult RetryOrAbort(TPrompt prompt, TPromptData data) {
+    return Ask(prompt, Kind::mtWarning, std::move(data)) == mrNo ? crAbort : crRetry;
   }
 
   TCheckResult CheckTarget(const std::vector<TargetPiece>& places) {
     const TargetPiece& first = places.front();
-    const auto free = FTarget.FreeSpace(first);
-    if (!free) return RetryOrAbort(prOutputError, msg::kOutputError, {.path = first.place});
+    const FreeBytes free = FTarget.FreeSpace(first);
+    if (!free.bytes) {
+      return RetryOrAbort(prOutputError, {.path = first.place, .reason = free.failure});
+    }
     std::int64_t needed = 0;
     for (const ParityFile& file : FFiles) needed += static_cast<std::int64_t>(file.bytes.size());
-    if (*free < needed) {
+    if (*free.bytes < needed) {
       return RetryOrAbort(prNoSpace,
-                          msg::kNoSpaceBefore + std::to_string(*free) + msg::kNoSpaceAfter,
-                          {.path = first.place, .freeBytes = *free, .neededBytes = needed});
+                          {.path = first.place, .freeBytes = *free.bytes, .neededBytes = needed});
     }
     for (const TargetPiece& piece : places) {
       if (FTarget.PieceExists(piece)) {
-        return RetryOrAbort(prPieceExists, msg::kPieceExists, {.path = piece.place});
+        return RetryOrAbort(prPieceExists, {.path = piece.place});
       }
     }
     return crProceed;
   }
 
   bool Write(const TargetPiece& piece, const ParityFile& file) {
-    const std::unique_ptr<PieceWriter> out = FTarget.Create(piece);
-    if (!out)
-      throw EFCreateError(WithPath(msg::kCannotCreate, piece.place), piece.place,
-                          files::LastErrorText());
+    const Opened<PieceWriter> out = FTarget.Create(piece);
+    if (!out) throw EFCreateError(piece.place, out.Failure());
     const auto size = static_cast<std::int32_t>(file.bytes.size());
     if (out->Write(file.bytes.data(), size) && out->Flush()) return true;
-    Notice(prCannotWrite, WithPath(msg::kCannotWrite, piece.place), Kind::mtError,
-           {.path = piece.place, .reason = out->Failure()});
+    Notice(prCannotWrite, Kind::mtError, {.path = piece.place, .reason = out->Failure()});
     return false;
   }
 
@@ -91,7 +85,6 @@ class ParityDisk {
   PieceTarget& FTarget;
   const ParityFiles& FFiles;
   const std::int32_t FDisk;
-  const bool FLast;
 };
 
 }  // namespace
@@ -156,8 +149,8 @@ ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& ste
 }
 
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
-                         std::int32_t disk, bool last) {
-  return ParityDisk(port, target, files, disk, last).Run();
+                         std::int32_t disk) {
+  return ParityDisk(port, target, files, disk).Run();
 }
 
 }  // namespace vellisk

@@ -34,9 +34,9 @@ ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& ste
 ParityFiles MakeParityDisk(const par2::SetWriter& writer, const std::string& stem,
                            std::uint32_t index, bool together = false);
 
-// Asks for disk `disk`, writes the files onto it and, when it is the `last`,
-// says "finished"; EFCreateError when a file cannot be created, as for a piece.
+// Asks for disk `disk` and writes the files onto it; EFCreateError when a
+// file cannot be created, as for a piece.
 TOutcome WriteParityDisk(TransferPort& port, PieceTarget& target, const ParityFiles& files,
-                         std::int32_t disk, bool last = true);
+                         std::int32_t disk);
 
 }  // namespace vellisk

@@ -4,13 +4,13 @@
 // take the index and the recovery files, whose checksums are taken from the file split, read once
 // more after the copy. A file written to during the split
 // (its size or time of last write changed) gets no recovery data: the run
-// fails, as for a file that grew. Use Port() and Target() for the split,
-// then hand its outcome to Finish().
+// fails, as for a file that grew. Hand Target() and the split end to the
+// split.
 #include <string>
 
-#include "transfer/parity/parity_port.h"
 #include "transfer/parity/parity_target.h"
 #include "transfer/parity/recovery_layout.h"
+#include "transfer/split_end.h"
 #include "transfer/transfer_port.h"
 
 namespace vellisk {
@@ -18,7 +18,7 @@ namespace vellisk {
 // A blank 1.44M disk: 2847 sectors of 512 bytes, a cluster each.
 inline constexpr DiskRoom kRoomOf144M = {1457664, 512};
 
-class ParitySplit {
+class ParitySplit : public SplitEnd {
  public:
   // `sourcePath`: the file the split reads. `oneFile`: one file per recovery
   // disk, for a target that makes a disk of each file it creates (new
@@ -27,7 +27,6 @@ class ParitySplit {
   ParitySplit(TransferPort& port, PieceTarget& target, std::string sourcePath, bool oneFile = false,
               std::uint32_t recoveryCount = 1, DiskRoom room = kRoomOf144M)
       : FPort(port),
-        FHeld(port, [this] { return Layout().Disks(); }),
         FInner(target),
         FParity(target, std::move(sourcePath), recoveryCount),
         FOneFile(oneFile),
@@ -39,16 +38,15 @@ class ParitySplit {
     return PlanRecoveryDisks(FParity.Pieces(), FRecoveryCount, FRoom, FOneFile);
   }
 
-  TransferPort& Port() { return FHeld; }
   PieceTarget& Target() { return FParity; }
-  // The recovery disks, when the split wrote every piece; else the split's outcome.
-  TOutcome Finish(TOutcome split);
+  std::int32_t DisksAfter(const PiecePlan& plan) override;
+  // The recovery disks, once the split wrote every piece.
+  TOutcome AfterLastPiece() override;
 
  private:
-  TOutcome Failed(TPrompt prompt, const std::string& text, const std::string& reason);
+  TOutcome Failed(TPrompt prompt, const std::string& reason);
 
   TransferPort& FPort;
-  ParityPort FHeld;
   PieceTarget& FInner;
   ParityTarget FParity;
   bool FOneFile;

@@ -21,13 +21,9 @@ class ParityTarget : public PieceTarget {
 
   void PlanMade(const PiecePlan& plan) override;
   TargetPiece Locate(const PlannedPiece& piece) override { return FInner.Locate(piece); }
-  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override {
-    return FInner.FreeSpace(piece);
-  }
+  FreeBytes FreeSpace(const TargetPiece& piece) override { return FInner.FreeSpace(piece); }
   bool PieceExists(const TargetPiece& piece) override { return FInner.PieceExists(piece); }
-  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override {
-    return FInner.Create(piece);
-  }
+  Opened<PieceWriter> Create(const TargetPiece& piece) override { return FInner.Create(piece); }
   std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override {
     return FInner.ReadBack(piece);
   }

@@ -4,13 +4,12 @@
 #include <optional>
 
 #include "platform/files/files.h"
-#include "transfer/messages.h"
 #include "transfer/par2/recovery_names.h"
 #include "transfer/par2/set_writer.h"
 #include "transfer/parity/in_place_check.h"
 #include "transfer/parity/parity_target.h"
 #include "transfer/parity/rebuild_text.h"
-#include "transfer/transfer_text.h"
+#include "transfer/parity/recovery_layout.h"
 
 namespace vellisk {
 namespace {
@@ -19,7 +18,20 @@ using Kind = TMsgDlgType;
 
 constexpr std::int32_t kReadBytes = 256 * 1024;
 
-const char kNotGiven[] = "no recovery disk was given";
+TUnrebuiltData UnrebuiltBy(const par2::RebuildOutcome& outcome) {
+  switch (outcome.kind) {
+    case par2::RebuildKind::NoRecoveryData:
+      return {urNoRecoveryData};
+    case par2::RebuildKind::TooManyLost:
+      return {urTooManyLost, false, static_cast<std::int64_t>(outcome.recoverable), outcome.pieces};
+    case par2::RebuildKind::Unsolvable:
+      return {urUnsolvable, false, 0, outcome.pieces};
+    case par2::RebuildKind::SeveralSlices:
+      return {urOtherPieces};
+    default:
+      return {urRebuiltWrong};
+  }
+}
 
 }  // namespace
 
@@ -30,16 +42,16 @@ bool RecoveryDisk::MayLeaveOut(const PlannedPiece& piece) {
 TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& restored) {
   const PiecePlan& plan = restored.plan;
   if (!Due(plan)) return outcome == ocFinished ? Whole() : outcome;
-  std::string whyNone;
+  TUnrebuilt whyNone = urNone;
   ParityData data = AskForTheDisk(plan, whyNone);
   if (!data.set) return NotChecked(outcome, plan, whyNone, restored);
   std::vector<Entry> entries;
   if (!DescribesThePlan(data, plan, entries)) {
-    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
-           {.disk = plan.Count() + 1,
+    Notice(FPort, prCannotRead, Kind::mtError,
+           {.disk = RecoveryDiskNumber(plan.Count(), 0),
             .path = data.places.front(),
-            .reason = "it describes another set than " + plan.Piece(0).name + "'s"});
-    return NotChecked(outcome, plan, "the PAR2 data describes another set", restored);
+            .unrebuilt = {.why = urOtherSet, .setPiece = plan.Piece(0).name}});
+    return NotChecked(outcome, plan, urOtherSet, restored);
   }
   // Mostly every piece matches, as checked in the file; what does not is
   // then rebuilt through the repair, which takes every piece one by one.
@@ -62,13 +74,12 @@ bool RecoveryDisk::Due(const PiecePlan& plan) {
 // over two disks. A disk lost can be stood in for by its copy, whatever the
 // number asked for: the files in the drive are read, not its number. Nothing,
 // and why, when no usable PAR2 data of the set is given.
-ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNone) {
+ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, TUnrebuilt& whyNone) {
   ParityData data;
   data.stem = StemOf(plan.Piece(0).name);
-  FNextDisk = plan.Count() + 1;
-  whyNone = kNotGiven;
-  while (Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
-             {.disk = FNextDisk}) == mrYes) {
+  FNextDisk = RecoveryDiskNumber(plan.Count(), 0);
+  whyNone = urNoRecoveryDisk;
+  while (Ask(FPort, prInsertDisk, Kind::mtConfirmation, {.disk = FNextDisk}) == mrYes) {
     if (GatherParity(FDisks, data, FGathered) > 0) {
       ++FNextDisk;
       AssembleParity(data, FGathered);
@@ -76,15 +87,17 @@ ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, std::string& whyNo
       continue;
     }
     const std::string index = par2::IndexFileName(data.stem);
-    if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+    if (Ask(FPort, prPieceMissing, Kind::mtWarning,
             {.disk = FNextDisk, .path = index, .searched = FDisks.Labels()}) == mrNo) {
       break;
     }
   }
   if (data.Found()) {
-    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, data.places.front()), Kind::mtError,
-           {.disk = plan.Count() + 1, .path = data.places.front(), .reason = data.problem});
-    whyNone = "the PAR2 data cannot be used";
+    Notice(FPort, prCannotRead, Kind::mtError,
+           {.disk = RecoveryDiskNumber(plan.Count(), 0),
+            .path = data.places.front(),
+            .reason = data.problem});
+    whyNone = urUnusable;
   }
   return {};
 }
@@ -116,8 +129,7 @@ std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& e
   }
   const InPlaceMatch match = MatchInPlace(restored.file.File(), restored.file.Io(), pieces);
   if (!match.failure.empty()) {
-    Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
-           {.path = restored.path, .reason = match.failure});
+    Notice(FPort, prCannotRead, Kind::mtError, {.path = restored.path, .reason = match.failure});
     return std::nullopt;
   }
   return static_cast<std::size_t>(std::count(match.matched.begin(), match.matched.end(), false));
@@ -130,8 +142,7 @@ std::optional<std::size_t> RecoveryDisk::LostInPlace(const std::vector<Entry>& e
 // the asking.
 void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
   while (data.set->recovery.size() < lost &&
-         Ask(FPort, prInsertDisk, Numbered(FNextDisk, msg::kInsertDisk), Kind::mtConfirmation,
-             {.disk = FNextDisk}) == mrYes) {
+         Ask(FPort, prInsertDisk, Kind::mtConfirmation, {.disk = FNextDisk}) == mrYes) {
     ParityData more;
     more.stem = data.stem;
     GatherParity(FDisks, more, FGathered);
@@ -147,7 +158,7 @@ void RecoveryDisk::AskForMoreDisks(ParityData& data, std::size_t lost) {
       continue;
     }
     const std::string wanted = par2::AnyRecoveryFileName(data.stem);
-    if (Ask(FPort, prPieceMissing, msg::kPieceMissing, Kind::mtWarning,
+    if (Ask(FPort, prPieceMissing, Kind::mtWarning,
             {.disk = FNextDisk, .path = wanted, .searched = FDisks.Labels()}) == mrNo) {
       return;
     }
@@ -174,7 +185,7 @@ bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& e
     }
     repair.End();
     if (!read) {
-      Notice(FPort, prCannotRead, WithPath(msg::kCannotRead, restored.path), Kind::mtError,
+      Notice(FPort, prCannotRead, Kind::mtError,
              {.path = restored.path, .reason = files::LastErrorText()});
       return false;
     }
@@ -195,7 +206,7 @@ TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>
   if (lost.empty()) return EveryPieceMatches(entries, places);
   const par2::RebuildOutcome rebuilt = repair.Rebuild();
   if (rebuilt.kind != par2::RebuildKind::Rebuilt) {
-    return StillLost(lost, WhyNotRebuilt(rebuilt), restored);
+    return StillLost(lost, UnrebuiltBy(rebuilt), restored);
   }
   for (const Entry& entry : lost) {
     const auto at = std::find(rebuilt.pieces.begin(), rebuilt.pieces.end(), entry.file->name);
@@ -221,8 +232,7 @@ bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
     return true;
   }
   const std::string why = file.Failure().empty() ? files::LastErrorText() : file.Failure();
-  Notice(FPort, prCannotWrite, WithPath(msg::kCannotWrite, restored.path), Kind::mtError,
-         {.path = restored.path, .reason = why});
+  Notice(FPort, prCannotWrite, Kind::mtError, {.path = restored.path, .reason = why});
   return false;
 }
 
@@ -237,14 +247,13 @@ TOutcome RecoveryDisk::EveryPieceMatches(const std::vector<Entry>& entries,
 
 // Salvaging, a lost piece is zeros as a whole, unless the salvage already
 // knows what it lacks.
-TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::string& why,
+TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, TUnrebuiltData why,
                                  const RestoredFile& restored) {
   for (const Entry& entry : lost) {
     const PlannedPiece& piece = entry.piece;
-    Notice(FPort, prPieceLost, WithPath(msg::kPieceLost, piece.name), Kind::mtError,
-           {.disk = piece.span.number + 1,
-            .path = piece.name,
-            .reason = piece.name + " is " + StateOf(entry) + "; " + why});
+    why.damaged = Damaged(entry);
+    Notice(FPort, prPieceLost, Kind::mtError,
+           {.disk = piece.span.number + 1, .path = piece.name, .unrebuilt = why});
     if (!FSalvage) continue;
     const auto& missing = FSalvage->Missing();
     const bool known = std::any_of(missing.begin(), missing.end(),
@@ -259,23 +268,22 @@ TOutcome RecoveryDisk::StillLost(const std::vector<Entry>& lost, const std::stri
 
 // Without PAR2 data, what was left out stays lost; a check that was asked
 // for and not made does not end "finished".
-TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, const std::string& why,
+TOutcome RecoveryDisk::NotChecked(TOutcome outcome, const PiecePlan& plan, TUnrebuilt why,
                                   const RestoredFile& restored) {
   std::vector<Entry> lost;
   for (std::int32_t k = 0; k < plan.Count(); ++k) {
     const PlannedPiece piece = plan.Piece(k);
     if (FLeftOut.contains(piece.name)) lost.push_back({piece, nullptr});
   }
-  if (!lost.empty()) return StillLost(lost, why, restored);
+  if (!lost.empty()) return StillLost(lost, {why}, restored);
   if (outcome == ocSalvaged) return ocSalvaged;
-  if (why != kNotGiven) return ocFailed;
-  Notice(FPort, prCancelled, msg::kCancelled, Kind::mtWarning, {});
+  if (why != urNoRecoveryDisk) return ocFailed;
+  Notice(FPort, prCancelled, Kind::mtWarning, {});
   return ocDeclined;
 }
 
 TOutcome RecoveryDisk::Whole() {
   if (FSalvage && !FSalvage->Missing().empty()) return ocSalvaged;
-  Notice(FPort, prFinished, msg::kFinished, Kind::mtConfirmation, {});
   return ocFinished;
 }
 

@@ -18,7 +18,6 @@
 #include "transfer/par2/set_repair.h"
 #include "transfer/parity/checking_source.h"
 #include "transfer/parity/parity_data.h"
-#include "transfer/parity/parity_port.h"
 #include "transfer/restore_end.h"
 #include "transfer/sources/salvage.h"
 
@@ -42,15 +41,11 @@ class RecoveryDisk : public RestoreEnd {
   RecoveryDisk(TransferPort& port, PieceSource& disks, CheckingSource& checking,
                RecoveryChoices choices, Note note, SalvagingSource* salvage = nullptr)
       : FPort(port),
-        FHeld(port),
         FDisks(disks),
         FChecking(checking),
         FChoices(choices),
         FNote(std::move(note)),
         FSalvage(salvage) {}
-
-  // The port for the restore: its "finished" waits for the check.
-  TransferPort& Port() { return FHeld; }
 
   bool MayLeaveOut(const PlannedPiece& piece) override;
   void LeftOut(const PlannedPiece& piece) override { FLeftOut.insert(piece.name); }
@@ -64,7 +59,7 @@ class RecoveryDisk : public RestoreEnd {
   };
 
   bool Due(const PiecePlan& plan);
-  ParityData AskForTheDisk(const PiecePlan& plan, std::string& whyNone);
+  ParityData AskForTheDisk(const PiecePlan& plan, TUnrebuilt& whyNone);
   bool DescribesThePlan(const ParityData& data, const PiecePlan& plan, std::vector<Entry>& entries);
   std::optional<std::size_t> LostInPlace(const std::vector<Entry>& entries,
                                          const RestoredFile& restored);
@@ -75,15 +70,15 @@ class RecoveryDisk : public RestoreEnd {
   TOutcome Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
                    const RestoredFile& restored, const std::string& places);
   bool WriteRebuilt(const Entry& entry, const par2::Bytes& bytes, const RestoredFile& restored);
-  TOutcome StillLost(const std::vector<Entry>& lost, const std::string& why,
+  TOutcome StillLost(const std::vector<Entry>& lost, TUnrebuiltData why,
                      const RestoredFile& restored);
-  TOutcome NotChecked(TOutcome outcome, const PiecePlan& plan, const std::string& why,
+  TOutcome NotChecked(TOutcome outcome, const PiecePlan& plan, TUnrebuilt why,
                       const RestoredFile& restored);
   TOutcome Whole();
   std::string StateOf(const Entry& entry) const;
+  bool Damaged(const Entry& entry) const { return !FLeftOut.contains(entry.piece.name); }
 
   TransferPort& FPort;
-  ParityPort FHeld;
   PieceSource& FDisks;
   CheckingSource& FChecking;
   const RecoveryChoices FChoices;

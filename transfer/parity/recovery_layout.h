@@ -61,5 +61,10 @@ struct RecoveryDiskRole {
 };
 RecoveryDiskRole RoleOf(const RecoveryLayout& layout, std::int32_t disk);
 
+// The number in the set of recovery disk `index` (from 0): the recovery
+// disks follow the `pieces` pieces.
+inline std::int64_t RecoveryDiskNumber(std::int64_t pieces, std::int32_t index) {
+  return pieces + 1 + index;
+}
 
 }  // namespace vellisk

@@ -22,13 +22,14 @@ void DeviceSource::ReadDisk() {
 
 // The whole disk now in the drive, read once for the piece: a disk changed
 // afterwards leaves the piece as it was.
-std::shared_ptr<PieceSource> DeviceSource::Snapshot() const {
+DeviceSource::Snapshot DeviceSource::TakeSnapshot() const {
   const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
-  if (!opened.device) return nullptr;
+  if (!opened.device) return {nullptr, opened.reason};
   try {
-    return OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage).source;
-  } catch (const fat::DeviceError&) {
-    return nullptr;
+    SourceOpening disk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage);
+    return {std::move(disk.source), disk.failure};
+  } catch (const fat::DeviceError& e) {
+    return {nullptr, e.what()};
   }
 }
 
@@ -64,15 +65,16 @@ std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) 
   return AsOurs(*found);
 }
 
-std::unique_ptr<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
-  if (piece.holder != this || !FDisk) return nullptr;
-  const std::shared_ptr<PieceSource> disk = Snapshot();
-  if (!disk) return nullptr;
-  const auto found = disk->FindPiece(piece.name);
-  if (!found) return nullptr;
-  std::unique_ptr<PieceReader> reader = disk->Open(*found, span);
-  if (!reader) return nullptr;
-  return std::make_unique<OwningReader>(disk, std::move(reader));
+Opened<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+  if (piece.holder != this || !FDisk) return Opened<PieceReader>::Failed("the disk has changed");
+  const Snapshot snapshot = TakeSnapshot();
+  if (!snapshot.disk) return Opened<PieceReader>::Failed(snapshot.failure);
+  const auto found = snapshot.disk->FindPiece(piece.name);
+  if (!found) return Opened<PieceReader>::Failed("the disk has changed");
+  Opened<PieceReader> reader = snapshot.disk->Open(*found, span);
+  if (!reader) return reader;
+  return std::make_unique<OwningReader>(snapshot.disk,
+                                        std::unique_ptr<PieceReader>(std::move(reader)));
 }
 
 }  // namespace vellisk

@@ -21,12 +21,16 @@ class DeviceSource : public PieceSource {
   std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // From the disk read when the piece was found.
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
 
  private:
   void ReadDisk();
-  std::shared_ptr<PieceSource> Snapshot() const;
+  struct Snapshot {
+    std::shared_ptr<PieceSource> disk;
+    std::string failure;
+  };
+  Snapshot TakeSnapshot() const;
   FoundPiece AsOurs(FoundPiece inner);
 
   std::string FPath;

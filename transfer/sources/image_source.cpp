@@ -86,7 +86,7 @@ class ImageSource : public PieceSource {
         FDisk(std::move(disk)),
         FCodePage(std::move(codePage)),
         FDamage(std::move(damage)) {
-    const std::shared_ptr<const OpenDisk> opened = Opened();
+    const std::shared_ptr<const OpenDisk> opened = DiskNow();
     const std::vector<fat::DirEntry>& root = opened->volume.Root();
     for (std::size_t i = 0; i < root.size(); ++i) {
       if (!root[i].IsDirectory()) FFiles.push_back({NameOf(root[i], FCodePage), i});
@@ -124,11 +124,11 @@ class ImageSource : public PieceSource {
   // The volume is read again when no reader holds it still; a disk that no
   // longer reads, or whose entry has changed since it was listed, gives a
   // reader that fails at once.
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
-    if (piece.holder != this || piece.entry >= FFiles.size()) return nullptr;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
+    if (piece.entry >= FFiles.size()) return Opened<PieceReader>::Failed("the disk has changed");
     std::shared_ptr<const OpenDisk> disk;
     try {
-      disk = Opened();
+      disk = DiskNow();
     } catch (const std::runtime_error& e) {  // FatError, DeviceError
       return std::make_unique<FailedPieceReader>(FLabel + ": " + e.what());
     }
@@ -151,7 +151,7 @@ class ImageSource : public PieceSource {
   };
 
   // The volume, open while a reader holds it, else read again.
-  std::shared_ptr<const OpenDisk> Opened() {
+  std::shared_ptr<const OpenDisk> DiskNow() {
     if (std::shared_ptr<const OpenDisk> open = FOpen.lock()) return open;
     std::shared_ptr<fat::SectorDevice> hold = FMedium->Hold();
     auto open = std::make_shared<const OpenDisk>(OpenDisk{std::move(hold), fat::Volume(FDisk)});

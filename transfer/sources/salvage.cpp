@@ -75,8 +75,9 @@ std::optional<FoundPiece> SalvagingSource::FindPiece(const std::string& pieceNam
 
 // Only pieces that should hold data are stood in for: a header that cannot be
 // read still ends the restore as it would without salvaging.
-std::unique_ptr<PieceReader> SalvagingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
-  std::unique_ptr<PieceReader> inner = piece.Held() ? FInner.Open(piece, span) : nullptr;
+Opened<PieceReader> SalvagingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
+  Opened<PieceReader> inner =
+      piece.Held() ? FInner.Open(piece, span) : Opened<PieceReader>(std::unique_ptr<PieceReader>{});
   if (span.dataBytes <= 0) return inner;
   return std::make_unique<PatchingReader>(std::move(inner), span, piece.name, FMissing);
 }

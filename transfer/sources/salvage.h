@@ -32,7 +32,7 @@ class SalvagingSource : public PieceSource {
   }
   // Every piece is found: one that the inner source lacks is stood in for.
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
     return FInner.HoldsAt(path, pieceName);
   }

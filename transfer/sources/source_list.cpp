@@ -58,8 +58,8 @@ std::optional<FoundPiece> SourceList::FindPiece(const std::string& pieceName) {
   return std::nullopt;
 }
 
-std::unique_ptr<PieceReader> SourceList::Open(const FoundPiece& piece, const PieceSpan& span) {
-  if (!piece.Held()) return nullptr;
+Opened<PieceReader> SourceList::Open(const FoundPiece& piece, const PieceSpan& span) {
+  if (!piece.Held()) return Opened<PieceReader>::Failed("no SOURCE holds it");
   return piece.holder->Open(piece, span);
 }
 

@@ -21,7 +21,7 @@ class SourceList : public PieceSource {
   std::vector<FoundPiece> ListEndingIn(const std::string& ending) override;
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   // By the SOURCE that found it.
-  std::unique_ptr<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
+  Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string& path, const std::string& pieceName) override;
   // At hand: what the SOURCEs' root directories could list together, each at
   // least as many as it lists already (a folder on a hard disk may hold a

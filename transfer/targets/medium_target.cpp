@@ -5,30 +5,29 @@
 
 namespace vellisk {
 
-MediumTarget::MediumTarget(std::string path, std::string codePage,
-                           std::function<void(const std::string&)> tell)
-    : FPath(std::move(path)), FCodePage(std::move(codePage)), FTell(std::move(tell)) {}
+MediumTarget::MediumTarget(std::string path, std::string codePage)
+    : FPath(std::move(path)), FCodePage(std::move(codePage)) {}
 
 MediumTarget::~MediumTarget() = default;
-
-void MediumTarget::Trouble(const std::string& why) {
-  if (FTell) FTell(FPath + ": " + why);
-}
 
 // A write-protected disk is still read, so that its free space and its pieces
 // are judged as on any disk; only creating the piece fails.
 void MediumTarget::OpenDisk() {
   FWriter.reset();
   FDevice.reset();
+  FTrouble.clear();
   fat::OpenedMedium opened = fat::OpenMediumForWriting(FPath);
   FWritable = opened.problem == fat::MediumProblem::none;
   if (opened.problem == fat::MediumProblem::readOnly) opened = fat::OpenMediumForReading(FPath);
-  if (!opened.device) return Trouble(opened.reason);
+  if (!opened.device) {
+    FTrouble = opened.reason;
+    return;
+  }
   try {
     FWriter = std::make_unique<fat::VolumeWriter>(*opened.device, EncoderFor(FCodePage));
     FDevice = std::move(opened.device);
   } catch (const std::runtime_error& e) {  // FatError or DeviceError
-    Trouble(e.what());
+    FTrouble = e.what();
   }
 }
 
@@ -37,9 +36,9 @@ TargetPiece MediumTarget::Locate(const PlannedPiece& piece) {
   return {piece, FPath + ":" + piece.name};
 }
 
-std::optional<std::int64_t> MediumTarget::FreeSpace(const TargetPiece&) {
-  if (!FWriter) return std::nullopt;
-  return static_cast<std::int64_t>(FWriter->FreeBytes());
+FreeBytes MediumTarget::FreeSpace(const TargetPiece&) {
+  if (!FWriter) return {std::nullopt, FTrouble};
+  return {static_cast<std::int64_t>(FWriter->FreeBytes()), {}};
 }
 
 // A name that no FAT volume can hold is not there; creating it fails.
@@ -51,17 +50,15 @@ bool MediumTarget::PieceExists(const TargetPiece& piece) {
   }
 }
 
-std::unique_ptr<PieceWriter> MediumTarget::Create(const TargetPiece& piece) {
-  if (!FWriter) return nullptr;
+Opened<PieceWriter> MediumTarget::Create(const TargetPiece& piece) {
+  if (!FWriter) return Opened<PieceWriter>::Failed(FTrouble);
   if (!FWritable) {
-    Trouble("the disk is write-protected, or the file read-only");
-    return nullptr;
+    return Opened<PieceWriter>::Failed("the disk is write-protected, or the file read-only");
   }
   try {
     FWriter->Create(piece.piece.name, DosTimeNow());
   } catch (const fat::FatError& e) {  // a full root, a name FAT cannot hold
-    Trouble(e.what());
-    return nullptr;
+    return Opened<PieceWriter>::Failed(e.what());
   }
   return std::make_unique<VolumePieceWriter>(std::move(FDevice), std::move(FWriter));
 }

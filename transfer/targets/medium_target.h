@@ -19,25 +19,21 @@ namespace vellisk {
 
 class MediumTarget : public PieceTarget {
  public:
-  // `tell` hears why a disk cannot be used ("PATH: reason"), since the
-  // question the split then asks cannot say it.
-  MediumTarget(std::string path, std::string codePage,
-               std::function<void(const std::string&)> tell = {});
+  MediumTarget(std::string path, std::string codePage);
   ~MediumTarget() override;
 
   TargetPiece Locate(const PlannedPiece& piece) override;
-  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override;
+  FreeBytes FreeSpace(const TargetPiece& piece) override;
   bool PieceExists(const TargetPiece& piece) override;
-  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  Opened<PieceWriter> Create(const TargetPiece& piece) override;
   std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override;
 
  private:
   void OpenDisk();
-  void Trouble(const std::string& why);
 
   std::string FPath;
   std::string FCodePage;
-  std::function<void(const std::string&)> FTell;
+  std::string FTrouble;  // why the disk at hand cannot be used
   // The disk at hand, from Locate until its piece is created.
   std::unique_ptr<fat::SectorDevice> FDevice;
   std::unique_ptr<fat::VolumeWriter> FWriter;

@@ -48,8 +48,8 @@ TargetPiece NewImageTarget::Locate(const PlannedPiece& piece) {
   return {piece, ImagePath(piece.name)};
 }
 
-std::optional<std::int64_t> NewImageTarget::FreeSpace(const TargetPiece&) {
-  return FBlankFree;
+FreeBytes NewImageTarget::FreeSpace(const TargetPiece&) {
+  return {FBlankFree, {}};
 }
 
 bool NewImageTarget::PieceExists(const TargetPiece& piece) {
@@ -58,17 +58,17 @@ bool NewImageTarget::PieceExists(const TargetPiece& piece) {
 
 // The image is created exclusively: one that appeared since it was looked
 // for makes this fail rather than be overwritten.
-std::unique_ptr<PieceWriter> NewImageTarget::Create(const TargetPiece& piece) {
+Opened<PieceWriter> NewImageTarget::Create(const TargetPiece& piece) {
   fat::OpenedMedium image = fat::CreateImageFile(piece.place, fat::GeometryOf(FKind).ImageBytes());
-  if (!image.device) return nullptr;
+  if (!image.device) return Opened<PieceWriter>::Failed(image.reason);
   try {
     fat::FormatVolume(*image.device, FKind, FSerial++);
     auto writer = std::make_unique<fat::VolumeWriter>(*image.device, EncoderFor(FCodePage));
     writer->Create(piece.piece.name, DosTimeNow());
     return std::make_unique<VolumePieceWriter>(std::move(image.device), std::move(writer));
-  } catch (const std::runtime_error&) {  // FatError or DeviceError
-    files::FileDelete(piece.place);      // made just now, and of no use
-    return nullptr;
+  } catch (const std::runtime_error& e) {  // FatError or DeviceError
+    files::FileDelete(piece.place);        // made just now, and of no use
+    return Opened<PieceWriter>::Failed(e.what());
   }
 }
 

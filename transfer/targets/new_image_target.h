@@ -24,9 +24,9 @@ class NewImageTarget : public PieceTarget {
   std::string ImagePath(const std::string& pieceName) const;
 
   TargetPiece Locate(const PlannedPiece& piece) override;
-  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override;
+  FreeBytes FreeSpace(const TargetPiece& piece) override;
   bool PieceExists(const TargetPiece& piece) override;
-  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  Opened<PieceWriter> Create(const TargetPiece& piece) override;
   std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override;
 
  private:

@@ -68,8 +68,8 @@ bool RestorerTarget::PieceExists(const TargetPiece& piece) {
   return there;
 }
 
-std::unique_ptr<PieceWriter> RestorerTarget::Create(const TargetPiece& piece) {
-  std::unique_ptr<PieceWriter> out = FInner.Create(piece);
+Opened<PieceWriter> RestorerTarget::Create(const TargetPiece& piece) {
+  Opened<PieceWriter> out = FInner.Create(piece);
   if (!out || !IsFirst(piece)) return out;
   return std::make_unique<ThenRestorer>(std::move(out), *this, piece);
 }
@@ -79,8 +79,8 @@ std::string RestorerTarget::WriteBeside(const TargetPiece& firstPiece) {
   PieceTarget& target = own ? *own : FInner;
   const TargetPiece place = target.Locate(Restorer());
   if (target.PieceExists(place)) return place.place + ": exists already";
-  const std::unique_ptr<PieceWriter> out = target.Create(place);
-  if (!out) return place.place + ": cannot be created";
+  const Opened<PieceWriter> out = target.Create(place);
+  if (!out) return place.place + ": " + out.Failure();
   const auto size = static_cast<std::int32_t>(FBytes.size());
   if (out->Write(FBytes.data(), size) && out->Flush()) return {};
   return place.place + ": " + out->Failure();

@@ -26,12 +26,10 @@ class RestorerTarget : public PieceTarget {
 
   void PlanMade(const PiecePlan& plan) override { FInner.PlanMade(plan); }
   TargetPiece Locate(const PlannedPiece& piece) override { return FInner.Locate(piece); }
-  std::optional<std::int64_t> FreeSpace(const TargetPiece& piece) override {
-    return FInner.FreeSpace(piece);
-  }
+  FreeBytes FreeSpace(const TargetPiece& piece) override { return FInner.FreeSpace(piece); }
   std::int64_t BesideBytes(const TargetPiece& piece) override;
   bool PieceExists(const TargetPiece& piece) override;
-  std::unique_ptr<PieceWriter> Create(const TargetPiece& piece) override;
+  Opened<PieceWriter> Create(const TargetPiece& piece) override;
   std::unique_ptr<PieceReader> ReadBack(const TargetPiece& piece) override {
     return FInner.ReadBack(piece);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/window_wording.h"
+
 namespace vellisk::test {
 
 ScriptedPort::~ScriptedPort() {
@@ -10,7 +12,7 @@ ScriptedPort::~ScriptedPort() {
 
 TModalResult ScriptedPort::MessageDlg(const TDialog& dialog) {
   const bool question = dialog.buttons == TMsgDlgButtons::mbYesNo;
-  const std::string& text = dialog.text;
+  const std::string text = ui::WindowText(dialog);
   transcript.push_back(std::string(DialogCaption(dialog.kind)) + (question ? "/YN: " : "/OK: ") +
                        text);
   prompts.push_back(dialog.prompt);

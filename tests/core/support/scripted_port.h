@@ -1,6 +1,7 @@
 #pragma once
-// A port that records every dialog as "caption/buttons: text" with its prompt,
-// and answers the Yes/No questions from a script; notices are answered OK.
+// A port that records every dialog as "caption/buttons: text", in the
+// window's words, with its prompt, and answers the Yes/No questions from a
+// script; notices are answered OK.
 // Running out of answers, or leaving some unused, fails the test.
 #include <cstdint>
 #include <deque>
@@ -27,7 +28,7 @@ class ScriptedPort : public TransferPort {
 
   std::vector<std::string> transcript;
   std::vector<TPrompt> prompts;
-  std::vector<TPromptData> data;  // what each dialog carries beside its text
+  std::vector<TPromptData> data;  // what each dialog carries
   int processMessagesCalls = 0;
   std::vector<std::int32_t> progress;  // pieceDone of every report
   // Run when a dialog with this exact text comes up, before it is answered.
