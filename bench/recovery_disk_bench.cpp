@@ -52,7 +52,7 @@ double Restore(const fs::path& scratch, std::int64_t pieces, bool recoveryDisk) 
   FolderSource source([&drive] { return drive.string() + "/"; }, "disk");
   CheckingSource checking(source, [](const std::string&) {});
   RecoveryDisk recovery(port, source, checking, {.always = true}, [](const std::string&) {});
-  PieceTransfer transfer(recoveryDisk ? recovery.Port() : port, {}, 256);
+  PieceTransfer transfer(port, {}, 256);
   transfer.SetPieceSource(checking);
   if (recoveryDisk) transfer.SetRestoreEnd(recovery);
   const auto start = Clock::now();
