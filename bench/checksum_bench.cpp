@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "transfer/par2/crc32.h"
-#include "transfer/par2/gf16.h"
-#include "transfer/par2/md5.h"
-#include "transfer/par2/packet.h"
-#include "transfer/par2/xor_bytes.h"
+#include "recovery/par2/crc32.h"
+#include "recovery/par2/gf16.h"
+#include "recovery/par2/md5.h"
+#include "recovery/par2/packet.h"
+#include "recovery/par2/xor_bytes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "transfer/piece_transfer.h"
+#include "core/piece_transfer.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "transfer/folder_source.h"
-#include "transfer/parity/checking_source.h"
-#include "transfer/parity/recovery_disk.h"
-#include "transfer/piece_transfer.h"
+#include "core/folder_source.h"
+#include "core/piece_transfer.h"
+#include "recovery/checking_source.h"
+#include "recovery/recovery_disk.h"
 
 namespace {
 

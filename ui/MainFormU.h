@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "components/SHBFFEX.h"
+#include "core/piece_transfer.h"
 #include "platform/win32/forms/comctrls.h"
 #include "platform/win32/forms/dialogs.h"
 #include "platform/win32/forms/extctrls.h"
 #include "platform/win32/forms/form.h"
 #include "platform/win32/forms/menu.h"
 #include "platform/win32/forms/stdctrls.h"
-#include "transfer/piece_transfer.h"
 #include "ui/drive_list.h"
 
 class TMainForm : public vcl::TForm {

@@ -1,6 +1,6 @@
 #include "ui/main_form_layout.h"
 
-#include "transfer/piece_header.h"
+#include "core/piece_header.h"
 
 namespace vellisk::ui {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The procedures' port on the real dialogs and the application's message loop.
-#include "transfer/transfer_port.h"
+#include "core/transfer_port.h"
 
 namespace vellisk::ui {
 

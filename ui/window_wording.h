@@ -4,8 +4,8 @@
 // (UTF-8, "\r" a line break), worded from the prompt and its data.
 #include <string>
 
+#include "core/transfer_port.h"
 #include "platform/exceptions.h"
-#include "transfer/transfer_port.h"
 
 namespace vellisk::ui {
 

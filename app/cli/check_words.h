@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 namespace vellisk::cli {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/cli/language.h"
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 namespace vellisk::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/run.h"
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 namespace vellisk::cli {
 

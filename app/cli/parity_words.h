@@ -2,7 +2,7 @@
 // What `check` found in a set's PAR2 data, in words.
 #include <iosfwd>
 
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 namespace vellisk::cli {
 

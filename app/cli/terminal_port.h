@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/cli/progress_line.h"
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 namespace vellisk::cli {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "transfer/transfer_port.h"
+#include "core/transfer_port.h"
 
 namespace vellisk::cli {
 

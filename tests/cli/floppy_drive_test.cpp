@@ -11,10 +11,10 @@
 #include <clocale>
 #include <cstring>
 
+#include "core/sources/device_source.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/fat/support/loop_device.h"
-#include "transfer/sources/device_source.h"
 
 namespace vellisk::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/fat/disk_format.h"
+#include "formats/fat/disk_format.h"
 #include "platform/files/dos_time.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"

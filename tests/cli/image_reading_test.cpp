@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/sources/open_source.h"
 #include "platform/files/file_io.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
-#include "transfer/sources/open_source.h"
 
 namespace vellisk::test {
 namespace {

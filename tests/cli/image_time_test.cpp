@@ -1,6 +1,6 @@
 // SOURCE_DATE_EPOCH as the moment written into images: which values count,
 // and the DOS date and time each gives, in UTC whatever the time zone.
-#include "transfer/targets/image_time.h"
+#include "core/targets/image_time.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "core/piece_header.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
-#include "transfer/piece_header.h"
 
 namespace vellisk::test {
 namespace {

@@ -1,6 +1,6 @@
 // --salvage's stand-in for what a piece lacks, against pieces whose reads
 // fail part-way: a fault that no real disk here produces on demand.
-#include "transfer/sources/salvage.h"
+#include "core/sources/salvage.h"
 
 #include <gtest/gtest.h>
 

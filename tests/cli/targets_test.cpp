@@ -3,10 +3,10 @@
 // leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include "core/targets/medium_target.h"
+#include "core/targets/new_image_target.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
-#include "transfer/targets/medium_target.h"
-#include "transfer/targets/new_image_target.h"
 
 namespace vellisk::test {
 namespace {

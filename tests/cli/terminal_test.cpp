@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/cli/terminal_port.h"
+#include "core/sources/open_source.h"
 #include "tests/cli/cli_fixture.h"
-#include "transfer/sources/open_source.h"
 
 namespace vellisk::test {
 namespace {

@@ -1,6 +1,6 @@
 // What the engine's check reports, as a front end reads it: each piece's
 // condition, the runs of missing pieces, and the set's state.
-#include "transfer/engine.h"
+#include "engine/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "transfer/piece_header.h"
+#include "core/piece_header.h"
 
 namespace vellisk {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <functional>
 
+#include "core/folder_source.h"
 #include "platform/files/files.h"
 #include "tests/core/support/piece_sets.h"
 #include "tests/support/memory_piece_reader.h"
-#include "transfer/folder_source.h"
 
 namespace vellisk::test {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/piece_naming.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"
 #include "tests/core/support/test_files.h"
-#include "transfer/piece_naming.h"
 
 namespace vellisk {
 namespace {

@@ -1,7 +1,7 @@
 // What a listing of the disks says about a set: the pieces that are there,
 // the runs of those that are not, and headers that promise more pieces than
 // the disks could ever list.
-#include "transfer/piece_census.h"
+#include "core/piece_census.h"
 
 #include <gtest/gtest.h>
 

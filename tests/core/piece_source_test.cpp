@@ -1,17 +1,17 @@
 // The restore through a piece source other than the drive: the places the
 // source names, what the restore tells it of each piece, and a source that
 // stands in for a piece that is missing.
-#include "transfer/piece_source.h"
+#include "core/piece_source.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
+#include "core/piece_census.h"
 #include "platform/files/files.h"
 #include "tests/core/support/piece_sets.h"
 #include "tests/support/memory_piece_reader.h"
-#include "transfer/piece_census.h"
 
 namespace vellisk::test {
 namespace {

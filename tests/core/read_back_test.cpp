@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_compare.h"
 #include "tests/core/support/small_disk.h"
 #include "tests/core/support/test_files.h"
-#include "transfer/byte_compare.h"
 
 namespace vellisk::files {
 namespace {

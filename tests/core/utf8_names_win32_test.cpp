@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/fat/floppy_medium.h"
+#include "formats/fat/floppy_medium.h"
 #include "platform/files/files.h"
 #include "platform/files/native_text.h"
 #include "platform/files/path_text.h"

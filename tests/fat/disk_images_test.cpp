@@ -1,13 +1,13 @@
 // FDI, DIM and D88 files opened to the sectors of the raw image they were
 // made from, and what happens when such a file is cut short.
-#include "platform/fat/disk_images.h"
+#include "formats/fat/disk_images.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/fat/boot_sector.h"
-#include "platform/fat/fat_volume.h"
+#include "formats/fat/boot_sector.h"
+#include "formats/fat/fat_volume.h"
 #include "tests/fat/support/fat_images.h"
 
 namespace vellisk::test {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
-#include "platform/fat/fat_file_reader.h"
-#include "platform/fat/fat_volume.h"
+#include "formats/fat/fat_file_reader.h"
+#include "formats/fat/fat_volume.h"
 #include "tests/fat/fuzz_one_image.h"
 #include "tests/fat/support/fat_images.h"
 

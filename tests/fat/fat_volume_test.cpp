@@ -1,5 +1,5 @@
 // The image reader on well-formed images: names and bytes as written.
-#include "platform/fat/fat_volume.h"
+#include "formats/fat/fat_volume.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The writer against independent judges: every image it makes passes
 // `fsck.fat -n`, mtools reads each file back byte for byte, and mdir shows
 // the 8.3 and long names Windows would give.
-#include "platform/fat/fat_writer.h"
+#include "formats/fat/fat_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <iterator>
 #include <random>
 
-#include "platform/fat/disk_format.h"
-#include "platform/fat/fat_volume.h"
+#include "formats/fat/disk_format.h"
+#include "formats/fat/fat_volume.h"
 #include "platform/files/native_text.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/fat/support/fooling_images.h"

@@ -1,7 +1,7 @@
 // Image files and block devices opened for writing and reading: what is no
 // floppy of ours is refused with the problem a front end asks about, before
 // anything is written. Block devices are loop devices, which need root.
-#include "platform/fat/floppy_medium.h"
+#include "formats/fat/floppy_medium.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/fat/disk_format.h"
-#include "platform/fat/fat_writer.h"
+#include "formats/fat/disk_format.h"
+#include "formats/fat/fat_writer.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/fat/support/loop_device.h"
 #include "tests/support/shell_quoted.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/cli/display_text.h"
-#include "platform/fat/disk_images.h"
-#include "platform/fat/fat_file_reader.h"
-#include "platform/fat/fat_volume.h"
-#include "platform/fat/fat_writer.h"
+#include "formats/fat/disk_images.h"
+#include "formats/fat/fat_file_reader.h"
+#include "formats/fat/fat_volume.h"
+#include "formats/fat/fat_writer.h"
 
 namespace vellisk::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/fat/disk_images.h"
-#include "platform/fat/fat_writer.h"
+#include "formats/fat/disk_images.h"
+#include "formats/fat/fat_writer.h"
 #include "tests/fat/support/independent_fat.h"
 
 namespace vellisk::test {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/fat/fat_file_reader.h"
-#include "platform/fat/fat_volume.h"
+#include "formats/fat/fat_file_reader.h"
+#include "formats/fat/fat_volume.h"
 #include "tests/fat/support/hostile_images.h"
 
 namespace vellisk::test {

@@ -1,7 +1,7 @@
 // The check before a write: a volume that fsck.fat finds damaged is refused
 // with the reason, and nothing is written to it; sound volumes of every
 // floppy layout are accepted, folders and FAT16 included.
-#include "platform/fat/volume_check.h"
+#include "formats/fat/volume_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/fat/fat_writer.h"
+#include "formats/fat/fat_writer.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/fat/support/fooling_images.h"
 #include "tests/fat/support/recording_device.h"

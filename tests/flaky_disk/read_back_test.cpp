@@ -12,10 +12,10 @@
 #include <iterator>
 #include <string>
 
+#include "core/byte_compare.h"
 #include "platform/files/files.h"
 #include "platform/files/unique_file.h"
 #include "tests/flaky_disk/flaky_disk.h"
-#include "transfer/byte_compare.h"
 
 namespace vellisk::files {
 namespace {

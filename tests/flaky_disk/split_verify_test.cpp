@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "recovery/parity_split.h"
 #include "tests/core/support/piece_sets.h"
 #include "tests/flaky_disk/flaky_disk.h"
 #include "tests/support/shell_quoted.h"
-#include "transfer/parity/parity_split.h"
 
 namespace vellisk::test {
 namespace {

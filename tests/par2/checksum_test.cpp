@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "recovery/par2/crc32.h"
+#include "recovery/par2/md5.h"
 #include "tests/par2/support/par2_fixture.h"
-#include "transfer/par2/crc32.h"
-#include "transfer/par2/md5.h"
 
 namespace vellisk::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "transfer/par2/set_reader.h"
-#include "transfer/par2/set_repair.h"
+#include "recovery/par2/set_reader.h"
+#include "recovery/par2/set_repair.h"
 
 namespace vellisk::test {
 namespace {

@@ -1,5 +1,5 @@
 // GF(2^16) held to the slow bit-by-bit arithmetic of PAR2's definition.
-#include "transfer/par2/gf16.h"
+#include "recovery/par2/gf16.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "recovery/par2/set_repair.h"
+#include "recovery/par2/set_writer.h"
 #include "tests/par2/support/par2_fixture.h"
 #include "tests/support/shell_quoted.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/par2/set_repair.h"
-#include "transfer/par2/set_writer.h"
 
 namespace vellisk::test {
 namespace {

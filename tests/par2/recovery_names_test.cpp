@@ -1,7 +1,7 @@
 // The names of a set's PAR2 files: each name made is read back as the same
 // set's, and names of other sets, other files or in other letter case are
 // told apart.
-#include "transfer/par2/recovery_names.h"
+#include "recovery/par2/recovery_names.h"
 
 #include <gtest/gtest.h>
 

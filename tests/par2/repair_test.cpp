@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "recovery/par2/set_repair.h"
 #include "tests/par2/support/par2_fixture.h"
 #include "tests/par2/support/slow_gf16.h"
-#include "transfer/par2/set_repair.h"
 
 namespace vellisk::test {
 namespace {

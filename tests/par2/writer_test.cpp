@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "recovery/par2/set_writer.h"
+#include "recovery/par2/xor_bytes.h"
 #include "tests/par2/support/par2_fixture.h"
 #include "tests/par2/support/slow_gf16.h"
-#include "transfer/par2/set_writer.h"
-#include "transfer/par2/xor_bytes.h"
 
 namespace vellisk::test {
 namespace {

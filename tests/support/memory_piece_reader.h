@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "transfer/piece_reader.h"
+#include "core/piece_reader.h"
 
 namespace vellisk::test {
 

@@ -1,8 +1,8 @@
 #include "tests/core/support/piece_sets.h"
 
+#include "core/piece_naming.h"
 #include "platform/files/files.h"
 #include "platform/files/unique_file.h"
-#include "transfer/piece_naming.h"
 
 namespace vellisk::test {
 

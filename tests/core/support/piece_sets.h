@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/piece_header.h"
+#include "core/piece_transfer.h"
 #include "platform/files/dos_time.h"
 #include "tests/core/support/fake_inputs.h"
 #include "tests/core/support/faulty_io.h"
 #include "tests/core/support/scripted_port.h"
 #include "tests/core/support/test_files.h"
-#include "transfer/piece_header.h"
-#include "transfer/piece_transfer.h"
 
 namespace vellisk::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/transfer_port.h"
+#include "core/transfer_port.h"
 
 namespace vellisk::test {
 

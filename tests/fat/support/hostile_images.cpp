@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "transfer/piece_header.h"
+#include "core/piece_header.h"
 
 namespace vellisk::test {
 namespace {

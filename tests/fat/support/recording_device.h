@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fat/sector_device.h"
+#include "formats/fat/sector_device.h"
 
 namespace vellisk::test {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "transfer/par2/set_writer.h"
+#include "recovery/par2/set_writer.h"
 
 namespace vellisk::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "transfer/par2/recovery_set.h"
-#include "transfer/par2/set_reader.h"
+#include "recovery/par2/recovery_set.h"
+#include "recovery/par2/set_reader.h"
 
 namespace vellisk::test {
 

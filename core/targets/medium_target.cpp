@@ -1,0 +1,70 @@
+#include "core/targets/medium_target.h"
+
+#include "core/targets/image_time.h"
+#include "core/targets/volume_piece_writer.h"
+
+namespace vellisk {
+
+MediumTarget::MediumTarget(std::string path, std::string codePage)
+    : FPath(std::move(path)), FCodePage(std::move(codePage)) {}
+
+MediumTarget::~MediumTarget() = default;
+
+// A write-protected disk is still read, so that its free space and its pieces
+// are judged as on any disk; only creating the piece fails.
+void MediumTarget::OpenDisk() {
+  FWriter.reset();
+  FDevice.reset();
+  FTrouble.clear();
+  fat::OpenedMedium opened = fat::OpenMediumForWriting(FPath);
+  FWritable = opened.problem == fat::MediumProblem::none;
+  if (opened.problem == fat::MediumProblem::readOnly) opened = fat::OpenMediumForReading(FPath);
+  if (!opened.device) {
+    FTrouble = opened.reason;
+    return;
+  }
+  try {
+    FWriter = std::make_unique<fat::VolumeWriter>(*opened.device, EncoderFor(FCodePage));
+    FDevice = std::move(opened.device);
+  } catch (const std::runtime_error& e) {  // FatError or DeviceError
+    FTrouble = e.what();
+  }
+}
+
+TargetPiece MediumTarget::Locate(const PlannedPiece& piece) {
+  OpenDisk();
+  return {piece, FPath + ":" + piece.name};
+}
+
+FreeBytes MediumTarget::FreeSpace(const TargetPiece&) {
+  if (!FWriter) return {std::nullopt, FTrouble};
+  return {static_cast<std::int64_t>(FWriter->FreeBytes()), {}};
+}
+
+// A name that no FAT volume can hold is not there; creating it fails.
+bool MediumTarget::PieceExists(const TargetPiece& piece) {
+  try {
+    return FWriter && FWriter->Exists(piece.piece.name);
+  } catch (const fat::FatError&) {
+    return false;
+  }
+}
+
+Opened<PieceWriter> MediumTarget::Create(const TargetPiece& piece) {
+  if (!FWriter) return Opened<PieceWriter>::Failed(FTrouble);
+  if (!FWritable) {
+    return Opened<PieceWriter>::Failed("the disk is write-protected, or the file read-only");
+  }
+  try {
+    FWriter->Create(piece.piece.name, DosTimeNow());
+  } catch (const fat::FatError& e) {  // a full root, a name FAT cannot hold
+    return Opened<PieceWriter>::Failed(e.what());
+  }
+  return std::make_unique<VolumePieceWriter>(std::move(FDevice), std::move(FWriter));
+}
+
+std::unique_ptr<PieceReader> MediumTarget::ReadBack(const TargetPiece& piece) {
+  return ReadPieceBackFromImage(FPath, piece.piece.name, FCodePage);
+}
+
+}  // namespace vellisk

@@ -1,0 +1,47 @@
+#pragma once
+// Floppy image files and floppy drives as sector devices, opened with the
+// checks that keep a write away from anything that is not a floppy of ours:
+// a drive is opened exclusively (so never while it is mounted or in use),
+// nothing larger than a floppy is taken, and a medium to be written must
+// hold a FAT12 or FAT16 volume. Every check runs before the first write.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "formats/fat/sector_device.h"
+
+namespace vellisk::fat {
+
+// Why a medium cannot be used, as a front end needs to know it: each has
+// its own question or message.
+enum class MediumProblem {
+  none,
+  notReady,       // no disk in the drive (no medium, or a size of zero)
+  missing,        // nothing at that path
+  alreadyExists,  // a new image file was asked for where a file exists
+  inUse,          // mounted, or held open by another program
+  readOnly,       // a write-protected disk or a read-only file
+  notAFloppy,     // larger than any floppy
+  noFatVolume,    // holds no FAT12 or FAT16 volume
+  otherKind,      // neither a regular file nor a block device
+  failed,         // another failure of the system
+};
+
+struct OpenedMedium {
+  std::unique_ptr<SectorDevice> device;  // set exactly when problem is none
+  MediumProblem problem = MediumProblem::none;
+  std::string reason;  // for display: the system's or the check's words
+  bool blockDevice = false;
+};
+
+bool IsBlockDevice(const std::string& path);
+
+// For adding files: read and write, exclusive, a FAT volume required.
+OpenedMedium OpenMediumForWriting(const std::string& path);
+// For reading: a drive larger than a floppy is refused; a file's size and
+// content are the reader's to judge (a D88 file may hold several disks).
+OpenedMedium OpenMediumForReading(const std::string& path);
+// A new image file of `bytes` zero bytes; an existing file is never touched.
+OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes);
+
+}  // namespace vellisk::fat

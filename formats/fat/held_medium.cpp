@@ -1,0 +1,31 @@
+#include "formats/fat/held_medium.h"
+
+#include "formats/fat/floppy_medium.h"
+
+namespace vellisk::fat {
+
+std::shared_ptr<SectorDevice> HeldMedium::Hold() {
+  if (std::shared_ptr<SectorDevice> open = FOpen.lock()) return open;
+  std::shared_ptr<SectorDevice> open = FReopen();
+  if (open->Size() != FSize) throw DeviceError("it has changed size since it was first read");
+  FOpen = open;
+  return open;
+}
+
+void HeldMedium::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+  Hold()->ReadAt(offset, bytes);
+}
+
+void HeldMedium::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
+  throw DeviceError("opened only for reading");
+}
+
+HeldMedium::Opener ReopenAt(std::string path) {
+  return [path = std::move(path)]() -> std::shared_ptr<SectorDevice> {
+    OpenedMedium opened = OpenMediumForReading(path);
+    if (!opened.device) throw DeviceError("it cannot be opened again: " + opened.reason);
+    return std::move(opened.device);
+  };
+}
+
+}  // namespace vellisk::fat

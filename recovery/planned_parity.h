@@ -1,0 +1,47 @@
+#pragma once
+// The PAR2 checksums and recovery slices of a split's pieces, taken from the
+// file split rather than from the bytes on their way to the disks, so that
+// the split's copy stays the system's own: the file is read once more, from
+// start to end, after the copy (from the system's cache, as a rule); the
+// first piece's header comes from the plan. Beyond one recovery slice, the
+// first 16 KiB of every piece are read first, as the weights of the pieces
+// depend on them. Memory: a chunk and the recovery slices.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/piece_set.h"
+#include "platform/files/file_io.h"
+#include "recovery/par2/set_writer.h"
+
+namespace vellisk {
+
+// The pieces of the plan as the set writer takes them, in order.
+std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan);
+
+struct PlannedParity {
+  std::optional<par2::SetWriter> writer;  // complete, or nothing
+  std::string failure;                    // why nothing, in the system's words
+};
+
+PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
+                                files::FileIo& io = files::SystemIo(),
+                                std::uint32_t recoveryCount = 1);
+
+// The pieces of a plan, hashed once the split has copied them.
+class PlannedParityRun {
+ public:
+  PlannedParityRun(std::string sourcePath, PiecePlan plan, std::uint32_t recoveryCount = 1)
+      : FPath(std::move(sourcePath)), FPlan(std::move(plan)), FRecoveryCount(recoveryCount) {}
+
+  PlannedParity Result() {
+    return HashPlannedPieces(FPath, FPlan, files::SystemIo(), FRecoveryCount);
+  }
+
+ private:
+  std::string FPath;
+  PiecePlan FPlan;
+  std::uint32_t FRecoveryCount;
+};
+
+}  // namespace vellisk
