@@ -30,7 +30,7 @@ PartialFile LookAtPartial(const std::string& partPath, const PiecePlan& plan,
                           const HeaderBytes& header) {
   if (!files::AnythingAt(partPath)) return {};
   const PartialFile foreign{PartialState::Foreign};
-  if (files::KindOfPath(partPath) != files::PathKind::file) return foreign;
+  if (files::KindOfPath(partPath) != files::PathKind::File) return foreign;
   const auto stamp = files::StampOf(partPath);
   if (!stamp) return foreign;
   const std::int64_t dataBytes = stamp->size - BlockSize;

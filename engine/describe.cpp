@@ -15,8 +15,8 @@ namespace {
 // tell; a piece file starts with its header, never a boot sector.
 bool LooksLikeMedium(const std::string& path) {
   const files::PathKind kind = files::KindOfPath(path);
-  if (kind == files::PathKind::device) return true;
-  return kind == files::PathKind::file && OpenImageSource(path, "ASCII").source != nullptr;
+  if (kind == files::PathKind::Device) return true;
+  return kind == files::PathKind::File && OpenImageSource(path, "ASCII").source != nullptr;
 }
 
 // The restore reads any header it is given; `info` is where one asks whether

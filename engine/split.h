@@ -29,7 +29,7 @@ struct SplitRequest {
   std::string drive;
   // One new blank image of `disk` per piece in this folder, instead of a drive.
   std::optional<std::string> imageFolder;
-  fat::DiskKind disk = fat::DiskKind::k1440;
+  fat::DiskKind disk = fat::DiskKind::Floppy1440;
   // An entry of kPieceSizes; by default the first, or what `disk` holds.
   std::optional<int> sizeIndex;
   bool verify = false;              // read each piece back and compare it

@@ -23,7 +23,7 @@ std::string AsDriveRoot(std::string folder) {
 
 bool IsMedium(const std::string& path) {
   const files::PathKind kind = files::KindOfPath(path);
-  return kind == files::PathKind::file || kind == files::PathKind::device;
+  return kind == files::PathKind::File || kind == files::PathKind::Device;
 }
 
 int SizeIndexOfBytes(std::uint32_t bytes) {
@@ -47,7 +47,7 @@ DiskRoom RoomForPieces(std::int32_t pieceSize) {
   for (const fat::DiskGeometry& disk : fat::DiskKinds()) {
     if (static_cast<std::int32_t>(disk.pieceBytes) == pieceSize) return RoomOfBlank(disk);
   }
-  return RoomOfBlank(fat::GeometryOf(fat::DiskKind::k1440));
+  return RoomOfBlank(fat::GeometryOf(fat::DiskKind::Floppy1440));
 }
 
 // The plan of the split, as far as the file tells now; the split itself

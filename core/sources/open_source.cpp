@@ -7,11 +7,11 @@ namespace vellisk {
 
 SourceOpening OpenSource(const std::string& path, const std::string& codePage, files::FileIo& io) {
   const files::PathKind kind = files::KindOfPath(path);
-  if (kind == files::PathKind::missing || kind == files::PathKind::folder) {
+  if (kind == files::PathKind::Missing || kind == files::PathKind::Folder) {
     return {MakeFolderSource(path, io), {}};
   }
-  if (kind == files::PathKind::device) return {std::make_unique<DeviceSource>(path, codePage), {}};
-  if (kind != files::PathKind::file) {
+  if (kind == files::PathKind::Device) return {std::make_unique<DeviceSource>(path, codePage), {}};
+  if (kind != files::PathKind::File) {
     return {nullptr, path + ": neither a folder nor an image file"};
   }
   return OpenImageSource(path, codePage, io);

@@ -17,8 +17,8 @@ void MediumTarget::OpenDisk() {
   FDevice.reset();
   FTrouble.clear();
   fat::OpenedMedium opened = fat::OpenMediumForWriting(FPath);
-  FWritable = opened.problem == fat::MediumProblem::none;
-  if (opened.problem == fat::MediumProblem::readOnly) opened = fat::OpenMediumForReading(FPath);
+  FWritable = opened.problem == fat::MediumProblem::None;
+  if (opened.problem == fat::MediumProblem::ReadOnly) opened = fat::OpenMediumForReading(FPath);
   if (!opened.device) {
     FTrouble = opened.reason;
     return;

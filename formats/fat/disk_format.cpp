@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint32_t KB = 1024;
 
 constexpr std::array<DiskGeometry, 4> kKinds = {{
-    {DiskKind::k1440, "1.44M", ".img", 1410 * KB, {512, 1, 1, 2, 224, 2880, 0xF0, 9}, 18, 2},
-    {DiskKind::k720, "720K", ".img", 705 * KB, {512, 2, 1, 2, 112, 1440, 0xF9, 3}, 9, 2},
-    {DiskKind::k1250, "1.25M", ".hdm", 1024 * KB, {1024, 1, 1, 2, 192, 1232, 0xFE, 2}, 8, 2},
-    {DiskKind::k2880, "2.88M", ".img", 1410 * KB, {512, 2, 1, 2, 240, 5760, 0xF0, 9}, 36, 2},
+    {DiskKind::Floppy1440, "1.44M", ".img", 1410 * KB, {512, 1, 1, 2, 224, 2880, 0xF0, 9}, 18, 2},
+    {DiskKind::Floppy720, "720K", ".img", 705 * KB, {512, 2, 1, 2, 112, 1440, 0xF9, 3}, 9, 2},
+    {DiskKind::Floppy1250, "1.25M", ".hdm", 1024 * KB, {1024, 1, 1, 2, 192, 1232, 0xFE, 2}, 8, 2},
+    {DiskKind::Floppy2880, "2.88M", ".img", 1410 * KB, {512, 2, 1, 2, 240, 5760, 0xF0, 9}, 36, 2},
 }};
 
 void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {

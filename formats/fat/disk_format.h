@@ -11,7 +11,7 @@
 
 namespace vellisk::fat {
 
-enum class DiskKind { k1440, k720, k1250, k2880 };
+enum class DiskKind { Floppy1440, Floppy720, Floppy1250, Floppy2880 };
 
 struct DiskGeometry {
   DiskKind kind;

@@ -87,7 +87,7 @@ DiskLayout ReadFdi(std::span<const std::uint8_t> head, std::uint64_t fileBytes) 
   const std::uint64_t headerBytes = U32(head, 8);
   const std::uint64_t dataBytes = U32(head, 12);
   if (fileBytes < headerBytes) throw FatError("the FDI file ends inside its header");
-  DiskLayout disk{ImageFormat::fdi, 0, {}, {}};
+  DiskLayout disk{ImageFormat::Fdi, 0, {}, {}};
   AddRun(disk, headerBytes, std::min(dataBytes, fileBytes - headerBytes));
   if (disk.bytes < dataBytes) disk.damage = EndsEarly("FDI");
   return disk;
@@ -130,7 +130,7 @@ DiskLayout ReadDim(std::span<const std::uint8_t> head, std::uint64_t fileBytes) 
   const std::size_t trackBytes = DimTrackBytes(head[0]);
   const auto flags = head.subspan(1, kDimTracks);
   const auto lastStored = std::find_if(flags.rbegin(), flags.rend(), [](auto f) { return f != 0; });
-  DiskLayout disk{ImageFormat::dim, 0, {}, {}};
+  DiskLayout disk{ImageFormat::Dim, 0, {}, {}};
   const std::uint64_t dataBytes = fileBytes - kDimHeaderBytes;
   if (lastStored == flags.rend()) {
     AddRun(disk, kDimHeaderBytes, dataBytes);
@@ -306,7 +306,7 @@ class D88Disk {
   std::size_t FTotal = 0;
   bool FStopped = false;  // nothing more of the disk is read
   bool FNotFat = false;   // and none of it is used
-  DiskLayout FResult{ImageFormat::d88, 0, {}, {}};
+  DiskLayout FResult{ImageFormat::D88, 0, {}, {}};
 };
 
 // Too short for its track table, but what there is of it says D88: a disk

@@ -21,7 +21,7 @@
 
 namespace vellisk::fat {
 
-enum class ImageFormat { raw, fdi, dim, d88 };
+enum class ImageFormat { Raw, Fdi, Dim, D88 };
 
 // A run of a disk's bytes stored in the file; what no run covers reads as
 // zeros (a track a DIM file leaves out, a sector missing from a D88 file).
@@ -32,7 +32,7 @@ struct DiskRun {
 };
 
 struct DiskLayout {
-  ImageFormat format = ImageFormat::raw;
+  ImageFormat format = ImageFormat::Raw;
   std::uint64_t bytes = 0;    // the disk's size, as a raw image of it would have
   std::vector<DiskRun> runs;  // in disk order, none overlapping
   // Why the disk is not whole (the file ends before it does, its sectors
@@ -64,7 +64,7 @@ class DiskInFile final : public SectorDevice {
 
 // A disk's bytes laid out as a raw image holds them, for a file in memory.
 struct DiskImage {
-  ImageFormat format = ImageFormat::raw;
+  ImageFormat format = ImageFormat::Raw;
   std::vector<std::uint8_t> sectors;
   std::string damage;
 };

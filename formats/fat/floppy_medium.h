@@ -15,21 +15,21 @@ namespace vellisk::fat {
 // Why a medium cannot be used, as a front end needs to know it: each has
 // its own question or message.
 enum class MediumProblem {
-  none,
-  notReady,       // no disk in the drive (no medium, or a size of zero)
-  missing,        // nothing at that path
-  alreadyExists,  // a new image file was asked for where a file exists
-  inUse,          // mounted, or held open by another program
-  readOnly,       // a write-protected disk or a read-only file
-  notAFloppy,     // larger than any floppy
-  noFatVolume,    // holds no FAT12 or FAT16 volume
-  otherKind,      // neither a regular file nor a block device
-  failed,         // another failure of the system
+  None,
+  NotReady,       // no disk in the drive (no medium, or a size of zero)
+  Missing,        // nothing at that path
+  AlreadyExists,  // a new image file was asked for where a file exists
+  InUse,          // mounted, or held open by another program
+  ReadOnly,       // a write-protected disk or a read-only file
+  NotAFloppy,     // larger than any floppy
+  NoFatVolume,    // holds no FAT12 or FAT16 volume
+  OtherKind,      // neither a regular file nor a block device
+  Failed,         // another failure of the system
 };
 
 struct OpenedMedium {
   std::unique_ptr<SectorDevice> device;  // set exactly when problem is none
-  MediumProblem problem = MediumProblem::none;
+  MediumProblem problem = MediumProblem::None;
   std::string reason;  // for display: the system's or the check's words
   bool blockDevice = false;
 };

@@ -25,13 +25,13 @@ OpenedMedium RequireFatVolume(OpenedMedium opened) {
   try {
     std::vector<std::uint8_t> first(kBootSectorBytes);
     if (opened.device->Size() < first.size())
-      return MediumFailure(MediumProblem::noFatVolume, "too short to hold a boot sector");
+      return MediumFailure(MediumProblem::NoFatVolume, "too short to hold a boot sector");
     opened.device->ReadAt(0, first);
     LayoutOf(ParseBootSector(first));
   } catch (const FatError& e) {
-    return MediumFailure(MediumProblem::noFatVolume, e.what());
+    return MediumFailure(MediumProblem::NoFatVolume, e.what());
   } catch (const DeviceError& e) {
-    return MediumFailure(MediumProblem::notReady, e.what());
+    return MediumFailure(MediumProblem::NotReady, e.what());
   }
   return opened;
 }

@@ -79,20 +79,20 @@ class FileDevice final : public SectorDevice {
 MediumProblem ProblemOfOpen(int error) {
   switch (error) {
     case ENOMEDIUM:
-      return MediumProblem::notReady;
+      return MediumProblem::NotReady;
     case ENOENT:
-      return MediumProblem::missing;
+      return MediumProblem::Missing;
     case EEXIST:
-      return MediumProblem::alreadyExists;
+      return MediumProblem::AlreadyExists;
     case EBUSY:
     case ETXTBSY:
-      return MediumProblem::inUse;
+      return MediumProblem::InUse;
     case EROFS:
     case EACCES:
     case EPERM:
-      return MediumProblem::readOnly;
+      return MediumProblem::ReadOnly;
     default:
-      return MediumProblem::failed;
+      return MediumProblem::Failed;
   }
 }
 
@@ -115,22 +115,22 @@ OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode))
-    return MediumFailure(MediumProblem::otherKind, "neither an image file nor a block device");
+    return MediumFailure(MediumProblem::OtherKind, "neither an image file nor a block device");
   const bool block = S_ISBLK(st.st_mode);
   // O_EXCL on a block device fails while it is mounted or opened so by another.
   const int flags = (forWriting ? O_RDWR | (block ? O_EXCL : 0) : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
   UniqueFd fd(open(path.c_str(), flags));
   if (!fd) return MediumFailure(ProblemOfOpen(errno), SystemText(errno));
   if (fstat(fd.get(), &st) != 0 || (S_ISBLK(st.st_mode) != block))
-    return MediumFailure(MediumProblem::failed, "the path changed while it was opened");
+    return MediumFailure(MediumProblem::Failed, "the path changed while it was opened");
   if (forWriting && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-    return MediumFailure(MediumProblem::inUse, "another program holds it locked");
+    return MediumFailure(MediumProblem::InUse, "another program holds it locked");
   if (forWriting && block && IsReadOnlyDevice(fd.get()))
-    return MediumFailure(MediumProblem::readOnly, "the disk is write-protected");
+    return MediumFailure(MediumProblem::ReadOnly, "the disk is write-protected");
   const std::uint64_t size = SizeOf(fd.get(), st);
-  if (size == 0) return MediumFailure(MediumProblem::notReady, "no disk, or an empty one");
+  if (size == 0) return MediumFailure(MediumProblem::NotReady, "no disk, or an empty one");
   if ((forWriting || block) && size > kMaxImageBytes)
-    return MediumFailure(MediumProblem::notAFloppy, "larger than any floppy disk");
+    return MediumFailure(MediumProblem::NotAFloppy, "larger than any floppy disk");
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(fd), size);
   opened.blockDevice = block;
@@ -148,7 +148,7 @@ OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
   if (ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) {
     const int error = errno;
     unlink(path.c_str());  // created just now, and of no use
-    return MediumFailure(MediumProblem::failed, SystemText(error));
+    return MediumFailure(MediumProblem::Failed, SystemText(error));
   }
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(fd), bytes);

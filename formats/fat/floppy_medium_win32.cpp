@@ -86,21 +86,21 @@ class FileDevice final : public SectorDevice {
 MediumProblem ProblemOfOpen(DWORD error) {
   switch (error) {
     case ERROR_NOT_READY:
-      return MediumProblem::notReady;
+      return MediumProblem::NotReady;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return MediumProblem::missing;
+      return MediumProblem::Missing;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return MediumProblem::alreadyExists;
+      return MediumProblem::AlreadyExists;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return MediumProblem::inUse;
+      return MediumProblem::InUse;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return MediumProblem::readOnly;
+      return MediumProblem::ReadOnly;
     default:
-      return MediumProblem::failed;
+      return MediumProblem::Failed;
   }
 }
 
@@ -123,15 +123,15 @@ OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
   const DWORD attributes = GetFileAttributesW(files::WidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FailureOfOpen();
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    return MediumFailure(MediumProblem::otherKind, "not an image file");
+    return MediumFailure(MediumProblem::OtherKind, "not an image file");
   UniqueFile file = forWriting ? OpenFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING)
                                : OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   if (!file) return FailureOfOpen();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(Handle(file), &size)) return FailureOfOpen();
-  if (size.QuadPart == 0) return MediumFailure(MediumProblem::notReady, "no disk, or an empty one");
+  if (size.QuadPart == 0) return MediumFailure(MediumProblem::NotReady, "no disk, or an empty one");
   if (forWriting && static_cast<std::uint64_t>(size.QuadPart) > kMaxImageBytes)
-    return MediumFailure(MediumProblem::notAFloppy, "larger than any floppy disk");
+    return MediumFailure(MediumProblem::NotAFloppy, "larger than any floppy disk");
   OpenedMedium opened;
   opened.device =
       std::make_unique<FileDevice>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
@@ -151,7 +151,7 @@ OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
     const DWORD error = GetLastError();
     file.reset();
     DeleteFileW(files::WidePath(path).c_str());  // created just now, and of no use
-    return MediumFailure(MediumProblem::failed, SystemText(error));
+    return MediumFailure(MediumProblem::Failed, SystemText(error));
   }
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(file), bytes);

@@ -59,7 +59,7 @@ bool FileExists(const std::string& path);
 // What a path names, for the callers that treat a folder and a file
 // differently. `device` is a block device (POSIX only), `other` anything
 // else: a character device, a pipe, a socket.
-enum class PathKind { missing, folder, file, device, other };
+enum class PathKind { Missing, Folder, File, Device, Other };
 PathKind KindOfPath(const std::string& path);
 // Whether anything is at the path, a dangling link included.
 bool AnythingAt(const std::string& path);

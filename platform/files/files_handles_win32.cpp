@@ -46,8 +46,8 @@ std::int32_t PackedLocalTime(const FILETIME& written) {
 }
 
 PathKind KindOfAttributes(DWORD attributes) {
-  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }
 
 // Case-insensitive as the file systems compare names: both upper-cased by the
@@ -108,7 +108,7 @@ bool SameFile(FileHandle a, FileHandle b) {
 
 FileHandle FileOpenForUpdate(const std::string& path) {
   const std::wstring wide = WidePath(path);
-  if (win32::KindOfAttributes(GetFileAttributesW(wide.c_str())) != PathKind::file) {
+  if (win32::KindOfAttributes(GetFileAttributesW(wide.c_str())) != PathKind::File) {
     return kInvalidFile;
   }
   return win32::ToFileHandle(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,

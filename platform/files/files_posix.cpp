@@ -134,11 +134,11 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return PathKind::missing;
-  return S_ISDIR(st.st_mode)   ? PathKind::folder
-         : S_ISREG(st.st_mode) ? PathKind::file
-         : S_ISBLK(st.st_mode) ? PathKind::device
-                               : PathKind::other;
+  if (stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISDIR(st.st_mode)   ? PathKind::Folder
+         : S_ISREG(st.st_mode) ? PathKind::File
+         : S_ISBLK(st.st_mode) ? PathKind::Device
+                               : PathKind::Other;
 }
 
 bool MakeFolder(const std::string& path) {

@@ -41,7 +41,7 @@ FileHandle OpenUncached(const std::string& path) {
 }  // namespace native
 
 bool FileExists(const std::string& path) {
-  return KindOfPath(path) == PathKind::file;
+  return KindOfPath(path) == PathKind::File;
 }
 
 PathKind KindOfPath(const std::string& path) {

@@ -31,7 +31,7 @@ void WritePiece(PieceTarget& target, const TargetPiece& piece, const std::string
 
 TEST(NewImageTarget, EachPieceOnANewImageReadsBackAsWritten) {
   const TempFolder folder;
-  NewImageTarget target(folder.Root(), fat::DiskKind::k720, "CP932");
+  NewImageTarget target(folder.Root(), fat::DiskKind::Floppy720, "CP932");
   EXPECT_EQ(target.BlankFreeBytes(), 713 * 1024);
   const TargetPiece piece = target.Locate(Piece("ソフト.001"));
   EXPECT_EQ(piece.place, folder / "ソフト.001.img");

@@ -89,9 +89,9 @@ TEST(Utf8Paths, ReachJapaneseNames) {
   EXPECT_FALSE(UniqueFile(FileCreate(path)));  // never over an existing file
 
   EXPECT_TRUE(FileExists(path));
-  EXPECT_EQ(KindOfPath(path), PathKind::file);
-  EXPECT_EQ(KindOfPath(folder), PathKind::folder);
-  EXPECT_EQ(KindOfPath(folder + "\\nothing"), PathKind::missing);
+  EXPECT_EQ(KindOfPath(path), PathKind::File);
+  EXPECT_EQ(KindOfPath(folder), PathKind::Folder);
+  EXPECT_EQ(KindOfPath(folder + "\\nothing"), PathKind::Missing);
   EXPECT_FALSE(FileExists(folder));
   EXPECT_NE(FileAge(path), -1);
   EXPECT_GT(DiskFree(path), 0);
@@ -130,7 +130,7 @@ TEST(Utf8FloppyImages, AreCreatedOpenedAndRefusedByName) {
     created.device->WriteAt(1474557, bytes);
     created.device->Flush();
   }
-  EXPECT_EQ(fat::CreateImageFile(image, 1474560).problem, fat::MediumProblem::alreadyExists);
+  EXPECT_EQ(fat::CreateImageFile(image, 1474560).problem, fat::MediumProblem::AlreadyExists);
 
   {
     fat::OpenedMedium read = fat::OpenMediumForReading(image);
@@ -140,7 +140,7 @@ TEST(Utf8FloppyImages, AreCreatedOpenedAndRefusedByName) {
     EXPECT_EQ(tail, (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_THROW(read.device->ReadAt(1474558, tail), fat::DeviceError);
     // Written only by this program alone.
-    EXPECT_EQ(fat::OpenMediumForWriting(image).problem, fat::MediumProblem::inUse);
+    EXPECT_EQ(fat::OpenMediumForWriting(image).problem, fat::MediumProblem::InUse);
   }
 
   struct Case {
@@ -148,14 +148,14 @@ TEST(Utf8FloppyImages, AreCreatedOpenedAndRefusedByName) {
     fat::MediumProblem problem;
   };
   const Case refusals[] = {
-      {temp / "なし.img", fat::MediumProblem::missing},
-      {temp.Path(), fat::MediumProblem::otherKind},
-      {image, fat::MediumProblem::noFatVolume},  // zeros, no boot sector
+      {temp / "なし.img", fat::MediumProblem::Missing},
+      {temp.Path(), fat::MediumProblem::OtherKind},
+      {image, fat::MediumProblem::NoFatVolume},  // zeros, no boot sector
   };
   for (const Case& c : refusals) {
     EXPECT_EQ(fat::OpenMediumForWriting(c.path).problem, c.problem) << c.path;
   }
-  EXPECT_EQ(fat::OpenMediumForReading(temp / "なし.img").problem, fat::MediumProblem::missing);
+  EXPECT_EQ(fat::OpenMediumForReading(temp / "なし.img").problem, fat::MediumProblem::Missing);
 }
 
 }  // namespace

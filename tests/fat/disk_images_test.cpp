@@ -38,12 +38,12 @@ TEST(DiskImages, EachFormatOpensToTheSectorsOfItsRawImage) {
     const Image& raw;
   };
   const Case cases[] = {
-      {"raw", pc98, fat::ImageFormat::raw, pc98},
-      {"FDI of 1.25 MB", AsFdi(pc98), fat::ImageFormat::fdi, pc98},
-      {"FDI of 1.44 MB", AsFdi(at), fat::ImageFormat::fdi, at},
-      {"DIM of 1.25 MB", AsDim(pc98, 0), fat::ImageFormat::dim, pc98},
-      {"DIM of 1.44 MB", AsDim(at, 9), fat::ImageFormat::dim, at},
-      {"D88 of 1.25 MB", AsD88({pc98}), fat::ImageFormat::d88, pc98},
+      {"raw", pc98, fat::ImageFormat::Raw, pc98},
+      {"FDI of 1.25 MB", AsFdi(pc98), fat::ImageFormat::Fdi, pc98},
+      {"FDI of 1.44 MB", AsFdi(at), fat::ImageFormat::Fdi, at},
+      {"DIM of 1.25 MB", AsDim(pc98, 0), fat::ImageFormat::Dim, pc98},
+      {"DIM of 1.44 MB", AsDim(at, 9), fat::ImageFormat::Dim, at},
+      {"D88 of 1.25 MB", AsD88({pc98}), fat::ImageFormat::D88, pc98},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

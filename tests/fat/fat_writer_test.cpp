@@ -99,10 +99,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {fat::DiskKind::k1440, 512, 1, 1, 2, 224, 2880, 0xF0, 9, 18, 2, 1474560, 1410 * 1024},
-    {fat::DiskKind::k720, 512, 2, 1, 2, 112, 1440, 0xF9, 3, 9, 2, 737280, 705 * 1024},
-    {fat::DiskKind::k1250, 1024, 1, 1, 2, 192, 1232, 0xFE, 2, 8, 2, 1261568, 1024 * 1024},
-    {fat::DiskKind::k2880, 512, 2, 1, 2, 240, 5760, 0xF0, 9, 36, 2, 2949120, 1410 * 1024},
+    {fat::DiskKind::Floppy1440, 512, 1, 1, 2, 224, 2880, 0xF0, 9, 18, 2, 1474560, 1410 * 1024},
+    {fat::DiskKind::Floppy720, 512, 2, 1, 2, 112, 1440, 0xF9, 3, 9, 2, 737280, 705 * 1024},
+    {fat::DiskKind::Floppy1250, 1024, 1, 1, 2, 192, 1232, 0xFE, 2, 8, 2, 1261568, 1024 * 1024},
+    {fat::DiskKind::Floppy2880, 512, 2, 1, 2, 240, 5760, 0xF0, 9, 36, 2, 2949120, 1410 * 1024},
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) {
@@ -179,7 +179,7 @@ TEST(FatWriter, ShortAndLongNamesAreTheOnesWindowsGives) {
   };
   std::vector<ImageFile> files;
   for (const Name& name : names) files.push_back({name.longName, name.longName});
-  const Judged judged(WithFiles(Blank(fat::DiskKind::k1440), files));
+  const Judged judged(WithFiles(Blank(fat::DiskKind::Floppy1440), files));
 
   judged.ExpectSound();
   const std::string listing = judged.Mdir();
@@ -199,7 +199,7 @@ TEST(FatWriter, ShortAndLongNamesAreTheOnesWindowsGives) {
 // for a path separator, so that only the long name spells it.
 TEST(FatWriter, ShortNamesInTheHeadersCodePage) {
   const Image image =
-      WithFiles(Blank(fat::DiskKind::k1250),
+      WithFiles(Blank(fat::DiskKind::Floppy1250),
                 {{"長いファイル名のピース.000", "long"}, {"ソフト.001", "sofuto"}}, Cp932);
   const fat::Volume volume(image);
 
@@ -216,7 +216,7 @@ TEST(FatWriter, ShortNamesInTheHeadersCodePage) {
 // Data, then both FAT copies' first sector, then the root's first sector,
 // then one flush: nothing else of the disk is touched.
 TEST(FatWriter, WritesOnlyTheSectorsThatChangeAndFlushesLast) {
-  RecordingDevice device(Blank(fat::DiskKind::k1440));
+  RecordingDevice device(Blank(fat::DiskKind::Floppy1440));
   fat::VolumeWriter writer(device, fat::AsciiEncoder);
   AddFile(writer, {"piece.000", RandomText(3 * 512 + 10, 3)});
 
@@ -298,7 +298,7 @@ TEST(FatWriter, OneWriteFillsScatteredFreeClustersInOrder) {
 
 TEST(FatWriter, ANameAlreadyThereIsRefusedWhateverItsCase) {
   RecordingDevice device(
-      WithFiles(Blank(fat::DiskKind::k720), {{"photo.000", "x"}, {"A Long Name.001", "y"}}));
+      WithFiles(Blank(fat::DiskKind::Floppy720), {{"photo.000", "x"}, {"A Long Name.001", "y"}}));
   fat::VolumeWriter writer(device, fat::AsciiEncoder);
   for (const char* name : {"PHOTO.000", "Photo.000", "a long name.001"}) {
     SCOPED_TRACE(name);
@@ -314,7 +314,7 @@ TEST(FatWriter, AFullRootDirectoryIsRefusedBeforeAnythingIsWritten) {
   // but not for a long name's three.
   std::vector<ImageFile> files;
   for (int i = 0; i < 111; ++i) files.push_back({"F" + std::to_string(i) + ".000", "x"});
-  RecordingDevice device(WithFiles(Blank(fat::DiskKind::k720), files));
+  RecordingDevice device(WithFiles(Blank(fat::DiskKind::Floppy720), files));
   fat::VolumeWriter writer(device, fat::AsciiEncoder);
 
   try {
@@ -330,7 +330,7 @@ TEST(FatWriter, AFullRootDirectoryIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(FatWriter, APieceLargerThanTheDiskLeavesItsFatAndDirectoryAlone) {
-  const Image before = Blank(fat::DiskKind::k720);
+  const Image before = Blank(fat::DiskKind::Floppy720);
   RecordingDevice device(before);
   fat::VolumeWriter writer(device, fat::AsciiEncoder);
   const std::string piece = RandomText(static_cast<std::size_t>(writer.FreeBytes()) + 1, 6);
@@ -357,14 +357,14 @@ TEST(FatWriter, APieceLargerThanTheDiskLeavesItsFatAndDirectoryAlone) {
 }
 
 TEST(FatWriter, NamesNoFatVolumeCanHoldAreRefused) {
-  fat::MemoryDevice device(Blank(fat::DiskKind::k1440));
+  fat::MemoryDevice device(Blank(fat::DiskKind::Floppy1440));
   fat::VolumeWriter writer(device, fat::AsciiEncoder);
   for (const std::string& name : {std::string(""), std::string("a:b.000"), std::string("end."),
                                   std::string(256, 'x'), std::string("\xFF\xFE.000")}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(writer.Create(name, kTime), fat::FatError);
   }
-  EXPECT_TRUE(device.Bytes() == Blank(fat::DiskKind::k1440));
+  EXPECT_TRUE(device.Bytes() == Blank(fat::DiskKind::Floppy1440));
 }
 
 }  // namespace

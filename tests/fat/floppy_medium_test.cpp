@@ -25,7 +25,7 @@ using fat::MediumProblem;
 
 Image Blank1440() {
   fat::MemoryDevice device(Image(1474560));
-  fat::FormatVolume(device, fat::DiskKind::k1440, 7);
+  fat::FormatVolume(device, fat::DiskKind::Floppy1440, 7);
   return device.Bytes();
 }
 
@@ -60,23 +60,23 @@ TEST(FloppyMedium, FilesThatAreNoFloppyOfOursAreRefused) {
     return scratch / "file";
   };
   const std::vector<FileCase> cases = {
-      {"nothing there", [](const TempFolder& s) { return s / "none.img"; }, MediumProblem::missing},
+      {"nothing there", [](const TempFolder& s) { return s / "none.img"; }, MediumProblem::Missing},
       {"a folder", [](const TempFolder& s) { return s.MakeFolder("folder"); },
-       MediumProblem::otherKind},
+       MediumProblem::OtherKind},
       {"a character device", [](const TempFolder&) { return std::string("/dev/null"); },
-       MediumProblem::otherKind},
-      {"an empty file", [&](const TempFolder& s) { return file(s, {}); }, MediumProblem::notReady},
+       MediumProblem::OtherKind},
+      {"an empty file", [&](const TempFolder& s) { return file(s, {}); }, MediumProblem::NotReady},
       {"a file larger than a floppy",
        [&](const TempFolder& s) {
          Image big = Blank1440();
          big.resize(5 * 1024 * 1024);
          return file(s, big);
        },
-       MediumProblem::notAFloppy},
+       MediumProblem::NotAFloppy},
       {"a file of text", [&](const TempFolder& s) { return file(s, Image(1474560, 'x')); },
-       MediumProblem::noFatVolume},
+       MediumProblem::NoFatVolume},
       {"a file shorter than a boot sector",
-       [&](const TempFolder& s) { return file(s, Image(100)); }, MediumProblem::noFatVolume},
+       [&](const TempFolder& s) { return file(s, Image(100)); }, MediumProblem::NoFatVolume},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,10 +96,10 @@ TEST(FloppyMedium, AnImageFileIsWrittenInPlace) {
   SaveImage(scratch / "disk.img", Blank1440());
   {
     const fat::OpenedMedium opened = fat::OpenMediumForWriting(scratch / "disk.img");
-    ASSERT_EQ(opened.problem, MediumProblem::none) << opened.reason;
+    ASSERT_EQ(opened.problem, MediumProblem::None) << opened.reason;
     EXPECT_FALSE(opened.blockDevice);
     // A second writer at the same time is kept out by the lock.
-    EXPECT_EQ(fat::OpenMediumForWriting(scratch / "disk.img").problem, MediumProblem::inUse);
+    EXPECT_EQ(fat::OpenMediumForWriting(scratch / "disk.img").problem, MediumProblem::InUse);
     AddPiece(*opened.device, "piece.000", "in place");
   }
   ExpectSound(scratch / "disk.img");
@@ -109,12 +109,12 @@ TEST(FloppyMedium, ANewImageFileNeverReplacesAnExistingOne) {
   const TempFolder scratch;
   SaveImage(scratch / "taken.img", Image(10, 'k'));
   const fat::OpenedMedium refused = fat::CreateImageFile(scratch / "taken.img", 1474560);
-  EXPECT_EQ(refused.problem, MediumProblem::alreadyExists);
+  EXPECT_EQ(refused.problem, MediumProblem::AlreadyExists);
   EXPECT_TRUE(ReadBack(scratch / "taken.img") == Image(10, 'k'));
 
   const fat::OpenedMedium created = fat::CreateImageFile(scratch / "new.img", 737280);
-  ASSERT_EQ(created.problem, MediumProblem::none) << created.reason;
-  fat::FormatVolume(*created.device, fat::DiskKind::k720, 1);
+  ASSERT_EQ(created.problem, MediumProblem::None) << created.reason;
+  fat::FormatVolume(*created.device, fat::DiskKind::Floppy720, 1);
   AddPiece(*created.device, "photo.000", "new disk");
   EXPECT_EQ(ReadBack(scratch / "new.img").size(), 737280u);
   ExpectSound(scratch / "new.img");
@@ -127,15 +127,15 @@ TEST(FloppyMediumOnLoopDevices, AFloppyDeviceIsWrittenExclusivelyAndFlushed) {
     const LoopDevice loop(scratch / "disk.img");
     SKIP_WITHOUT_LOOP(loop);
     const fat::OpenedMedium opened = fat::OpenMediumForWriting(loop.Path());
-    ASSERT_EQ(opened.problem, MediumProblem::none) << opened.reason;
+    ASSERT_EQ(opened.problem, MediumProblem::None) << opened.reason;
     EXPECT_TRUE(opened.blockDevice);
     EXPECT_TRUE(fat::IsBlockDevice(loop.Path()));
     const fat::OpenedMedium second = fat::OpenMediumForWriting(loop.Path());
-    EXPECT_EQ(second.problem, MediumProblem::inUse) << second.reason;
+    EXPECT_EQ(second.problem, MediumProblem::InUse) << second.reason;
     AddPiece(*opened.device, "piece.001", std::string(40000, 'd'));
 
     const fat::OpenedMedium reader = fat::OpenMediumForReading(loop.Path());
-    ASSERT_EQ(reader.problem, MediumProblem::none) << reader.reason;
+    ASSERT_EQ(reader.problem, MediumProblem::None) << reader.reason;
     EXPECT_EQ(reader.device->Size(), 1474560u);
   }
   ExpectSound(scratch / "disk.img");
@@ -155,9 +155,9 @@ TEST(FloppyMediumOnLoopDevices, DevicesThatCannotTakeAPieceAreRefusedUntouched) 
   Image big = Blank1440();
   big.resize(5 * 1024 * 1024);
   const DeviceCase cases[] = {
-      {"a write-protected disk", Blank1440(), true, MediumProblem::readOnly},
-      {"a disk with no FAT volume", Image(1474560, 0xF6), false, MediumProblem::noFatVolume},
-      {"a device larger than a floppy", big, false, MediumProblem::notAFloppy},
+      {"a write-protected disk", Blank1440(), true, MediumProblem::ReadOnly},
+      {"a disk with no FAT volume", Image(1474560, 0xF6), false, MediumProblem::NoFatVolume},
+      {"a device larger than a floppy", big, false, MediumProblem::NotAFloppy},
   };
   for (const DeviceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,8 +179,8 @@ TEST(FloppyMediumOnLoopDevices, ADriveWithNoDiskIsNotReady) {
   if (free.status != 0) GTEST_SKIP() << "no free loop device: " << free.output;
   const std::string path = free.output.substr(0, free.output.find('\n'));
 
-  EXPECT_EQ(fat::OpenMediumForWriting(path).problem, MediumProblem::notReady);
-  EXPECT_EQ(fat::OpenMediumForReading(path).problem, MediumProblem::notReady);
+  EXPECT_EQ(fat::OpenMediumForWriting(path).problem, MediumProblem::NotReady);
+  EXPECT_EQ(fat::OpenMediumForReading(path).problem, MediumProblem::NotReady);
 }
 
 }  // namespace
