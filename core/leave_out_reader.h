@@ -20,7 +20,7 @@ class LeaveOutReader : public PieceReader {
       : FInner(std::move(inner)), FLength(length), FLeaveOut(std::move(leaveOut)) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override;
-  bool MadeUp() const override { return FZeros || FInner->MadeUp(); }
+  bool ZeroFilled() const override { return FZeros || FInner->ZeroFilled(); }
 
  private:
   std::int32_t Zeros(std::uint8_t* bytes, std::int32_t count);

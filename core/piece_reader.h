@@ -1,6 +1,6 @@
 #pragma once
 // Reading one piece, wherever it lies: a file of its own, a file inside a disk
-// image, or bytes a source stands in with. A reader gives what it has, then
+// image, or zeros a source fills in. A reader gives what it has, then
 // says why it stopped.
 #include <cstdint>
 #include <memory>
@@ -27,8 +27,8 @@ class PieceReader {
   virtual files::FileHandle File() const { return files::kInvalidFile; }
   // The reads and writes that a copy from File() goes through.
   virtual files::FileIo& Io() const { return files::SystemIo(); }
-  // True once bytes were handed out that the piece does not hold.
-  virtual bool MadeUp() const { return false; }
+  // True once zeros were handed out in place of bytes the piece does not hold.
+  virtual bool ZeroFilled() const { return false; }
 
  protected:
   void Fail(std::string why) { FFailure = std::move(why); }

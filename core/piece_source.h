@@ -22,7 +22,7 @@ struct FoundPiece {
   std::string name;   // as the source spells it
   std::string place;  // as messages show it: "A:\report.001", "a.img:report.001"
   // The source that holds it and its own reference to it (an entry's index);
-  // nothing when a source stands in for a piece that none holds.
+  // nothing when a source fills in zeros for a piece that none holds.
   PieceSource* holder = nullptr;
   std::size_t entry = 0;
   bool Held() const { return holder != nullptr; }
@@ -45,7 +45,7 @@ class PieceSource {
   // and Windows ignore it on the disks they wrote.
   virtual std::optional<FoundPiece> FindPiece(const std::string& pieceName) = 0;
   // Opens a piece found above; `span` says what is expected of it, so that a
-  // source may stand in for what is missing. Why not, when it cannot be
+  // source may fill in zeros for what is missing. Why not, when it cannot be
   // opened.
   virtual Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) = 0;
   // Whether the piece of that bare name is, or would be, the file at `path`.
@@ -57,10 +57,11 @@ class PieceSource {
   // The entries its root directory has room for, were it a disk: an image
   // knows; a folder may be any floppy's root.
   virtual std::int64_t RootSlots() const { return fat::kMaxRootEntries; }
-  // Pieces from `number` on that no SOURCE holds and that the source stands
-  // in for all at once, without a question per piece; nothing when piece
+  // Pieces from `number` on that no SOURCE holds and that the restore fills
+  // with zeros all at once, without a question per piece; nothing when piece
   // `number` is to be looked for as usual.
-  virtual std::optional<PieceRun> StandInRun(const PiecePlan& /*plan*/, std::int32_t /*number*/) {
+  virtual std::optional<PieceRun> ZeroFilledRun(const PiecePlan& /*plan*/,
+                                                std::int32_t /*number*/) {
     return std::nullopt;
   }
 };

@@ -80,7 +80,7 @@ bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
 TOutcome RestoreRun::RestoreFile(const std::string& targetPath) {
   FDiskCount = 0;
   FTotal = 0;
-  FMadeUp = false;
+  FZeroFilled = false;
   FWholeBytes = 0;
   FOutPath = FThroughPart ? PartialPath(targetPath) : targetPath;
   if (!OpenTarget()) return FOutcome;
@@ -136,8 +136,8 @@ bool RestoreRun::OpenPartial() {
 
 void RestoreRun::RestoreDisks() {
   while (!FStop) {
-    if (const auto run = FSource.StandInRun(*FPlan, FDiskCount)) {
-      StandInFor(*run);
+    if (const auto run = FSource.ZeroFilledRun(*FPlan, FDiskCount)) {
+      WriteZerosFor(*run);
       continue;
     }
     if (FDiskCount != 0 && AskForDisk() != mrYes) {
@@ -150,7 +150,7 @@ void RestoreRun::RestoreDisks() {
   AfterLastPiece();
 }
 
-// The file has its length, every byte from the pieces or made up for them.
+// The file has its length, every byte from the pieces or zeros for them.
 bool RestoreRun::Whole() const {
   return FStop && (FOutcome == ocFinished || FOutcome == ocSalvaged);
 }
@@ -158,13 +158,13 @@ bool RestoreRun::Whole() const {
 void RestoreRun::AfterLastPiece() {
   if (!FEnd || (FOutcome != ocFinished && FOutcome != ocSalvaged)) return;
   FOutcome = FEnd->AfterLastPiece(FOutcome, {*FOutHandle, FOutPath, *FPlan, FHeaderBytes});
-  FMadeUp = FOutcome != ocFinished;
+  FZeroFilled = FOutcome != ocFinished;
 }
 
 // Pieces that no SOURCE holds, as zeros in one step: no disk is asked for,
 // and nothing is done once per piece.
-void RestoreRun::StandInFor(const PieceRun& run) {
-  FMadeUp = true;
+void RestoreRun::WriteZerosFor(const PieceRun& run) {
+  FZeroFilled = true;
   if (!FOutHandle->WriteZeros(run.dataBytes)) {
     Stop(ocFailed);
     ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
@@ -181,14 +181,14 @@ void RestoreRun::StandInFor(const PieceRun& run) {
   }
 }
 
-// On every path once the target exists: its time, unless bytes were made up.
+// On every path once the target exists: its time, unless zeros were filled in.
 // A .part gets the time only when whole; otherwise it is readied for a later
 // restore to go on from.
 void RestoreRun::CloseTarget() {
   FOutHandle->Flush();
   if (FThroughPart && !Whole()) {
     KeepPartial();
-  } else if (!FMadeUp) {
+  } else if (!FZeroFilled) {
     files::FileSetDate(FOutHandle->File(), Header.FileDate);
   }
   FOutHandle.reset();
@@ -228,7 +228,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Stop(ocDeclined);
     Notice(FPort, prCancelled, Kind::mtWarning);
   }
-  if (check == crLeaveOut) StandInFor(FPlan->Run(FDiskCount, FDiskCount));
+  if (check == crLeaveOut) WriteZerosFor(FPlan->Run(FDiskCount, FDiskCount));
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   Opened<PieceReader> opened = FSource.Open(*found, piece.span);
@@ -238,14 +238,14 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   in = MayLeaveOut(std::move(in), *found, piece);
   const std::int64_t before = FTotal;
   CopyResult result = CopyFromPiece(*in);
-  FMadeUp = FMadeUp || in->MadeUp();
+  FZeroFilled = FZeroFilled || in->ZeroFilled();
   in.reset();
   // "Finished" promises the data is on the disk.
   if (result.Done() && FTotal == Header.FileSize && !FOutHandle->Flush()) {
     result = {CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()};
   }
-  // Made-up bytes complete the file's length, not the file.
-  if (result.Done() && FMadeUp && FTotal == Header.FileSize) {
+  // Filled-in zeros complete the file's length, not the file.
+  if (result.Done() && FZeroFilled && FTotal == Header.FileSize) {
     Stop(ocSalvaged);
     return true;
   }
@@ -256,7 +256,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
     Stop(ocFailed);
     Notice(FPort, prPieceSizeError, Kind::mtError, {.disk = FDiskCount + 1, .path = found->place});
   }
-  if (!FMadeUp && FTotal - before == PieceSize && FWholeBytes == before) FWholeBytes = FTotal;
+  if (!FZeroFilled && FTotal - before == PieceSize && FWholeBytes == before) FWholeBytes = FTotal;
   return true;
 }
 

@@ -37,7 +37,7 @@ class RestoreRun : private TransferRun {
   TCheckResult CheckRestoreSource(const std::optional<FoundPiece>& found,
                                   const PlannedPiece& piece);
   CopyResult CopyFromPiece(PieceReader& in);
-  void StandInFor(const PieceRun& run);
+  void WriteZerosFor(const PieceRun& run);
   std::unique_ptr<PieceReader> MayLeaveOut(std::unique_ptr<PieceReader> in, const FoundPiece& found,
                                            const PlannedPiece& piece);
   bool LeaveOut(const PlannedPiece& piece, TPromptData data);
@@ -54,10 +54,10 @@ class RestoreRun : private TransferRun {
   HeaderBytes FHeaderBytes{};      // as read
   std::string FOutPath;
   std::unique_ptr<FileWriter> FOutHandle;  // the file rebuilt
-  // Whether the source stood in for bytes that a piece lacked: such a file is
+  // Whether zeros were filled in for bytes that a piece lacked: such a file is
   // not the original, so it is neither called finished nor given its time.
-  bool FMadeUp = false;
-  // The data of the whole pieces, from the start, that no made-up byte
+  bool FZeroFilled = false;
+  // The data of the whole pieces, from the start, that no filled-in zero
   // precedes: what a .part keeps for a later restore to go on from.
   std::int64_t FWholeBytes = 0;
 };

@@ -58,8 +58,8 @@ inline constexpr TPrompt kLastPrompt = prTargetAppeared;
 
 // How a procedure ended: every byte in place, the user said No, the inputs
 // were refused before anything was written, a fault stopped it, or (a restore
-// only) the file reached its length with bytes that its piece source made up
-// for what the pieces lack.
+// only) the file reached its length with zeros in place of what the pieces
+// lack.
 enum class TOutcome { ocFinished, ocDeclined, ocRefused, ocFailed, ocSalvaged };
 using enum TOutcome;
 

@@ -35,7 +35,7 @@ class PatchingReader : public PieceReader {
     return done;
   }
 
-  bool MadeUp() const override { return FMadeUp; }
+  bool ZeroFilled() const override { return FZeroFilled; }
 
  private:
   static constexpr std::int32_t kSector = 512;
@@ -45,7 +45,7 @@ class PatchingReader : public PieceReader {
   // Only file data is reported; a lost part of the header shows as the data
   // after it being lost too.
   void Remember(std::int64_t at, std::int64_t length) {
-    FMadeUp = true;
+    FZeroFilled = true;
     const std::int64_t from = std::max(at, FSpan.headerBytes);
     if (from >= at + length) return;
     const std::int64_t offset = FSpan.fileOffset + from - FSpan.headerBytes;
@@ -63,7 +63,7 @@ class PatchingReader : public PieceReader {
   const std::string FPiece;
   std::vector<MissingRange>& FMissing;
   std::int64_t FAt = 0;
-  bool FMadeUp = false;
+  bool FZeroFilled = false;
 };
 
 }  // namespace
@@ -73,7 +73,7 @@ std::optional<FoundPiece> SalvagingSource::FindPiece(const std::string& pieceNam
   return FoundPiece{pieceName, pieceName};
 }
 
-// Only pieces that should hold data are stood in for: a header that cannot be
+// Only pieces that should hold data are filled with zeros: a header that cannot be
 // read still ends the restore as it would without salvaging.
 Opened<PieceReader> SalvagingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
   Opened<PieceReader> inner =
@@ -95,7 +95,7 @@ void SalvagingSource::Lost(const MissingRange& range) {
   FMissing.insert(after, range);
 }
 
-std::optional<PieceRun> SalvagingSource::StandInRun(const PiecePlan& plan, std::int32_t number) {
+std::optional<PieceRun> SalvagingSource::ZeroFilledRun(const PiecePlan& plan, std::int32_t number) {
   if (!FInner.MostPieces()) return std::nullopt;
   if (!FCensus) FCensus.emplace(FInner.ListPieces());
   const auto run = FCensus->MissingFrom(plan, number);

@@ -2,7 +2,7 @@
 // Salvaging: a piece that is missing, short or unreadable part-way yields
 // zeros for what it lacks, so that the restore goes on; every range of the
 // rebuilt file that holds such zeros is remembered for the report. With every
-// disk at hand, a run of missing pieces is stood in for all at once.
+// disk at hand, a run of missing pieces is filled with zeros all at once.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +30,7 @@ class SalvagingSource : public PieceSource {
   std::vector<FoundPiece> ListEndingIn(const std::string& ending) override {
     return FInner.ListEndingIn(ending);
   }
-  // Every piece is found: one that the inner source lacks is stood in for.
+  // Every piece is found: one that the inner source lacks is all zeros.
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override;
   Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override;
   bool HoldsAt(const std::string& path, const std::string& pieceName) override {
@@ -40,7 +40,7 @@ class SalvagingSource : public PieceSource {
   std::int64_t RootSlots() const override { return FInner.RootSlots(); }
   // Only with every disk at hand: then what the inner source lists is all
   // there is, and a run of pieces missing from it is known at once.
-  std::optional<PieceRun> StandInRun(const PiecePlan& plan, std::int32_t number) override;
+  std::optional<PieceRun> ZeroFilledRun(const PiecePlan& plan, std::int32_t number) override;
 
   const std::vector<MissingRange>& Missing() const { return FMissing; }
   // Once the restored file was checked against recovery data: a piece found

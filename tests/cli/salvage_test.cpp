@@ -37,7 +37,7 @@ class FakeSource : public PieceSource {
 
 struct ReadBack {
   std::string bytes;
-  bool madeUp = false;
+  bool zeroFilled = false;
 };
 
 ReadBack ReadAll(SalvagingSource& salvage, const std::string& name, const PieceSpan& span) {
@@ -50,7 +50,7 @@ ReadBack ReadAll(SalvagingSource& salvage, const std::string& name, const PieceS
     read = reader->Read(buffer.data(), static_cast<std::int32_t>(buffer.size()));
     if (read > 0) back.bytes.append(buffer, 0, static_cast<std::size_t>(read));
   } while (read == static_cast<std::int32_t>(buffer.size()));
-  back.madeUp = reader->MadeUp();
+  back.zeroFilled = reader->ZeroFilled();
   return back;
 }
 
@@ -90,7 +90,7 @@ TEST(Salvage, WhatAPieceLacksBecomesZerosAndIsReportedInFileOffsets) {
     const std::size_t expected = std::max<std::size_t>(
         c.realBytes, static_cast<std::size_t>(c.span.headerBytes + c.span.dataBytes));
     EXPECT_EQ(back.bytes, bytes.substr(0, c.realBytes) + std::string(expected - c.realBytes, '\0'));
-    EXPECT_EQ(back.madeUp, !c.missing.empty() || c.realBytes < expected);
+    EXPECT_EQ(back.zeroFilled, !c.missing.empty() || c.realBytes < expected);
     ASSERT_EQ(salvage.Missing().size(), c.missing.size());
     for (std::size_t i = 0; i < c.missing.size(); ++i) {
       EXPECT_EQ(salvage.Missing()[i].offset, c.missing[i].offset);
@@ -110,7 +110,7 @@ TEST(Salvage, AHeaderReadIsLeftAsItIs) {
 
   std::string header(1024, '\0');
   EXPECT_EQ(reader->Read(header.data(), 1024), 600);
-  EXPECT_FALSE(reader->MadeUp());
+  EXPECT_FALSE(reader->ZeroFilled());
   EXPECT_TRUE(salvage.Missing().empty());
 }
 

@@ -1,6 +1,6 @@
 // The restore through a piece source other than the drive: the places the
 // source names, what the restore tells it of each piece, and a source that
-// stands in for a piece that is missing.
+// fills in zeros for a piece that is missing.
 #include "core/piece_source.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +18,21 @@ namespace {
 
 using Transcript = std::vector<std::string>;
 
-// Pieces held in memory. With `standIn`, a missing piece is served as zeros
+// Pieces held in memory. With `fillZeros`, a missing piece is served as zeros
 // of the length the restore expects; with `mostPieces` too, every disk is at
-// hand and a run of missing pieces is stood in for at once.
+// hand and a run of missing pieces is filled with zeros at once.
 class MemorySource : public PieceSource {
  public:
   std::map<std::string, std::string> pieces;
-  bool standIn = false;
+  bool fillZeros = false;
   std::optional<std::int64_t> mostPieces;
   std::vector<std::string> opened;
   std::vector<PieceSpan> spans;
   std::vector<PieceRun> runs;
 
   std::optional<std::int64_t> MostPieces() override { return mostPieces; }
-  std::optional<PieceRun> StandInRun(const PiecePlan& plan, std::int32_t number) override {
-    if (!standIn || !mostPieces) return std::nullopt;
+  std::optional<PieceRun> ZeroFilledRun(const PiecePlan& plan, std::int32_t number) override {
+    if (!fillZeros || !mostPieces) return std::nullopt;
     auto run = PieceCensus(ListPieces()).MissingFrom(plan, number);
     if (run) runs.push_back(*run);
     return run;
@@ -46,7 +46,7 @@ class MemorySource : public PieceSource {
   }
   bool HoldsAt(const std::string&, const std::string&) override { return false; }
   std::optional<FoundPiece> FindPiece(const std::string& pieceName) override {
-    if (!standIn && !pieces.contains(pieceName)) return std::nullopt;
+    if (!fillZeros && !pieces.contains(pieceName)) return std::nullopt;
     return Found(pieceName);
   }
   Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan& span) override {
@@ -113,10 +113,10 @@ TEST_P(PieceSourceTest, AMissingPieceIsAskedForAsOnADrive) {
                              }));
 }
 
-// Made-up bytes complete the file's length, not the file.
-TEST_P(PieceSourceTest, AStandInEndsTheRestoreWithoutFinishedOrTheRecordedTime) {
+// Filled-in zeros complete the file's length, not the file.
+TEST_P(PieceSourceTest, AZeroFilledPieceEndsTheRestoreWithoutFinishedOrTheRecordedTime) {
   source.pieces.erase("report.001");
-  source.standIn = true;
+  source.fillZeros = true;
   port.Answer({mrYes, mrYes, mrYes});
 
   EXPECT_EQ(Restore().outcome, ocSalvaged);
@@ -134,10 +134,10 @@ TEST_P(PieceSourceTest, AStandInEndsTheRestoreWithoutFinishedOrTheRecordedTime) 
 
 // With every disk at hand, pieces that are not there are one stretch of
 // zeros each run, asked for by no question.
-TEST_P(PieceSourceTest, ARunOfMissingPiecesIsStoodInForAtOnce) {
+TEST_P(PieceSourceTest, ARunOfMissingPiecesIsFilledWithZerosAtOnce) {
   source.pieces.erase("report.001");
   source.pieces.erase("report.002");
-  source.standIn = true;
+  source.fillZeros = true;
   source.mostPieces = 512;
   port.Answer({mrYes});
 

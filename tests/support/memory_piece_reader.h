@@ -12,8 +12,8 @@ namespace vellisk::test {
 class MemoryPieceReader : public PieceReader {
  public:
   explicit MemoryPieceReader(std::string bytes, std::size_t failAt = std::string::npos,
-                             bool madeUp = false)
-      : FBytes(std::move(bytes)), FFailAt(failAt), FMadeUp(madeUp) {}
+                             bool zeroFilled = false)
+      : FBytes(std::move(bytes)), FFailAt(failAt), FZeroFilled(zeroFilled) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
     const std::size_t end = std::min(FBytes.size(), FFailAt);
@@ -25,12 +25,12 @@ class MemoryPieceReader : public PieceReader {
     }
     return static_cast<std::int32_t>(taken);
   }
-  bool MadeUp() const override { return FMadeUp; }
+  bool ZeroFilled() const override { return FZeroFilled; }
 
  private:
   std::string FBytes;
   std::size_t FFailAt;
-  bool FMadeUp;
+  bool FZeroFilled;
   std::size_t FAt = 0;
 };
 
