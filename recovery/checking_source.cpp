@@ -63,7 +63,7 @@ std::vector<FoundPiece> CheckingSource::ListPieces() {
     if (!set || !set->data.set) continue;
     for (const par2::FileEntry& file : set->data.set->files) {
       if (PieceNumberOf(file.name) && listed.insert(files::AsciiLowered(file.name)).second) {
-        pieces.push_back(StandIn(file.name));
+        pieces.push_back(PieceToRebuild(file.name));
       }
     }
   }
@@ -74,7 +74,7 @@ std::optional<FoundPiece> CheckingSource::FindPiece(const std::string& pieceName
   if (auto found = FInner.FindPiece(pieceName)) return found;
   const Checked* set = SetFor(pieceName);
   if (!set || !set->data.set || !FindEntry(*set->data.set, pieceName)) return std::nullopt;
-  return StandIn(pieceName);
+  return PieceToRebuild(pieceName);
 }
 
 Opened<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpan& span) {
@@ -86,7 +86,7 @@ Opened<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpa
         par2::Bytes{},
         piece.name + " is not in the PAR2 data of its set (" + Joined(set->data.places) + ")");
   }
-  if (set->ahead && set->ahead->Verified(piece.place)) return FInner.Open(piece, span);
+  if (set->verifier && set->verifier->Verified(piece.place)) return FInner.Open(piece, span);
   Outcome outcome = Check(*set, *entry, piece);
   return std::make_unique<CheckedReader>(std::move(outcome.bytes), outcome.failure);
 }
@@ -117,7 +117,7 @@ CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
   // With every disk at hand, each piece is checked just before its copy,
   // and then copied as it is.
   if (set->data.set && FInner.MostPieces()) {
-    set->ahead = std::make_unique<PiecesAhead>(FInner, *set->data.set);
+    set->verifier = std::make_unique<PieceVerifier>(FInner, *set->data.set);
   }
   Announce(set->data);
   return FSets.emplace(key, std::move(set)).first->second.get();
@@ -140,7 +140,7 @@ void CheckingSource::Announce(const ParityData& data) {
         (data.problem.empty() ? "" : " (" + data.problem + ")"));
 }
 
-FoundPiece CheckingSource::StandIn(const std::string& pieceName) {
+FoundPiece CheckingSource::PieceToRebuild(const std::string& pieceName) {
   return {pieceName, pieceName, this};
 }
 

@@ -16,7 +16,7 @@
 #include "core/piece_source.h"
 #include "recovery/par2/set_repair.h"
 #include "recovery/parity_data.h"
-#include "recovery/verified_ahead.h"
+#include "recovery/piece_verifier.h"
 
 namespace vellisk {
 
@@ -56,7 +56,7 @@ class CheckingSource : public PieceSource {
  private:
   struct Checked {
     ParityData data;
-    std::unique_ptr<PiecesAhead> ahead;  // pieces found good before they are asked for
+    std::unique_ptr<PieceVerifier> verifier;  // with every disk at hand only
     std::unique_ptr<par2::SetRepair> repair;
     std::map<std::string, par2::Bytes> rebuilt;   // by the set's name of the piece
     std::map<std::string, std::string> whatLost;  // how each lost piece was found
@@ -69,7 +69,7 @@ class CheckingSource : public PieceSource {
   Checked* SetFor(const std::string& pieceName);
   Checked* Load(const std::string& stem);
   void Announce(const ParityData& data);
-  FoundPiece StandIn(const std::string& pieceName);
+  FoundPiece PieceToRebuild(const std::string& pieceName);
   Outcome Check(Checked& set, const par2::FileEntry& entry, const FoundPiece& piece);
   Outcome Rebuild(Checked& set, const par2::FileEntry& entry, const std::string& what);
   void ReadAhead(Checked& set, const par2::FileEntry& lost);

@@ -11,18 +11,17 @@ std::string StemOf(const std::string& pieceName) {
 // changes its stamp.
 void ParityTarget::PlanMade(const PiecePlan& plan) {
   FInner.PlanMade(plan);
-  FRun.reset();
   FStamp = files::StampOf(FSourcePath);
   FStem = StemOf(plan.Piece(0).name);
   FPieceCount = plan.Count();
   FPieces = PieceFilesOf(plan);
-  FRun = std::make_unique<PlannedParityRun>(FSourcePath, plan, FRecoveryCount);
+  FPlan.emplace(plan);
 }
 
 std::optional<PlannedParity> ParityTarget::Parity() {
-  if (!FRun) return std::nullopt;
-  PlannedParity parity = FRun->Result();
-  FRun.reset();
+  if (!FPlan) return std::nullopt;
+  PlannedParity parity = HashPlannedPieces(FSourcePath, *FPlan, files::SystemIo(), FRecoveryCount);
+  FPlan.reset();
   return parity;
 }
 

@@ -29,7 +29,8 @@ class ParityTarget : public PieceTarget {
   }
 
   const std::string& SourcePath() const { return FSourcePath; }
-  // The recovery data, once taken (waits for it); nothing before a plan.
+  // The recovery data of the plan's pieces, read from the file now; nothing
+  // before a plan, nor a second time.
   std::optional<PlannedParity> Parity();
   // Nothing when the file could not be queried.
   const std::optional<files::FileStamp>& StampAtPlan() const { return FStamp; }
@@ -47,7 +48,7 @@ class ParityTarget : public PieceTarget {
   std::string FStem;
   std::int64_t FPieceCount = 0;
   std::vector<par2::PieceFile> FPieces;
-  std::unique_ptr<PlannedParityRun> FRun;
+  std::optional<PiecePlan> FPlan;  // until its recovery data is taken
 };
 
 // NAME for the piece name NAME.000 (or NAME.001, ...).

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/piece_naming.h"
-#include "recovery/verified_ahead.h"
+#include "recovery/piece_verifier.h"
 
 namespace vellisk {
 namespace {
@@ -19,7 +19,7 @@ void Feed(par2::SetRepair& repair, PieceSource& source, const par2::FileEntry& f
 SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
   // The good pieces are found first; the rest is read again, for the
   // verdict on each.
-  const std::set<std::string> ahead = VerifiedAhead(source, *data.set);
+  const std::set<std::string> verified = VerifiedPlaces(source, *data.set);
   par2::SetRepair repair(*data.set);
   SetVerdict verdict;
   std::vector<std::pair<const par2::FileEntry*, FoundPiece>> good;
@@ -27,7 +27,7 @@ SetVerdict VerifySet(PieceSource& source, const ParityData& data) {
     PieceVerdict piece{file.name};
     const auto found = source.FindPiece(file.name);
     if (found) piece.place = found->place;
-    if (found && ahead.contains(found->place)) {
+    if (found && verified.contains(found->place)) {
       good.emplace_back(&file, *found);
       piece.state = par2::PieceState::Verified;
     } else {

@@ -28,20 +28,4 @@ PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& 
                                 files::FileIo& io = files::SystemIo(),
                                 std::uint32_t recoveryCount = 1);
 
-// The pieces of a plan, hashed once the split has copied them.
-class PlannedParityRun {
- public:
-  PlannedParityRun(std::string sourcePath, PiecePlan plan, std::uint32_t recoveryCount = 1)
-      : FPath(std::move(sourcePath)), FPlan(std::move(plan)), FRecoveryCount(recoveryCount) {}
-
-  PlannedParity Result() {
-    return HashPlannedPieces(FPath, FPlan, files::SystemIo(), FRecoveryCount);
-  }
-
- private:
-  std::string FPath;
-  PiecePlan FPlan;
-  std::uint32_t FRecoveryCount;
-};
-
 }  // namespace vellisk

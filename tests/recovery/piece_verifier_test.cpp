@@ -1,5 +1,7 @@
 // Pieces checked before the restore copies them: the same answers whatever
 // order the restore asks in, for pieces flipped, lost, cut short or grown.
+#include "recovery/piece_verifier.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "core/folder_source.h"
 #include "recovery/par2/set_writer.h"
-#include "recovery/verified_ahead.h"
 #include "tests/core/support/test_files.h"
 
 namespace vellisk::test {
@@ -29,9 +30,9 @@ std::string PieceName(int piece) {
   return name;
 }
 
-class PiecesAheadTest : public ::testing::Test {
+class PieceVerifierTest : public ::testing::Test {
  protected:
-  PiecesAheadTest() {
+  PieceVerifierTest() {
     std::vector<par2::PieceFile> files;
     std::vector<std::string> contents;
     for (int piece = 0; piece < kPieces; ++piece) {
@@ -82,28 +83,28 @@ class PiecesAheadTest : public ::testing::Test {
   std::unique_ptr<FolderSource> FSource;
 };
 
-TEST_F(PiecesAheadTest, AnswersAreTheSameInOrderBackwardsAndAllAtOnce) {
+TEST_F(PieceVerifierTest, AnswersAreTheSameInOrderBackwardsAndAllAtOnce) {
   std::set<std::string> good;
   for (int piece = 0; piece < kPieces; ++piece)
     if (Good(piece)) good.insert(PlaceOf(piece));
 
   {
-    PiecesAhead ahead(*FSource, FSet);
+    PieceVerifier verifier(*FSource, FSet);
     for (int piece = 0; piece < kPieces; ++piece) {
-      EXPECT_EQ(ahead.Verified(PlaceOf(piece)), Good(piece)) << PieceName(piece);
+      EXPECT_EQ(verifier.Verified(PlaceOf(piece)), Good(piece)) << PieceName(piece);
     }
     // Asked again, from what is already known.
-    EXPECT_FALSE(ahead.Verified(PlaceOf(0)));
-    EXPECT_TRUE(ahead.Verified(PlaceOf(1)));
+    EXPECT_FALSE(verifier.Verified(PlaceOf(0)));
+    EXPECT_TRUE(verifier.Verified(PlaceOf(1)));
   }
   {
-    PiecesAhead ahead(*FSource, FSet);
+    PieceVerifier verifier(*FSource, FSet);
     for (int piece = kPieces - 1; piece >= 0; --piece) {
-      EXPECT_EQ(ahead.Verified(PlaceOf(piece)), Good(piece)) << PieceName(piece);
+      EXPECT_EQ(verifier.Verified(PlaceOf(piece)), Good(piece)) << PieceName(piece);
     }
   }
-  EXPECT_EQ(VerifiedAhead(*FSource, FSet), good);
-  EXPECT_FALSE(PiecesAhead(*FSource, FSet).Verified(FDisk.Root() + "other.000"));
+  EXPECT_EQ(VerifiedPlaces(*FSource, FSet), good);
+  EXPECT_FALSE(PieceVerifier(*FSource, FSet).Verified(FDisk.Root() + "other.000"));
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 
 namespace vellisk {
 
-class PiecesAhead {
+class PieceVerifier {
  public:
   // Finds the pieces. `source` must outlive this.
-  PiecesAhead(PieceSource& source, const par2::RecoverySet& set);
+  PieceVerifier(PieceSource& source, const par2::RecoverySet& set);
 
   // Whether the piece found at `place` (FoundPiece::place) matches its
   // recorded length and MD5. False for a piece missing, unreadable or
@@ -39,6 +39,6 @@ class PiecesAhead {
 
 // The places of the pieces that `source` finds for the set and whose bytes
 // match their recorded length and MD5.
-std::set<std::string> VerifiedAhead(PieceSource& source, const par2::RecoverySet& set);
+std::set<std::string> VerifiedPlaces(PieceSource& source, const par2::RecoverySet& set);
 
 }  // namespace vellisk

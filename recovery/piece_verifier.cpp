@@ -1,23 +1,23 @@
-#include "recovery/verified_ahead.h"
+#include "recovery/piece_verifier.h"
 
 #include "recovery/par2/md5.h"
 #include "recovery/piece_reading.h"
 
 namespace vellisk {
 
-PiecesAhead::PiecesAhead(PieceSource& source, const par2::RecoverySet& set) : FSource(source) {
+PieceVerifier::PieceVerifier(PieceSource& source, const par2::RecoverySet& set) : FSource(source) {
   for (const par2::FileEntry& file : set.files) {
     const auto found = FSource.FindPiece(file.name);
     if (found && found->Held()) FPieces.emplace(found->place, Piece{&file, *found, std::nullopt});
   }
 }
 
-bool PiecesAhead::Verified(const std::string& place) {
+bool PieceVerifier::Verified(const std::string& place) {
   const auto piece = FPieces.find(place);
   return piece != FPieces.end() && Check(piece->second);
 }
 
-std::set<std::string> PiecesAhead::AllVerified() {
+std::set<std::string> PieceVerifier::AllVerified() {
   std::set<std::string> places;
   for (auto& [place, piece] : FPieces)
     if (Check(piece)) places.insert(place);
@@ -25,7 +25,7 @@ std::set<std::string> PiecesAhead::AllVerified() {
 }
 
 // One byte past the recorded length shows a piece that is too long.
-bool PiecesAhead::Check(Piece& piece) {
+bool PieceVerifier::Check(Piece& piece) {
   if (piece.verified) return *piece.verified;
   const par2::FileDigests& recorded = piece.file->digests;
   const auto reader = FSource.Open(piece.found, PieceSpan{});
@@ -39,8 +39,8 @@ bool PiecesAhead::Check(Piece& piece) {
   return *piece.verified;
 }
 
-std::set<std::string> VerifiedAhead(PieceSource& source, const par2::RecoverySet& set) {
-  return PiecesAhead(source, set).AllVerified();
+std::set<std::string> VerifiedPlaces(PieceSource& source, const par2::RecoverySet& set) {
+  return PieceVerifier(source, set).AllVerified();
 }
 
 }  // namespace vellisk
