@@ -28,8 +28,6 @@ class SourceList : public PieceSource {
   // whole set).
   std::optional<std::int64_t> MostPieces() override;
 
-  const std::vector<std::unique_ptr<PieceSource>>& Sources() const { return FSources; }
-
  private:
   const std::vector<std::vector<FoundPiece>>& Listings();
 

@@ -36,7 +36,6 @@ class GfScaler {
   // slice must hold the words the bytes fall in.
   void AddInto(std::span<std::uint8_t> slice, std::size_t offset,
                std::span<const std::uint8_t> bytes) const;
-  GfWord Factor() const { return FFactor; }
 
  private:
   GfWord FFactor;

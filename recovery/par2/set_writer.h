@@ -49,7 +49,6 @@ class SetWriter {
   // first bytes that are needed.
   void Write(ByteView bytes);
   bool Complete() const { return FDone == FPieces.size(); }
-  std::uint64_t SliceBytes() const { return FSliceBytes; }
   std::uint32_t RecoveryCount() const { return static_cast<std::uint32_t>(FSums.size()); }
 
   // Once Complete(), else std::logic_error. The set's recovery map stays
