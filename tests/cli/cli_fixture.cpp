@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/fat/support/fat_images.h"
 #include "tests/support/shell_quoted.h"
 
 namespace vellisk::test {
@@ -136,6 +137,22 @@ std::string CliTest::MakeFile(const std::string& name, std::size_t size) {
   const utimbuf times{kSomeTime, kSomeTime};
   utime(Path(name).c_str(), &times);
   return bytes;
+}
+
+std::string CliTest::Mcopied(const std::string& image, const std::string& name) {
+  const fs::path out = Path(".mcopied");
+  fs::remove(out);
+  Spill(Path(".mtoolsrc"), "default_codepage=932\n");
+  const ToolRun run = RunTool("MTOOLSRC=" + ShellQuoted(Path(".mtoolsrc").string()) + " " +
+                              Mtools("mcopy -n", Path(image)) + " " + ShellQuoted("::/" + name) +
+                              " " + ShellQuoted(out.string()));
+  EXPECT_EQ(run.status, 0) << run.output;
+  return Slurp(out);
+}
+
+void CliTest::ExpectSound(const std::string& image) {
+  const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path(image).string()));
+  EXPECT_EQ(fsck.status, 0) << image << ": " << fsck.output;
 }
 
 }  // namespace vellisk::test

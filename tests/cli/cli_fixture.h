@@ -56,6 +56,11 @@ class CliTest : public ::testing::Test {
   static std::string Shown(std::string path);
   // A file of random bytes with kSomeTime as its modification time.
   std::string MakeFile(const std::string& name, std::size_t size);
+  // What mcopy reads of `name` in the image `image`; 8.3 names in the code
+  // page of a Japanese DOS, as the split writes them.
+  std::string Mcopied(const std::string& image, const std::string& name);
+  // fsck.fat finds nothing to mend in the image `image`.
+  void ExpectSound(const std::string& image);
 
  private:
   TempFolder FScratch;

@@ -70,8 +70,7 @@ TEST_F(CliTest, SplitOntoADriveAndRestoreFromIt) {
     const Result info = Run({"info", drive.Path()});
     EXPECT_NE(info.out.find("サイズ:       1000000\n"), std::string::npos) << info.out << info.err;
   }
-  const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path("disk.img").string()));
-  EXPECT_EQ(fsck.status, 0) << fsck.output;
+  ExpectSound("disk.img");
 }
 
 // The restore reads the drive again after each request for a disk.

@@ -26,22 +26,6 @@ Image AsImage(const std::string& text) {
 
 class FloppyCliTest : public CliTest {
  protected:
-  // What mcopy reads of `name` in the image at `image`; 8.3 names in the
-  // code page of a Japanese DOS, as the split writes them.
-  std::string Mcopied(const std::string& image, const std::string& name) {
-    const fs::path out = Path(".mcopied");
-    fs::remove(out);
-    Spill(Path(".mtoolsrc"), "default_codepage=932\n");
-    const ToolRun run = RunTool("MTOOLSRC=" + ShellQuoted(Path(".mtoolsrc").string()) + " " +
-                                Mtools("mcopy -n", Path(image)) + " " + ShellQuoted("::/" + name) +
-                                " " + ShellQuoted(out.string()));
-    EXPECT_EQ(run.status, 0) << run.output;
-    return Slurp(out);
-  }
-  void ExpectSound(const std::string& image) {
-    const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path(image).string()));
-    EXPECT_EQ(fsck.status, 0) << image << ": " << fsck.output;
-  }
   // The pieces a split into the folder "disk" makes, to hold the images' up to.
   std::string FolderPiece(const std::string& name) { return Slurp(Path("disk") / name); }
 };

@@ -6,7 +6,6 @@
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/fat/support/fat_images.h"
-#include "tests/support/shell_quoted.h"
 
 namespace vellisk::test {
 namespace {
@@ -21,19 +20,6 @@ std::string Restorer() {
 
 class RestorerCliTest : public CliTest {
  protected:
-  // What mcopy reads of `name` in the image at `image`.
-  std::string Mcopied(const std::string& image, const std::string& name) {
-    const fs::path out = Path(".mcopied");
-    fs::remove(out);
-    const ToolRun run = RunTool(Mtools("mcopy -n", Path(image)) + " " + ShellQuoted("::/" + name) +
-                                " " + ShellQuoted(out.string()));
-    EXPECT_EQ(run.status, 0) << run.output;
-    return Slurp(out);
-  }
-  void ExpectSound(const std::string& image) {
-    const ToolRun fsck = RunTool("fsck.fat -n " + ShellQuoted(Path(image).string()));
-    EXPECT_EQ(fsck.status, 0) << image << ": " << fsck.output;
-  }
   void ExpectRestores(const std::vector<std::string>& sources, const std::string& file) {
     fs::create_directory(Path("back"));
     std::vector<std::string> args = {"restore"};
