@@ -1,4 +1,4 @@
-// --salvage's stand-in for what a piece lacks, against pieces whose reads
+// --salvage's zeros for what a piece lacks, against pieces whose reads
 // fail part-way: a fault that no real disk here produces on demand.
 #include "core/sources/salvage.h"
 
