@@ -125,10 +125,12 @@ OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
     return MediumFailure(MediumProblem::Failed, "the path changed while it was opened");
   if (forWriting && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
     return MediumFailure(MediumProblem::InUse, "another program holds it locked");
-  if (forWriting && block && IsReadOnlyDevice(fd.get()))
-    return MediumFailure(MediumProblem::ReadOnly, "the disk is write-protected");
+  // An empty drive is not ready whatever its write-protect flag says: a loop
+  // device keeps the flag of its last attachment.
   const std::uint64_t size = SizeOf(fd.get(), st);
   if (size == 0) return MediumFailure(MediumProblem::NotReady, "no disk, or an empty one");
+  if (forWriting && block && IsReadOnlyDevice(fd.get()))
+    return MediumFailure(MediumProblem::ReadOnly, "the disk is write-protected");
   if ((forWriting || block) && size > kMaxImageBytes)
     return MediumFailure(MediumProblem::NotAFloppy, "larger than any floppy disk");
   OpenedMedium opened;
