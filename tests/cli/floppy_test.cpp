@@ -407,9 +407,10 @@ TEST_F(FloppyCliTest, DisksThatWouldFoolTheWriterAreRefused) {
     Image image;
     const char* reason;
   } cases[] = {
-      {"a folder posing as \".\" with its cluster free", FolderPosingAsDot(), "8.3 name"},
+      {"a folder posing as \".\" with its cluster free", FolderPosingAsDot(),
+       "ディレクトリエントリの8.3形式の名前にDOSが許さないバイトがあります"},
       {"a long name left before a free slot", LongNameBeforeAFreeSlot("MEMO    000"),
-       "long-name part"},
+       "長い名前のエントリにﾌｧｲﾙが続いていません"},
   };
   MakeFile("memo.bin", 5000);
   for (const auto& c : cases) {
