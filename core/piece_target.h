@@ -12,6 +12,7 @@
 #include "core/opened.h"
 #include "core/piece_reader.h"
 #include "core/piece_set.h"
+#include "formats/fat/fat_fault.h"
 #include "platform/files/file_io.h"
 #include "platform/files/unique_file.h"
 
@@ -111,6 +112,7 @@ class RecordingWriter : public PieceWriter {
 struct FreeBytes {
   std::optional<std::int64_t> bytes;
   std::string failure;
+  fat::FatReason fat;  // a FAT volume refused: why, as a value
 };
 
 // One piece of the plan at the place it goes to, found once per disk.

@@ -226,6 +226,7 @@ TCheckResult SplitRun::CheckSaveTarget(const TargetPiece& piece) {
   if (!free.bytes) {
     TPromptData unusable = about;
     unusable.reason = free.failure;
+    unusable.fat = free.fat;
     return RetryOrAbort(prOutputError, unusable);
   }
   const std::int64_t needed =

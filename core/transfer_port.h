@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/fat/fat_fault.h"
 #include "platform/dialog_types.h"
 
 namespace vellisk {
@@ -102,6 +103,8 @@ struct TPromptData {
   // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prOutputError:
   // why, in the system's words
   std::string reason;
+  // prOutputError of a FAT volume that is refused: why, as a value
+  fat::FatReason fat;
   // prPieceLost, and prCannotRead of PAR2 data of another set
   TUnrebuiltData unrebuilt;
   // prVerifyFailed: in the piece, header included, the first byte that

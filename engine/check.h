@@ -10,6 +10,7 @@
 
 #include "core/piece_compare.h"
 #include "core/piece_header.h"
+#include "core/sources/open_source.h"
 #include "engine/run_port.h"
 #include "platform/files/native_text.h"
 #include "recovery/parity_verify.h"
@@ -115,7 +116,7 @@ struct AgainstFindings {
 
 struct CheckReport {
   bool sourcesUnreadable = false;
-  std::string sourceFailure;          // why, naming the SOURCE
+  SourceFailure sourceFailure;        // why
   std::vector<std::string> searched;  // the SOURCEs' labels
   std::vector<SetFindings> sets;      // none: no piece set found
   std::optional<AgainstFindings> against;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/piece_header.h"
+#include "core/sources/open_source.h"
 
 namespace vellisk::engine {
 
@@ -29,7 +30,7 @@ struct HeaderDescription {
 struct Description {
   bool medium = false;  // an image file or a drive, not a piece file
   bool mediumUnreadable = false;
-  std::string mediumFailure;  // why, naming it
+  SourceFailure mediumFailure;  // why
   // A medium: each first piece on it (none: it holds no first piece); a
   // piece file: its own header.
   std::vector<HeaderDescription> headers;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sources/open_source.h"
 #include "core/sources/source_list.h"
 #include "engine/run_port.h"
 
@@ -11,7 +12,7 @@ namespace vellisk::engine {
 
 struct OpenedSources {
   std::optional<SourceList> list;  // nothing when one cannot be read
-  std::string failure;             // then why, naming it
+  SourceFailure failure;           // then why
 };
 
 // `atHand`: every disk is here already. Many image SOURCEs take a while: the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/piece_header.h"
+#include "core/sources/open_source.h"
 #include "core/sources/salvage.h"
 #include "core/transfer_port.h"
 #include "engine/folders.h"
@@ -38,9 +39,9 @@ enum class RestoreHalt { None, SourceUnreadable, FolderUnready };
 struct RestoreResult {
   TOutcome outcome = ocRefused;
   RestoreHalt halt = RestoreHalt::None;
-  std::string sourceFailure;   // SourceUnreadable: why, naming the SOURCE
-  FolderReadiness folder;      // FolderUnready
-  std::exception_ptr failure;  // the exception that ended the run
+  SourceFailure sourceFailure;  // SourceUnreadable: why
+  FolderReadiness folder;       // FolderUnready
+  std::exception_ptr failure;   // the exception that ended the run
   // Salvaging: the ranges of the file written as zeros, in order.
   std::vector<MissingRange> missing;
   // The header and piece size of the set read.

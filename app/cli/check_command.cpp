@@ -2,8 +2,9 @@
 
 #include "app/cli/check_words.h"
 #include "app/cli/commands.h"
-#include "app/cli/terminal_port.h"
 #include "app/cli/display_text.h"
+#include "app/cli/reason_words.h"
+#include "app/cli/terminal_port.h"
 
 namespace vellisk::cli {
 
@@ -14,7 +15,7 @@ int CheckCommand(const Command& command, Terminal& terminal) {
   if (command.sizeChosen) request.sizeIndex = command.sizeIndex;
   const engine::CheckReport report = engine::Check(request, port);
   if (report.sourcesUnreadable) {
-    terminal.err << "vellisk: " << files::DisplayText(report.sourceFailure) << "\n";
+    terminal.err << "vellisk: " << WordSourceFailure(report.sourceFailure) << "\n";
     return kFailed;
   }
   if (report.against) {

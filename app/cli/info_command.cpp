@@ -1,10 +1,11 @@
 #include <ostream>
 
 #include "app/cli/commands.h"
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/header_words.h"
 #include "app/cli/language.h"
-#include "app/cli/display_text.h"
+#include "app/cli/reason_words.h"
 
 namespace vellisk::cli {
 namespace {
@@ -74,7 +75,7 @@ void Show(const HeaderDescription& described, const std::string& codePage, Termi
 void ShowMedium(const engine::Description& description, const Command& command,
                 Terminal& terminal) {
   if (description.mediumUnreadable) {
-    terminal.err << "vellisk: " << DisplayText(description.mediumFailure) << "\n";
+    terminal.err << "vellisk: " << WordSourceFailure(description.mediumFailure) << "\n";
     return;
   }
   if (description.headers.empty()) {

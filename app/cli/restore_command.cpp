@@ -1,10 +1,11 @@
 #include <ostream>
 
 #include "app/cli/commands.h"
+#include "app/cli/display_text.h"
 #include "app/cli/folders.h"
 #include "app/cli/language.h"
+#include "app/cli/reason_words.h"
 #include "app/cli/terminal_port.h"
-#include "app/cli/display_text.h"
 
 namespace vellisk::cli {
 namespace {
@@ -43,7 +44,7 @@ int RestoreCommand(const Command& command, Terminal& terminal) {
   const engine::RestoreResult result = engine::Restore(request, port, port);
   switch (result.halt) {
     case engine::RestoreHalt::SourceUnreadable:
-      terminal.err << "vellisk: " << files::DisplayText(result.sourceFailure) << "\n";
+      terminal.err << "vellisk: " << WordSourceFailure(result.sourceFailure) << "\n";
       return kFailed;
     case engine::RestoreHalt::FolderUnready:
       SayFolderUnready(request.folder, result.folder, terminal.err);

@@ -5,6 +5,7 @@
 
 #include "app/cli/display_text.h"
 #include "app/cli/language.h"
+#include "app/cli/reason_words.h"
 #include "platform/exceptions.h"
 
 namespace vellisk::cli {
@@ -151,7 +152,7 @@ std::string ReasonOf(const TPromptData& data) {
   if (why.why == urOtherSet && !why.setPiece.empty()) {
     return Fill(Tr("it describes another set than {1}'s"), {DisplayText(why.setPiece)});
   }
-  if (why.why == urNone) return DisplayText(data.reason);
+  if (why.why == urNone) return WordFatReason(data.fat, data.reason);
   const char* state =
       why.damaged ? Tr("{1} is damaged (its MD5 does not match); {2}") : Tr("{1} is missing; {2}");
   return Fill(state, {DisplayText(data.path), WordUnrebuilt(why)});
@@ -220,7 +221,7 @@ std::string WordStopped(const TPromptData& data) {
 }
 
 std::string WordUnusable(const TPromptData& data) {
-  return Fill(Tr("{1}: {2}"), {DisplayText(data.path), DisplayText(data.reason)});
+  return Fill(Tr("{1}: {2}"), {DisplayText(data.path), WordFatReason(data.fat, data.reason)});
 }
 
 std::string WordVerified(std::int64_t disk, const std::string& place) {

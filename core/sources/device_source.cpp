@@ -27,7 +27,7 @@ DeviceSource::Snapshot DeviceSource::TakeSnapshot() const {
   if (!opened.device) return {nullptr, opened.reason};
   try {
     SourceOpening disk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage);
-    return {std::move(disk.source), disk.failure};
+    return {std::move(disk.source), EnglishOf(disk.failure)};
   } catch (const fat::DeviceError& e) {
     return {nullptr, e.what()};
   }

@@ -174,8 +174,17 @@ class ImageSource : public PieceSource {
   std::weak_ptr<const OpenDisk> FOpen;
 };
 
-std::string Unreadable(const std::string& label, const std::string& why) {
-  return label + ": not a floppy image this program can read: " + why;
+SourceFailure NotAnImage(const std::string& label, const fat::FatError& error,
+                         const std::string& damage = {}) {
+  return {.fault = SourceFault::NotAnImage,
+          .path = label,
+          .fat = error.Reason(),
+          .detail = error.what(),
+          .damage = damage};
+}
+
+SourceFailure Unreadable(const std::string& label, const fat::DeviceError& error) {
+  return {.fault = SourceFault::Unreadable, .path = label, .detail = error.what()};
 }
 
 // One disk of a file: its label is the file's, numbered when there are more.
@@ -186,10 +195,9 @@ SourceOpening DiskSource(const std::string& label, const std::shared_ptr<fat::He
     auto disk = std::make_shared<fat::DiskInFile>(medium, std::move(layout));
     return {std::make_unique<ImageSource>(label, medium, std::move(disk), codePage, damage), {}};
   } catch (const fat::FatError& e) {
-    const std::string why = damage.empty() ? e.what() : e.what() + (" (" + damage + ")");
-    return {nullptr, Unreadable(label, why)};
+    return {nullptr, NotAnImage(label, e, damage)};
   } catch (const fat::DeviceError& e) {
-    return {nullptr, Unreadable(label, std::string("cannot be read: ") + e.what())};
+    return {nullptr, Unreadable(label, e)};
   }
 }
 
@@ -204,9 +212,9 @@ SourceOpening OpenDiskImages(const std::string& label,
   try {
     disks = fat::DisksIn(*held);
   } catch (const fat::FatError& e) {
-    return {nullptr, Unreadable(label, e.what())};
+    return {nullptr, NotAnImage(label, e)};
   } catch (const fat::DeviceError& e) {
-    return {nullptr, Unreadable(label, std::string("cannot be read: ") + e.what())};
+    return {nullptr, Unreadable(label, e)};
   }
   if (disks.size() == 1) return DiskSource(label, medium, std::move(disks.front()), codePage);
   std::vector<std::unique_ptr<PieceSource>> sources;
@@ -232,10 +240,12 @@ SourceOpening OpenImageSource(const std::string& path, const std::string& codePa
   std::shared_ptr<fat::SectorDevice> opened;
   try {
     opened = OpenImageFile(path, io);
-  } catch (const fat::DeviceError& e) {
-    return {nullptr, e.what()};
+  } catch (const fat::DeviceError&) {
+    return {nullptr, {.fault = SourceFault::CannotOpen, .path = path}};
   }
-  if (opened->Size() > kMostContainerBytes) return {nullptr, path + ": larger than any disk image"};
+  if (opened->Size() > kMostContainerBytes) {
+    return {nullptr, {.fault = SourceFault::TooLarge, .path = path}};
+  }
   return OpenDiskImages(path, std::make_shared<fat::HeldMedium>(opened, ReopenImageFile(path, io)),
                         codePage);
 }

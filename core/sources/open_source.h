@@ -8,15 +8,39 @@
 #include <string>
 
 #include "core/piece_source.h"
+#include "formats/fat/fat_fault.h"
 #include "formats/fat/held_medium.h"
 #include "platform/files/file_io.h"
 
 namespace vellisk {
 
+// Why a SOURCE cannot be read.
+enum class SourceFault {
+  None,
+  NeitherFolderNorImage,  // a path that is no folder, file or drive
+  CannotOpen,             // an image file that cannot be opened
+  TooLarge,               // a file larger than any disk image
+  NotAnImage,             // no FAT volume or container this program reads: `fat`
+  Unreadable,             // reading the image failed: `detail`
+};
+
+struct SourceFailure {
+  SourceFault fault = SourceFault::None;
+  std::string path;    // the SOURCE; "PATH#2" for the second disk of a file
+  fat::FatReason fat;  // NotAnImage
+  std::string detail;  // NotAnImage of FatFault::Other, Unreadable: the reader's or system's text
+  std::string damage;  // NotAnImage: why the container the disk came from is not whole
+  explicit operator bool() const { return fault != SourceFault::None; }
+};
+
+// The failure in English, naming the SOURCE: "notes.img: not a floppy image
+// this program can read: ...".
+std::string EnglishOf(const SourceFailure& failure);
+
 // A source, or why there is none.
 struct SourceOpening {
   std::unique_ptr<PieceSource> source;
-  std::string failure;  // "notes.img: not a floppy image this program can read: ..."
+  SourceFailure failure;
 };
 
 // A folder, also one that does not exist yet (a drive whose disk is not in:

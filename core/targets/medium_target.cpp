@@ -16,6 +16,7 @@ void MediumTarget::OpenDisk() {
   FWriter.reset();
   FDevice.reset();
   FTrouble.clear();
+  FTroubleFat = {};
   fat::OpenedMedium opened = fat::OpenMediumForWriting(FPath);
   FWritable = opened.problem == fat::MediumProblem::None;
   if (opened.problem == fat::MediumProblem::ReadOnly) opened = fat::OpenMediumForReading(FPath);
@@ -26,7 +27,10 @@ void MediumTarget::OpenDisk() {
   try {
     FWriter = std::make_unique<fat::VolumeWriter>(*opened.device, EncoderFor(FCodePage));
     FDevice = std::move(opened.device);
-  } catch (const std::runtime_error& e) {  // FatError or DeviceError
+  } catch (const fat::FatError& e) {
+    FTrouble = e.what();
+    FTroubleFat = e.Reason();
+  } catch (const std::runtime_error& e) {  // DeviceError
     FTrouble = e.what();
   }
 }
@@ -37,7 +41,7 @@ TargetPiece MediumTarget::Locate(const PlannedPiece& piece) {
 }
 
 FreeBytes MediumTarget::FreeSpace(const TargetPiece&) {
-  if (!FWriter) return {std::nullopt, FTrouble};
+  if (!FWriter) return {std::nullopt, FTrouble, FTroubleFat};
   return {static_cast<std::int64_t>(FWriter->FreeBytes()), {}};
 }
 

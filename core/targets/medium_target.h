@@ -33,7 +33,8 @@ class MediumTarget : public PieceTarget {
 
   std::string FPath;
   std::string FCodePage;
-  std::string FTrouble;  // why the disk at hand cannot be used
+  std::string FTrouble;        // why the disk at hand cannot be used
+  fat::FatReason FTroubleFat;  // the same of a volume refused
   // The disk at hand, from Locate until its piece is created.
   std::unique_ptr<fat::SectorDevice> FDevice;
   std::unique_ptr<fat::VolumeWriter> FWriter;

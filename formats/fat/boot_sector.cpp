@@ -21,8 +21,8 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return U16(bytes, at) | U16(bytes, at + 2) << 16;
 }
 
-void Require(bool condition, const char* reason) {
-  if (!condition) throw FatError(reason);
+void Require(bool condition, FatFault fault) {
+  if (!condition) throw FatError(fault);
 }
 
 bool IsMediaByte(std::uint32_t media) {
@@ -32,27 +32,25 @@ bool IsMediaByte(std::uint32_t media) {
 }  // namespace
 
 BootSector ParseBootSector(std::span<const std::uint8_t> first) {
-  Require(first.size() >= kBootSectorBytes, "too short to hold a boot sector");
+  Require(first.size() >= kBootSectorBytes, FatFault::TooShortForBootSector);
   const BootSector boot = {U16(first, 11), first[13],
                            U16(first, 14), first[16],
                            U16(first, 17), U16(first, 19) != 0 ? U16(first, 19) : U32(first, 32),
                            first[21],      U16(first, 22)};
   Require(
       std::has_single_bit(boot.sectorBytes) && boot.sectorBytes >= 128 && boot.sectorBytes <= 4096,
-      "no FAT boot sector (bytes per sector)");
+      FatFault::BadBytesPerSector);
   Require(std::has_single_bit(boot.clusterSectors) && boot.clusterSectors <= 128,
-          "no FAT boot sector (sectors per cluster)");
+          FatFault::BadSectorsPerCluster);
   Require(boot.reservedSectors >= 1 && boot.fats >= 1 && boot.fats <= 4 && boot.rootEntries >= 1 &&
               boot.fatSectors >= 1,
-          "no FAT boot sector (layout fields)");
-  Require(IsMediaByte(boot.media), "no FAT boot sector (media byte)");
+          FatFault::BadLayoutFields);
+  Require(IsMediaByte(boot.media), FatFault::BadMediaByte);
   if (boot.rootEntries > kMaxRootEntries) {
-    throw FatError("its boot sector declares " + std::to_string(boot.rootEntries) +
-                   " root directory entries; no floppy has more than " +
-                   std::to_string(kMaxRootEntries));
+    throw FatError(FatReason{FatFault::TooManyRootEntries, boot.rootEntries});
   }
   Require(std::uint64_t{boot.totalSectors} * boot.sectorBytes <= kMaxImageBytes,
-          "its boot sector describes a disk larger than any floppy");
+          FatFault::BootSectorTooLarge);
   return boot;
 }
 
@@ -67,16 +65,16 @@ VolumeLayout LayoutOf(const BootSector& boot) {
   const std::size_t rootSectors = (layout.rootBytes + boot.sectorBytes - 1) / boot.sectorBytes;
   const std::size_t firstDataSector =
       boot.reservedSectors + std::size_t{boot.fatSectors} * boot.fats + rootSectors;
-  Require(firstDataSector < boot.totalSectors, "its boot sector leaves no room for data");
+  Require(firstDataSector < boot.totalSectors, FatFault::NoRoomForData);
   layout.dataOffset = firstDataSector * boot.sectorBytes;
   layout.clusterCount =
       static_cast<std::uint32_t>((boot.totalSectors - firstDataSector) / boot.clusterSectors);
-  Require(layout.clusterCount >= 1, "its boot sector leaves no room for data");
-  Require(layout.clusterCount <= kMaxFat16Clusters, "FAT32 is not a floppy format");
+  Require(layout.clusterCount >= 1, FatFault::NoRoomForData);
+  Require(layout.clusterCount <= kMaxFat16Clusters, FatFault::Fat32);
   layout.fat12 = layout.clusterCount <= kMaxFat12Clusters;
   const std::size_t entryBits = layout.fat12 ? 12 : 16;
   Require(layout.fatBytes * 8 / entryBits >= layout.clusterCount + kFirstDataCluster,
-          "its FAT is too small for its clusters");
+          FatFault::FatTooSmall);
   return layout;
 }
 

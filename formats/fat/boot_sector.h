@@ -6,23 +6,15 @@
 #include <span>
 #include <stdexcept>
 
-namespace vellisk::fat {
+#include "formats/fat/fat_fault.h"
 
-class FatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace vellisk::fat {
 
 // Larger than any floppy format (2.88 MB), with room for imaging tools'
 // padding; anything bigger is not taken for a floppy.
 constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
 constexpr std::size_t kBootSectorBytes = 512;
 constexpr std::uint32_t kFirstDataCluster = 2;
-// The most root entries a floppy or superfloppy format has: 1.44 MB disks
-// have 224, 2.88 MB 240, PC-98's 1.25 MB 192, 720 KB 112; LS-120 and ZIP
-// disks, and mkfs.fat for any size it does not know as a floppy, use 512.
-// A root directory larger than that only makes work for whoever lists it.
-constexpr std::uint32_t kMaxRootEntries = 512;
 
 // The fields of the BIOS parameter block that place things on the disk.
 struct BootSector {

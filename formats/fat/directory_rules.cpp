@@ -20,8 +20,8 @@ constexpr char kDotDotName[] = "..         ";
 
 using Entry = std::span<const std::uint8_t>;
 
-void Require(bool condition, const char* reason) {
-  if (!condition) throw FatError(reason);
+void Require(bool condition, FatFault fault) {
+  if (!condition) throw FatError(fault);
 }
 
 std::uint32_t FirstClusterOf(Entry entry) {
@@ -56,7 +56,7 @@ void CheckDotEntries(std::span<const std::uint8_t> region, const DirectoryPlace&
   Require(region.size() >= 2 * kEntryBytes &&
               IsDotEntry(region.subspan(0, kEntryBytes), kDotName, place.own) &&
               IsDotEntry(region.subspan(kEntryBytes, kEntryBytes), kDotDotName, place.parent),
-          "a folder does not start with its true \".\" and \"..\" entries");
+          FatFault::NoTrueDotEntries);
 }
 
 // Walks the entries in order, as fsck.fat does: past the end marker too.
@@ -68,7 +68,7 @@ class EntryRules {
       EndLongName();
       return;
     }
-    Require(!FPastEnd, "a directory holds entries past its end marker");
+    Require(!FPastEnd, FatFault::EntriesPastEnd);
     if (entry[11] == kLongNamePart) {
       LongNamePart(entry);
     } else {
@@ -80,7 +80,7 @@ class EntryRules {
 
  private:
   void LongNamePart(Entry entry) {
-    Require(FirstClusterOf(entry) == 0, "a long-name part holds a cluster");
+    Require(FirstClusterOf(entry) == 0, FatFault::LongNamePartHoldsCluster);
     if (entry[0] & kLastLongPart) {
       EndLongName();
       FLongNameOpen = true;
@@ -89,16 +89,16 @@ class EntryRules {
 
   void ShortEntry(Entry entry) {
     FLongNameOpen = false;
-    Require(ShowableName(entry), "a directory entry's 8.3 name holds bytes DOS does not allow");
+    Require(ShowableName(entry), FatFault::ShortNameBadBytes);
     if (entry[11] & kVolumeLabel) return;
     std::array<std::uint8_t, kNameBytes> name{};
     std::copy_n(entry.begin(), kNameBytes, name.begin());
-    Require(FNames.insert(name).second, "a directory holds two entries of the same name");
-    Require(!(entry[11] & kDirectory) || SizeOf(entry) == 0, "a folder's entry gives it a size");
+    Require(FNames.insert(name).second, FatFault::TwoEntriesSameName);
+    Require(!(entry[11] & kDirectory) || SizeOf(entry) == 0, FatFault::FolderEntryHasSize);
   }
 
   // A long name that no file follows would name whatever is put there next.
-  void EndLongName() { Require(!FLongNameOpen, "a long-name part stands without its file"); }
+  void EndLongName() { Require(!FLongNameOpen, FatFault::LongNameWithoutFile); }
 
   bool FPastEnd = false;
   bool FLongNameOpen = false;

@@ -86,7 +86,7 @@ bool IsFdi(std::span<const std::uint8_t> head) {
 DiskLayout ReadFdi(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
   const std::uint64_t headerBytes = U32(head, 8);
   const std::uint64_t dataBytes = U32(head, 12);
-  if (fileBytes < headerBytes) throw FatError("the FDI file ends inside its header");
+  if (fileBytes < headerBytes) throw FatError(FatFault::FdiHeaderCut);
   DiskLayout disk{ImageFormat::Fdi, 0, {}, {}};
   AddRun(disk, headerBytes, std::min(dataBytes, fileBytes - headerBytes));
   if (disk.bytes < dataBytes) disk.damage = EndsEarly("FDI");
@@ -119,14 +119,14 @@ std::size_t DimTrackBytes(std::uint8_t type) {
     case 9:
       return 512 * 18;  // 2HQ, 1.44 MB
     default:
-      throw FatError("a DIM disk of a type this program does not know");
+      throw FatError(FatFault::DimUnknownType);
   }
 }
 
 // A track that is not stored reads as zeros; a file that marks no track at
 // all holds every track in order.
 DiskLayout ReadDim(std::span<const std::uint8_t> head, std::uint64_t fileBytes) {
-  if (fileBytes < kDimHeaderBytes) throw FatError("the DIM file ends inside its header");
+  if (fileBytes < kDimHeaderBytes) throw FatError(FatFault::DimHeaderCut);
   const std::size_t trackBytes = DimTrackBytes(head[0]);
   const auto flags = head.subspan(1, kDimTracks);
   const auto lastStored = std::find_if(flags.rbegin(), flags.rend(), [](auto f) { return f != 0; });
@@ -351,7 +351,7 @@ std::vector<DiskLayout> DisksIn(SectorDevice& device) {
   if (IsDim(head)) return {ReadDim(head, file.Size())};
   if (IsFdi(head)) return {ReadFdi(head, file.Size())};
   if (D88HeaderAt(file, 0)) return ReadD88(file);
-  if (LooksLikeCutD88(head)) throw FatError("the D88 file ends inside its header");
+  if (LooksLikeCutD88(head)) throw FatError(FatFault::D88HeaderCut);
   DiskLayout raw;
   AddRun(raw, 0, file.Size());
   return {raw};

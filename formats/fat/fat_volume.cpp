@@ -9,8 +9,8 @@
 namespace vellisk::fat {
 namespace {
 
-void Require(bool condition, const char* reason) {
-  if (!condition) throw FatError(reason);
+void Require(bool condition, FatFault fault) {
+  if (!condition) throw FatError(fault);
 }
 
 std::vector<std::uint8_t> ReadRegion(SectorDevice& disk, std::size_t offset, std::size_t bytes) {
@@ -20,17 +20,16 @@ std::vector<std::uint8_t> ReadRegion(SectorDevice& disk, std::size_t offset, std
 }
 
 BootSector ReadBootSector(SectorDevice& disk) {
-  Require(disk.Size() >= kBootSectorBytes, "too short to hold a boot sector");
-  Require(disk.Size() <= kMaxImageBytes, "larger than any floppy disk");
+  Require(disk.Size() >= kBootSectorBytes, FatFault::TooShortForBootSector);
+  Require(disk.Size() <= kMaxImageBytes, FatFault::LargerThanAnyFloppy);
   return ParseBootSector(ReadRegion(disk, 0, kBootSectorBytes));
 }
 
 // The FAT and the root directory must be whole; the data area may be cut
 // short, which only breaks the files that lie beyond the cut.
 void CheckAgainstDisk(const VolumeLayout& layout, std::uint64_t diskBytes) {
-  Require(layout.fatOffset + layout.fatBytes <= diskBytes, "the image ends inside its FAT");
-  Require(layout.rootOffset + layout.rootBytes <= diskBytes,
-          "the image ends inside its root directory");
+  Require(layout.fatOffset + layout.fatBytes <= diskBytes, FatFault::EndsInsideFat);
+  Require(layout.rootOffset + layout.rootBytes <= diskBytes, FatFault::EndsInsideRoot);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ Volume::Volume(std::shared_ptr<SectorDevice> disk)
   FLayout = LayoutOf(boot);
   CheckAgainstDisk(FLayout, FDiskBytes);
   FFat = ReadRegion(*FDisk, FLayout.fatOffset, FLayout.fatBytes);
-  Require(!FFat.empty() && FFat[0] == boot.media, "its FAT does not start with the media byte");
+  Require(!FFat.empty() && FFat[0] == boot.media, FatFault::FatWithoutMediaByte);
   FRoot = ParseDirectory(ReadRegion(*FDisk, FLayout.rootOffset, FLayout.rootBytes));
   ClaimClusters();
 }

@@ -7,8 +7,8 @@
 namespace vellisk::fat {
 namespace {
 
-void Require(bool condition, const char* reason) {
-  if (!condition) throw FatError(reason);
+void Require(bool condition, FatFault fault) {
+  if (!condition) throw FatError(fault);
 }
 
 std::vector<std::uint8_t> ReadRegion(SectorDevice& device, std::size_t offset, std::size_t size) {
@@ -24,7 +24,7 @@ void CheckFatEntries(const VolumeMetadata& volume) {
     const std::uint32_t next = FatEntry(volume.fat, layout.fat12, cluster);
     Require(next == kFreeCluster || layout.IsDataCluster(next) ||
                 MarksBadCluster(layout.fat12, next) || EndsChain(layout.fat12, next),
-            "its FAT holds a cluster number outside the disk");
+            FatFault::FatClusterOutside);
   }
 }
 
@@ -66,15 +66,15 @@ class ChainWalker {
     const std::uint32_t chain = ++FChains;
     std::vector<std::uint32_t> clusters;
     for (std::uint32_t cluster = first;;) {
-      Require(layout.IsDataCluster(cluster), "a cluster chain leaves the disk");
-      Require(FOwner[cluster] != chain, "a cluster chain runs in a loop");
-      Require(FOwner[cluster] == 0, "two cluster chains share a cluster");
+      Require(layout.IsDataCluster(cluster), FatFault::ChainLeavesDisk);
+      Require(FOwner[cluster] != chain, FatFault::ChainLoops);
+      Require(FOwner[cluster] == 0, FatFault::ChainsShareCluster);
       FOwner[cluster] = chain;
       clusters.push_back(cluster);
       const std::uint32_t next = FatEntry(FVolume.fat, layout.fat12, cluster);
       if (EndsChain(layout.fat12, next)) return clusters;
       Require(next != kFreeCluster && !MarksBadCluster(layout.fat12, next),
-              "a cluster chain runs into a free or bad cluster");
+              FatFault::ChainIntoFreeOrBad);
       cluster = next;
     }
   }
@@ -82,12 +82,11 @@ class ChainWalker {
   void CheckFile(const DirEntry& entry) {
     const std::uint32_t clusterBytes = FVolume.layout.clusterBytes;
     if (entry.size == 0) {
-      Require(entry.firstCluster == 0, "an empty file holds clusters");
+      Require(entry.firstCluster == 0, FatFault::EmptyFileHoldsClusters);
       return;
     }
     const std::size_t needed = (std::size_t{entry.size} + clusterBytes - 1) / clusterBytes;
-    Require(Claim(entry.firstCluster).size() == needed,
-            "a file's cluster chain does not match its size");
+    Require(Claim(entry.firstCluster).size() == needed, FatFault::ChainNotFileSize);
   }
 
   std::vector<std::uint8_t> ReadFolder(const DirEntry& entry) {
@@ -109,21 +108,21 @@ class ChainWalker {
 }  // namespace
 
 VolumeMetadata ReadCheckedVolume(SectorDevice& device) {
-  Require(device.Size() >= kBootSectorBytes, "too short to hold a boot sector");
-  Require(device.Size() <= kMaxImageBytes, "larger than any floppy disk");
+  Require(device.Size() >= kBootSectorBytes, FatFault::TooShortForBootSector);
+  Require(device.Size() <= kMaxImageBytes, FatFault::LargerThanAnyFloppy);
   VolumeMetadata volume;
   volume.boot = ParseBootSector(ReadRegion(device, 0, kBootSectorBytes));
   volume.layout = LayoutOf(volume.boot);
   const VolumeLayout& layout = volume.layout;
   Require(std::uint64_t{volume.boot.totalSectors} * volume.boot.sectorBytes <= device.Size(),
-          "the medium is shorter than the volume its boot sector describes");
+          FatFault::MediumShorterThanVolume);
   volume.fat = ReadRegion(device, layout.fatOffset, layout.fatBytes);
   for (std::uint32_t copy = 1; copy < volume.boot.fats; ++copy) {
     Require(ReadRegion(device, layout.fatOffset + copy * layout.fatBytes, layout.fatBytes) ==
                 volume.fat,
-            "its FATs differ");
+            FatFault::FatsDiffer);
   }
-  Require(volume.fat[0] == volume.boot.media, "its FAT does not start with the media byte");
+  Require(volume.fat[0] == volume.boot.media, FatFault::FatWithoutMediaByte);
   CheckFatEntries(volume);
   volume.root = ReadRegion(device, layout.rootOffset, layout.rootBytes);
   ChainWalker(volume, device).CheckTree();

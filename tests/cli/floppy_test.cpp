@@ -312,6 +312,25 @@ Image LoopingChain() {
   return image;
 }
 
+// Why a volume is refused, in the locale's language: a disk made elsewhere
+// with a fault fsck.fat would fix first.
+TEST_F(FloppyCliTest, ARefusedVolumeSaysWhyInTheLocalesLanguage) {
+  MakeFile("data.bin", 800000);
+  const struct {
+    const char* locale;
+    const char* reason;
+  } speeches[] = {{"C.UTF-8", "bad.img:data.000: its FATs differ\n"},
+                  {"ja_JP.UTF-8", "bad.img:data.000: FATの複製が一致しません\n"}};
+  for (const auto& speech : speeches) {
+    SCOPED_TRACE(speech.locale);
+    UseLocale(speech.locale);
+    SaveImage(Path("bad.img"), FatsThatDiffer());
+    const Result split = Run({"split", "data.bin", "bad.img", "--batch"});
+    EXPECT_EQ(split.status, 1);
+    EXPECT_NE(split.err.find(speech.reason), std::string::npos) << split.err;
+  }
+}
+
 // Nothing is written into any of these: the image keeps every byte.
 TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
   SpeakJapanese();
@@ -325,7 +344,8 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
        },
        "[警告] 指定したﾌｧｲﾙが存在する\n処理を継続しますか？ (y/n) n\n", nullptr},
       {"a full root directory", FullRoot, "", "the root directory is full"},
-      {"two FATs that differ", FatsThatDiffer, kNotReady, "FAT"},
+      {"two FATs that differ", FatsThatDiffer, kNotReady,
+       "bad.img:data.000: FATの複製が一致しません"},
       {"a looping chain", LoopingChain, kNotReady, ""},
       {"no FAT volume", [] { return Image(1474560, 0); }, kNotReady, ""},
       {"the size of no floppy",
@@ -371,9 +391,10 @@ TEST_F(FloppyCliTest, DisksThatWouldFoolTheWriterAreRefused) {
     Image image;
     const char* reason;
   } cases[] = {
-      {"a folder posing as \".\" with its cluster free", FolderPosingAsDot(), "8.3 name"},
+      {"a folder posing as \".\" with its cluster free", FolderPosingAsDot(),
+       "ディレクトリエントリの8.3形式の名前にDOSが許さないバイトがあります"},
       {"a long name left before a free slot", LongNameBeforeAFreeSlot("MEMO    000"),
-       "long-name part"},
+       "長い名前のエントリにﾌｧｲﾙが続いていません"},
   };
   MakeFile("memo.bin", 5000);
   for (const auto& c : cases) {

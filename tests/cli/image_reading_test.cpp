@@ -49,7 +49,7 @@ TEST(ImageReading, OpeningAnImageReadsItsDirectoriesAndAPieceReadsItsBytes) {
   CountingIo io;
 
   const SourceOpening opening = OpenImageSource(path, "CP932", io);
-  ASSERT_TRUE(opening.source) << opening.failure;
+  ASSERT_TRUE(opening.source) << EnglishOf(opening.failure);
   // The boot sector, a FAT and the root directory: 12 KiB of the 1.44 MB.
   EXPECT_LT(io.bytesRead, 16 * 1024);
 

@@ -2,7 +2,10 @@
 // (ja_JP.UTF-8): the questions, notices, errors and help of the command line,
 // and the folders it makes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "tests/cli/cli_fixture.h"
@@ -165,6 +168,62 @@ TEST_F(CliTest, AFolderGivenAsFileIsAFolderNotAFile) {
   SpeakJapanese();
   const Result japanese = Run({"split", "album", "disk", "--batch"});
   EXPECT_EQ(japanese.err, "vellisk: album: ﾌｧｲﾙではなくフォルダです\n");
+}
+
+// A boot sector whose fields all pass but the root's size: 65,535 entries.
+std::string WideRootImage() {
+  std::string image(1474560, '\0');
+  const unsigned char fields[] = {0x00, 0x02, 1, 1, 0, 2, 0xFF, 0xFF, 0x40, 0x0B, 0xF0, 9, 0};
+  std::copy(std::begin(fields), std::end(fields), image.begin() + 11);
+  return image;
+}
+
+struct Unreadable {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* english;  // after "vellisk: NAME: "
+  const char* japanese;
+};
+
+TEST_F(CliTest, ASourceThatCannotBeReadSaysWhyInTheLocalesLanguage) {
+  const Unreadable cases[] = {
+      {"tiny.img", [](const fs::path& p) { Spill(p, "x"); },
+       "not a floppy image this program can read: too short to hold a boot sector",
+       "このプログラムで読めるフロッピーイメージではありません: "
+       "ブートセクタを収めるには短すぎます"},
+      {"blank.img", [](const fs::path& p) { Spill(p, std::string(1474560, '\0')); },
+       "not a floppy image this program can read: no FAT boot sector (bytes per sector)",
+       "このプログラムで読めるフロッピーイメージではありません: FATのブートセクタではありません "
+       "(セクタあたりのバイト数)"},
+      {"wide.img", [](const fs::path& p) { Spill(p, WideRootImage()); },
+       "not a floppy image this program can read: its boot sector declares 65535 root directory "
+       "entries; no floppy has more than 512",
+       "このプログラムで読めるフロッピーイメージではありません: "
+       "ブートセクタがルートディレクトリのエントリを65535個としています。フロッピーでは最大512個"
+       "です"},
+      {"huge.img",
+       [](const fs::path& p) {
+         Spill(p, "");
+         fs::resize_file(p, 65 * 1024 * 1024);
+       },
+       "larger than any disk image", "どのﾃﾞｨｽｸイメージよりも大きいです"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "neither a folder nor an image file", "フォルダでもイメージﾌｧｲﾙでもありません"},
+  };
+  for (const Unreadable& source : cases) {
+    source.make(Path(source.name));
+    const std::string name = std::string(source.name) + ": ";
+    UseLocale("C.UTF-8");
+    const Result english = Run({"check", source.name});
+    EXPECT_EQ(english.status, 1);
+    EXPECT_EQ(english.err, "vellisk: " + name + source.english + "\n");
+    SpeakJapanese();
+    const Result japanese = Run({"check", source.name});
+    EXPECT_EQ(japanese.status, 1);
+    EXPECT_EQ(japanese.err, "vellisk: " + name + source.japanese + "\n");
+    const Result restore = Run({"restore", source.name, "out", "--batch"});
+    EXPECT_EQ(restore.err, "vellisk: " + name + source.japanese + "\n");
+  }
 }
 
 // A folder in the target's place is refused before anything is written,

@@ -161,9 +161,9 @@ TEST(OpenSource, AnImageThatCannotBeReadSaysWhy) {
   const std::string tooSmall = folder / "tiny.img";
   Spill(tooSmall, "x");
 
-  EXPECT_EQ(OpenImageSource(missing, "CP932").failure, missing + ": cannot be opened");
+  EXPECT_EQ(EnglishOf(OpenImageSource(missing, "CP932").failure), missing + ": cannot be opened");
   EXPECT_EQ(
-      OpenSource(tooSmall, "CP932").failure,
+      EnglishOf(OpenSource(tooSmall, "CP932").failure),
       tooSmall + ": not a floppy image this program can read: too short to hold a boot sector");
   // A path that is not there yet is a drive whose disk is not in.
   const SourceOpening later = OpenSource(missing, "CP932");

@@ -1,0 +1,80 @@
+#pragma once
+// Why a FAT volume cannot be read, or is refused before a write, as a value a
+// front end can word in its own language; FatError carries one.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vellisk::fat {
+
+enum class FatFault {
+  Other,  // worded only by the exception's text
+  // the image and its boot sector
+  TooShortForBootSector,
+  LargerThanAnyFloppy,
+  BadBytesPerSector,
+  BadSectorsPerCluster,
+  BadLayoutFields,
+  BadMediaByte,
+  TooManyRootEntries,  // count: how many it declares
+  BootSectorTooLarge,
+  NoRoomForData,
+  Fat32,
+  FatTooSmall,
+  EndsInsideFat,
+  EndsInsideRoot,
+  FatWithoutMediaByte,
+  // the containers
+  FdiHeaderCut,
+  DimUnknownType,
+  DimHeaderCut,
+  D88HeaderCut,
+  // the check before a write
+  MediumShorterThanVolume,
+  FatsDiffer,
+  FatClusterOutside,
+  ChainLeavesDisk,
+  ChainLoops,
+  ChainsShareCluster,
+  ChainIntoFreeOrBad,
+  EmptyFileHoldsClusters,
+  ChainNotFileSize,
+  // the check of a directory's entries
+  NoTrueDotEntries,
+  EntriesPastEnd,
+  LongNamePartHoldsCluster,
+  ShortNameBadBytes,
+  TwoEntriesSameName,
+  FolderEntryHasSize,
+  LongNameWithoutFile,
+};
+inline constexpr FatFault kLastFatFault = FatFault::LongNameWithoutFile;
+
+// The most root entries a floppy or superfloppy format has: 1.44 MB disks
+// have 224, 2.88 MB 240, PC-98's 1.25 MB 192, 720 KB 112; LS-120 and ZIP
+// disks, and mkfs.fat for any size it does not know as a floppy, use 512.
+// A root directory larger than that only makes work for whoever lists it.
+constexpr std::uint32_t kMaxRootEntries = 512;
+
+// A fault and the number it concerns.
+struct FatReason {
+  FatFault fault = FatFault::Other;
+  std::uint32_t count = 0;
+};
+
+// The reason in English, as logs and the window show it.
+std::string EnglishOf(const FatReason& reason);
+
+class FatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  explicit FatError(FatReason reason) : std::runtime_error(EnglishOf(reason)), FReason(reason) {}
+  explicit FatError(FatFault fault) : FatError(FatReason{fault}) {}
+
+  const FatReason& Reason() const { return FReason; }
+
+ private:
+  FatReason FReason;
+};
+
+}  // namespace vellisk::fat
