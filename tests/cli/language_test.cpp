@@ -211,6 +211,8 @@ TEST_F(CliTest, ASourceThatCannotBeReadSaysWhyInTheLocalesLanguage) {
        "neither a folder nor an image file", "フォルダでもイメージﾌｧｲﾙでもありません"},
   };
   for (const Unreadable& source : cases) {
+    // Windows has no FIFOs: the Windows program sees the pipe as a file.
+    if (std::string(source.name) == "pipe" && Shown("/") != "/") continue;
     source.make(Path(source.name));
     const std::string name = std::string(source.name) + ": ";
     UseLocale("C.UTF-8");
