@@ -64,11 +64,10 @@ std::optional<PieceRun> PieceCensus::MissingFrom(const PiecePlan& plan, std::int
   return plan.Run(number, static_cast<std::int32_t>(end - 1));
 }
 
-std::string NotASetOnTheseDisks(const PiecePlan& plan, PieceSource& source) {
+std::optional<std::int64_t> NotASetOnTheseDisks(const PiecePlan& plan, PieceSource& source) {
   const std::optional<std::int64_t> most = source.MostPieces();
-  if (!most || plan.Count() <= *most) return {};
-  return "not a set: its header promises " + std::to_string(plan.Count()) +
-         " pieces, and the SOURCEs given could hold at most " + std::to_string(*most);
+  if (!most || plan.Count() <= *most) return std::nullopt;
+  return most;
 }
 
 }  // namespace vellisk

@@ -40,9 +40,10 @@ class PieceCensus {
   std::map<std::string, Pieces> FSets;  // by the first piece's name, lowered
 };
 
-// Why a header cannot describe a set on the disks at hand: it promises more
-// pieces than their root directories could ever list, one piece an entry.
-// Empty when it can, or when the disks may still change (a drive).
-std::string NotASetOnTheseDisks(const PiecePlan& plan, PieceSource& source);
+// Whether a header cannot describe a set on the disks at hand: it promises
+// more pieces than their root directories could ever list, one piece an
+// entry. Then the most they could hold; nothing when they can, or when the
+// disks may still change (a drive).
+std::optional<std::int64_t> NotASetOnTheseDisks(const PiecePlan& plan, PieceSource& source);
 
 }  // namespace vellisk

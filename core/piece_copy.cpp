@@ -11,6 +11,12 @@ CopyResult Failed(CopyStatus status, std::int64_t bytes, std::string why) {
   return {status, bytes, true, std::move(why)};
 }
 
+CopyResult ReadFailed(const PieceReader& in, std::int64_t bytes) {
+  CopyResult failed = Failed(CopyStatus::ReadFailed, bytes, in.Failure());
+  failed.unrebuilt = in.Unrebuilt();
+  return failed;
+}
+
 }  // namespace
 
 PieceCopier::PieceCopier(std::int32_t moveBytes)
@@ -50,13 +56,13 @@ CopyResult PieceCopier::Move(PieceReader& in, PieceWriter& out, std::int32_t cou
   if (read > 0 && !out.Write(into, read)) {
     return Failed(CopyStatus::WriteFailed, read, out.Failure());
   }
-  if (in.Failed()) return Failed(CopyStatus::ReadFailed, read, in.Failure());
+  if (in.Failed()) return ReadFailed(in, read);
   return {CopyStatus::Done, read, read < count, {}};
 }
 
 CopyResult PieceCopier::Skip(PieceReader& in, std::int32_t count) {
   const std::int32_t read = in.Read(FBuffer.get(), std::min(count, FMoveBytes));
-  if (in.Failed()) return Failed(CopyStatus::ReadFailed, read, in.Failure());
+  if (in.Failed()) return ReadFailed(in, read);
   return {CopyStatus::Done, read, read < count, {}};
 }
 

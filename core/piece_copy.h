@@ -16,9 +16,10 @@ enum class CopyStatus { Done, ReadFailed, WriteFailed };
 
 struct CopyResult {
   CopyStatus status = CopyStatus::Done;
-  std::int64_t bytes = 0;  // read in this copy, also when some never arrived
-  bool ended = false;      // a read came back short: the reader has ended
-  std::string failure;     // why it failed
+  std::int64_t bytes = 0;    // read in this copy, also when some never arrived
+  bool ended = false;        // a read came back short: the reader has ended
+  std::string failure;       // why it failed
+  TUnrebuiltData unrebuilt;  // a piece the recovery data could not make whole
   bool Done() const { return status == CopyStatus::Done; }
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/transfer_port.h"
 #include "platform/files/file_io.h"
 #include "platform/files/files.h"
 #include "platform/files/read_back.h"
@@ -19,9 +20,12 @@ class PieceReader {
   // Bytes read, never negative: `count` while data lasts, fewer at the end of
   // the piece or where it cannot be read further (then Failed() is true).
   virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
-  bool Failed() const { return !FFailure.empty(); }
+  bool Failed() const { return !FFailure.empty() || FUnrebuilt.why != urNone; }
   // Why reading stopped short of the end; empty while nothing failed.
   const std::string& Failure() const { return FFailure; }
+  // Why the recovery data could not make the piece whole, when that is why
+  // it cannot be read.
+  const TUnrebuiltData& Unrebuilt() const { return FUnrebuilt; }
   // The open file behind the piece, for copies the system can make by itself;
   // kInvalidFile when the piece is no file of its own (a file inside an image).
   virtual files::FileHandle File() const { return files::kInvalidFile; }
@@ -32,9 +36,11 @@ class PieceReader {
 
  protected:
   void Fail(std::string why) { FFailure = std::move(why); }
+  void Fail(TUnrebuiltData why) { FUnrebuilt = std::move(why); }
 
  private:
   std::string FFailure;
+  TUnrebuiltData FUnrebuilt;
 };
 
 // A piece that is a file of its own, read through `io`.

@@ -33,8 +33,9 @@ TOutcome RestoreRun::Run(const std::string& targetFolder) {
   // the header's name leads to the same pieces when the set was written whole,
   // and to none when another program cut it.
   FPlan.emplace(Header, first.front().name);
-  if (std::string why = NotASetOnTheseDisks(*FPlan, FSource); !why.empty()) {
-    return Refuse(prBadHeader, {.path = first.front().place, .reason = why});
+  if (const auto most = NotASetOnTheseDisks(*FPlan, FSource)) {
+    return Refuse(prBadHeader,
+                  {.pieces = FPlan->Count(), .holdable = *most, .path = first.front().place});
   }
   const std::string targetPath = targetFolder + files::kPathDelim + FFileName;
   // A folder of that name would only stop the rename at the very end, after
@@ -64,8 +65,9 @@ bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (reading.problem == HeaderProblem::ReadFailed) {
     FOutcome = ocFailed;
-    ReportFailure({CopyStatus::ReadFailed, reading.bytesRead, true, reading.failure},
-                  firstPiece.place, {});
+    CopyResult failed{CopyStatus::ReadFailed, reading.bytesRead, true, reading.failure};
+    failed.unrebuilt = reader->Unrebuilt();
+    ReportFailure(failed, firstPiece.place, {});
     return false;
   }
   if (!reading.Usable()) {

@@ -3,6 +3,7 @@
 // The Windows window implements it with real dialogs, the command line with a
 // terminal, the tests with a script.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,9 @@ enum class TUnrebuilt {
 using enum TUnrebuilt;
 
 // Why the recovery data could not rebuild a piece, or was not taken.
+// Why PAR2 data found cannot be used; the recovery stage defines it.
+struct ParityTrouble;
+
 struct TUnrebuiltData {
   TUnrebuilt why = urNone;
   bool damaged = false;           // the piece was there, but damaged (else missing)
@@ -95,7 +99,8 @@ struct TUnrebuiltData {
 // prompt fills in what concerns it.
 struct TPromptData {
   std::int64_t disk = 0;              // the disk asked for or concerned: 1, 2, ...
-  std::int64_t pieces = 0;            // prDisksNeeded: how many
+  std::int64_t pieces = 0;            // prDisksNeeded: how many; prBadHeader: promised
+  std::int64_t holdable = 0;          // prBadHeader: the most pieces the SOURCEs could hold
   std::string path;                   // the file concerned (file-name bytes)
   std::int64_t freeBytes = 0;         // prNoSpace
   std::int64_t neededBytes = 0;       // prNoSpace
@@ -107,6 +112,8 @@ struct TPromptData {
   fat::FatReason fat;
   // prPieceLost, and prCannotRead of PAR2 data of another set
   TUnrebuiltData unrebuilt;
+  // prCannotRead of PAR2 data that cannot be used: why not
+  std::shared_ptr<const ParityTrouble> parity;
   // prVerifyFailed: in the piece, header included, the first byte that
   // differs, where the piece ended, or where reading it failed; prLeaveOut
   // for a piece that was found: where it ended or reading it failed

@@ -158,7 +158,7 @@ SetFindings CheckSet(const FoundPiece& first, SourceList& sources, const PieceCe
   set.headerRebuilt = !sources.FindPiece(first.name);
   set.pieceCount = plan.Count();
   set.notASet = NotASetOnTheseDisks(plan, sources);
-  if (!set.notASet.empty()) {
+  if (set.notASet) {
     set.state = SetState::NotASet;
     return set;
   }
@@ -170,7 +170,7 @@ SetFindings CheckSet(const FoundPiece& first, SourceList& sources, const PieceCe
 
 std::vector<SetFindings> CheckSets(SourceList& sources, const std::string& codePage) {
   const std::vector<FoundPiece> listed = sources.ListPieces();
-  CheckingSource rebuilt(sources, [](const std::string&) {});
+  CheckingSource rebuilt(sources, [](const RecoveryNote&) {});
   const std::vector<FoundPiece> firstPieces = EveryFirstPiece(rebuilt, listed);
   const PieceCensus census(listed);
   std::vector<SetFindings> sets;

@@ -57,7 +57,7 @@ struct PieceFinding {
 struct ParityFindings {
   std::vector<std::string> places;     // where it is; empty when there is none
   bool usable = false;                 // a recovery set could be read from it
-  std::string problem;                 // why it is not used, or damage passed over
+  ParityTrouble trouble;               // why it is not used, or damage passed over
   std::vector<std::string> notInData;  // pieces of the plan it does not name
   bool anotherSet = false;             // it describes other pieces
   // Usable and about the plan's very pieces: the verdict counts.
@@ -78,7 +78,9 @@ struct SetFindings {
   bool headerRebuilt = false;  // from PAR2 data, no SOURCE holding the piece
   TPieceHeader header;
   std::int64_t pieceCount = 0;
-  std::string notASet;  // why the header cannot describe a set on these disks
+  // Not a set on these disks: the most pieces the SOURCEs given could hold,
+  // fewer than the header promises.
+  std::optional<std::int64_t> notASet;
   ParityFindings parity;
   std::vector<PieceFinding> pieces;
   std::int64_t lost = 0;  // pieces missing or not as planned

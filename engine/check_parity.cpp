@@ -27,7 +27,7 @@ ParityFindings CheckParity(PieceSource& sources, const PiecePlan& plan) {
   ParityFindings parity;
   const ParityData data = LoadParity(sources, StemOf(plan.Piece(0).name));
   parity.places = data.places;
-  parity.problem = data.problem;
+  parity.trouble = data.trouble;
   parity.usable = data.set != nullptr;
   if (!data.Found() || !parity.usable) return parity;
   if (DescribesThePlan(data, plan, parity)) parity.verdict = VerifySet(sources, data);

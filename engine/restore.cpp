@@ -13,7 +13,7 @@ namespace {
 // Salvaging stands in only for what the PAR2 data could not rebuild.
 void RunRestore(const RestoreRequest& request, SourceList& list, TransferPort& questions,
                 RunPort& run, RestoreResult& result) {
-  const CheckingSource::Note note = [&run](const std::string& text) { run.Note(text); };
+  const CheckingSource::Note note = [&run](const RecoveryNote& said) { run.Note(said); };
   CheckingSource checking(list, note);
   SalvagingSource salvage(checking);
   // Several SOURCEs, or a file of several disks, hold every disk at once.

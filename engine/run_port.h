@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "recovery/recovery_note.h"
+
 namespace vellisk::engine {
 
 class RunPort {
@@ -18,9 +20,9 @@ class RunPort {
   // Opening the SOURCEs: `opened` of `total` so far; then done.
   virtual void SourcesOpening(std::size_t /*opened*/, std::size_t /*total*/) {}
   virtual void SourcesOpened() {}
-  // Something the user should know that asks nothing: why a disk cannot be
-  // used, what the recovery data rebuilt.
-  virtual void Note(const std::string& /*text*/) {}
+  // What the recovery stage found and did, which asks nothing: the PAR2 data
+  // it uses, what it rebuilt.
+  virtual void Note(const RecoveryNote& /*note*/) {}
 };
 
 // A port for a front end that wants none of these.

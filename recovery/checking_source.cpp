@@ -7,7 +7,6 @@
 #include "core/piece_naming.h"
 #include "platform/files/path_text.h"
 #include "recovery/parity_target.h"
-#include "recovery/rebuild_text.h"
 
 namespace vellisk {
 namespace {
@@ -15,9 +14,8 @@ namespace {
 // Bytes already checked, or a failure from the first read on.
 class CheckedReader : public PieceReader {
  public:
-  CheckedReader(par2::Bytes bytes, const std::string& failure) : FBytes(std::move(bytes)) {
-    if (!failure.empty()) Fail(failure);
-  }
+  explicit CheckedReader(par2::Bytes bytes) : FBytes(std::move(bytes)) {}
+  explicit CheckedReader(TUnrebuiltData failure) { Fail(std::move(failure)); }
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
     if (Failed()) return 0;
@@ -32,18 +30,8 @@ class CheckedReader : public PieceReader {
   std::size_t FAt = 0;
 };
 
-std::string DamageText(par2::Damage damage, std::uint64_t length, const std::string& failure) {
-  if (!failure.empty()) {
-    return "unreadable after " + std::to_string(length) + " bytes (" + failure + ")";
-  }
-  switch (damage) {
-    case par2::Damage::TooShort:
-      return "too short";
-    case par2::Damage::TooLong:
-      return "too long";
-    default:
-      return "damaged (its MD5 does not match)";
-  }
+LostState LostBy(par2::Damage damage, const PieceBytes& read) {
+  return {damage, read.bytes.size(), read.failure, read.Failed()};
 }
 
 }  // namespace
@@ -82,13 +70,14 @@ Opened<PieceReader> CheckingSource::Open(const FoundPiece& piece, const PieceSpa
   if (!set || !set->data.set) return FInner.Open(piece, span);
   const par2::FileEntry* entry = FindEntry(*set->data.set, piece.name);
   if (!entry) {
-    return std::make_unique<CheckedReader>(
-        par2::Bytes{},
-        piece.name + " is not in the PAR2 data of its set (" + Joined(set->data.places) + ")");
+    FNote(
+        {.event = RecoveryEvent::PieceNotInData, .places = set->data.places, .piece = piece.name});
+    return std::make_unique<CheckedReader>(TUnrebuiltData{.why = urOtherPieces});
   }
   if (set->verifier && set->verifier->Verified(piece.place)) return FInner.Open(piece, span);
   Outcome outcome = Check(*set, *entry, piece);
-  return std::make_unique<CheckedReader>(std::move(outcome.bytes), outcome.failure);
+  if (outcome.failure.why != urNone) return std::make_unique<CheckedReader>(outcome.failure);
+  return std::make_unique<CheckedReader>(std::move(outcome.bytes));
 }
 
 CheckingSource::Checked* CheckingSource::SetFor(const std::string& pieceName) {
@@ -125,19 +114,14 @@ CheckingSource::Checked* CheckingSource::Load(const std::string& stem) {
 
 void CheckingSource::Announce(const ParityData& data) {
   if (!data.Found()) return;
-  const std::string places = Joined(data.places);
   if (!data.set) {
-    FNote("PAR2 data not used (" + data.problem + "): the pieces of " + data.stem +
-          " are not checked");
+    FNote({.event = RecoveryEvent::DataNotUsed, .stem = data.stem, .trouble = data.trouble});
     return;
   }
-  const std::size_t recoverable = par2::UsableRecoverySlices(*data.set);
-  FNote("pieces checked against the PAR2 data in " + places + "; " +
-        (recoverable == 0 ? "no recovery data, nothing can be rebuilt"
-         : recoverable == 1
-             ? "one lost piece can be rebuilt"
-             : "up to " + std::to_string(recoverable) + " lost pieces can be rebuilt") +
-        (data.problem.empty() ? "" : " (" + data.problem + ")"));
+  FNote({.event = RecoveryEvent::DataUsed,
+         .places = data.places,
+         .recoverable = par2::UsableRecoverySlices(*data.set),
+         .trouble = data.trouble});
 }
 
 FoundPiece CheckingSource::PieceToRebuild(const std::string& pieceName) {
@@ -151,33 +135,33 @@ CheckingSource::Outcome CheckingSource::Check(Checked& set, const par2::FileEntr
   }
   if (piece.holder == this) {
     set.repair->MarkMissing(entry.name);
-    return Rebuild(set, entry, "missing");
+    return Rebuild(set, entry, {});
   }
   PieceBytes read = ReadWhole(FInner, piece, entry.digests.length + 1);
   const par2::Damage damage = set.repair->Check(entry.name, read.bytes);
   if (damage == par2::Damage::None) return {std::move(read.bytes), {}};
-  return Rebuild(set, entry, DamageText(damage, read.bytes.size(), read.failure));
+  return Rebuild(set, entry, LostBy(damage, read));
 }
 
 CheckingSource::Outcome CheckingSource::Rebuild(Checked& set, const par2::FileEntry& entry,
-                                                const std::string& what) {
-  set.whatLost[entry.name] = what;
+                                                const LostState& lost) {
+  set.whatLost[entry.name] = lost;
   ReadAhead(set, entry);
   par2::RebuildOutcome outcome = set.repair->Rebuild();
   if (outcome.kind == par2::RebuildKind::Rebuilt) {
     // Every piece lost is rebuilt at once; each is handed out when opened.
     for (std::size_t k = 0; k < outcome.pieces.size(); ++k) {
       const std::string& name = outcome.pieces[k];
-      FNote(name + " is " + set.whatLost[name] + ": rebuilt from the recovery data");
+      FNote({.event = RecoveryEvent::PieceRebuilt, .piece = name, .lost = set.whatLost[name]});
       set.rebuilt.emplace(name, std::move(outcome.rebuilt[k]));
     }
     if (const auto done = set.rebuilt.find(entry.name); done != set.rebuilt.end())
       return {done->second, {}};
   }
-  std::string failure =
-      entry.name + " is " + what + " and cannot be rebuilt: " + WhyNotRebuilt(outcome);
-  FNote(failure);
-  return {{}, std::move(failure)};
+  TUnrebuiltData why = UnrebuiltBy(outcome);
+  why.damaged = lost.damage != par2::Damage::None || lost.unreadable;
+  FNote({.event = RecoveryEvent::PieceNotRebuilt, .piece = entry.name, .lost = lost, .why = why});
+  return {{}, why};
 }
 
 // Every other piece not yet found good, since the rebuild needs them all.
@@ -187,13 +171,12 @@ void CheckingSource::ReadAhead(Checked& set, const par2::FileEntry& lost) {
     const auto found = FInner.FindPiece(file.name);
     if (!found) {
       set.repair->MarkMissing(file.name);
-      set.whatLost[file.name] = "missing";
+      set.whatLost[file.name] = {};
       continue;
     }
     const PieceBytes read = ReadWhole(FInner, *found, file.digests.length + 1);
     const par2::Damage damage = set.repair->Check(file.name, read.bytes);
-    if (damage != par2::Damage::None)
-      set.whatLost[file.name] = DamageText(damage, read.bytes.size(), read.failure);
+    if (damage != par2::Damage::None) set.whatLost[file.name] = LostBy(damage, read);
   }
 }
 

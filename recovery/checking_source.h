@@ -17,6 +17,7 @@
 #include "recovery/par2/set_repair.h"
 #include "recovery/parity_data.h"
 #include "recovery/piece_verifier.h"
+#include "recovery/recovery_note.h"
 
 namespace vellisk {
 
@@ -24,7 +25,7 @@ class CheckingSource : public PieceSource {
  public:
   // `note` hears, once per set, which PAR2 data is used or why none is, and
   // each piece rebuilt.
-  using Note = std::function<void(const std::string&)>;
+  using Note = std::function<void(const RecoveryNote&)>;
   CheckingSource(PieceSource& inner, Note note) : FInner(inner), FNote(std::move(note)) {}
 
   std::vector<std::string> Labels() const override { return FInner.Labels(); }
@@ -58,12 +59,12 @@ class CheckingSource : public PieceSource {
     ParityData data;
     std::unique_ptr<PieceVerifier> verifier;  // with every disk at hand only
     std::unique_ptr<par2::SetRepair> repair;
-    std::map<std::string, par2::Bytes> rebuilt;   // by the set's name of the piece
-    std::map<std::string, std::string> whatLost;  // how each lost piece was found
+    std::map<std::string, par2::Bytes> rebuilt;  // by the set's name of the piece
+    std::map<std::string, LostState> whatLost;   // how each lost piece was found
   };
   struct Outcome {
     par2::Bytes bytes;
-    std::string failure;
+    TUnrebuiltData failure;  // why none, when they are not to be had
   };
 
   Checked* SetFor(const std::string& pieceName);
@@ -71,7 +72,7 @@ class CheckingSource : public PieceSource {
   void Announce(const ParityData& data);
   FoundPiece PieceToRebuild(const std::string& pieceName);
   Outcome Check(Checked& set, const par2::FileEntry& entry, const FoundPiece& piece);
-  Outcome Rebuild(Checked& set, const par2::FileEntry& entry, const std::string& what);
+  Outcome Rebuild(Checked& set, const par2::FileEntry& entry, const LostState& lost);
   void ReadAhead(Checked& set, const par2::FileEntry& lost);
 
   PieceSource& FInner;

@@ -15,18 +15,6 @@ namespace {
 
 constexpr std::int32_t kReadBytes = 256 * 1024;
 
-void Append(std::string& text, const std::string& more) {
-  if (!text.empty()) text += "; ";
-  text += more;
-}
-
-std::string PassedOver(const par2::SetReader& reader) {
-  std::string text = "damage passed over: " + par2::Describe(reader.Faults().front());
-  if (reader.FaultCount() > 1)
-    text += " (and " + std::to_string(reader.FaultCount() - 1) + " more)";
-  return text;
-}
-
 // PAR2 data that speaks of none of the set's pieces is some other set's, such
 // as one made for the original file under the same name: it is no concern of
 // this set's.
@@ -72,7 +60,8 @@ PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t
   PieceBytes piece;
   const auto reader = source.Open(found, PieceSpan{});
   if (!reader) {
-    piece.failure = "it cannot be opened";
+    piece.opened = false;
+    piece.failure = reader.Failure();
     return piece;
   }
   // A piece fits at once; a PAR2 file grows as it is read, up to its limit.
@@ -100,7 +89,7 @@ std::size_t GatherParity(PieceSource& source, ParityData& data, par2::SetReader&
     // One byte past the limit, so that the reader sees the file is too large.
     const PieceBytes file = ReadWhole(source, found, limits.maxFileBytes + 1);
     reader.Parse(file.bytes, found.place);
-    if (!file.failure.empty()) Append(data.problem, found.place + ": " + file.failure);
+    if (file.Failed()) data.trouble.unread.push_back({found.place, file.opened, file.failure});
   }
   return read;
 }
@@ -110,15 +99,17 @@ void AssembleParity(ParityData& data, par2::SetReader& reader) {
   par2::AssembledSet assembled = reader.Assemble();
   if (assembled.set && !NamesPiecesOf(*assembled.set, data.stem)) {
     data.places.clear();
-    data.problem.clear();
+    data.trouble = {};
     return;
   }
   if (assembled.set) {
     data.set = std::make_unique<par2::RecoverySet>(std::move(*assembled.set));
-    if (reader.FaultCount() > 0) Append(data.problem, PassedOver(reader));
   } else {
-    Append(data.problem, assembled.detail);
+    data.trouble.set = assembled.problem;
+    data.trouble.concerning = assembled.concerning;
   }
+  data.trouble.faults = reader.Faults();
+  data.trouble.faultCount = reader.FaultCount();
 }
 
 ParityData LoadParity(PieceSource& source, const std::string& stem) {

@@ -9,6 +9,7 @@
 #include "core/piece_source.h"
 #include "recovery/par2/recovery_set.h"
 #include "recovery/par2/set_reader.h"
+#include "recovery/recovery_note.h"
 
 namespace vellisk {
 
@@ -17,8 +18,8 @@ struct ParityData {
   std::vector<std::string> places;  // the PAR2 files read, as messages show them
   // Nothing when no PAR2 file was found, or none that describes the set.
   std::unique_ptr<par2::RecoverySet> set;
-  // For the user: why the files found are not used, or the damage passed over.
-  std::string problem;
+  // Why the files found are not used, or the damage passed over.
+  ParityTrouble trouble;
   bool Found() const { return !places.empty(); }
 };
 
@@ -46,7 +47,9 @@ const par2::FileEntry* FindEntry(const par2::RecoverySet& set, const std::string
 // short (empty when it did not).
 struct PieceBytes {
   par2::Bytes bytes;
+  bool opened = true;
   std::string failure;
+  bool Failed() const { return !opened || !failure.empty(); }
 };
 PieceBytes ReadWhole(PieceSource& source, const FoundPiece& found, std::uint64_t limit);
 

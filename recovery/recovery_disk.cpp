@@ -8,7 +8,6 @@
 #include "recovery/par2/recovery_names.h"
 #include "recovery/par2/set_writer.h"
 #include "recovery/parity_target.h"
-#include "recovery/rebuild_text.h"
 #include "recovery/recovery_layout.h"
 
 namespace vellisk {
@@ -17,21 +16,6 @@ namespace {
 using Kind = TMsgDlgType;
 
 constexpr std::int32_t kReadBytes = 256 * 1024;
-
-TUnrebuiltData UnrebuiltBy(const par2::RebuildOutcome& outcome) {
-  switch (outcome.kind) {
-    case par2::RebuildKind::NoRecoveryData:
-      return {urNoRecoveryData};
-    case par2::RebuildKind::TooManyLost:
-      return {urTooManyLost, false, static_cast<std::int64_t>(outcome.recoverable), outcome.pieces};
-    case par2::RebuildKind::Unsolvable:
-      return {urUnsolvable, false, 0, outcome.pieces};
-    case par2::RebuildKind::SeveralSlices:
-      return {urOtherPieces};
-    default:
-      return {urRebuiltWrong};
-  }
-}
 
 }  // namespace
 
@@ -57,11 +41,11 @@ TOutcome RecoveryDisk::AfterLastPiece(TOutcome outcome, const RestoredFile& rest
   // then rebuilt through the repair, which takes every piece one by one.
   const std::optional<std::size_t> lost = LostInPlace(entries, restored);
   if (!lost) return ocFailed;
-  if (*lost == 0) return EveryPieceMatches(entries, Joined(data.places));
+  if (*lost == 0) return EveryPieceMatches(entries, data.places);
   AskForMoreDisks(data, *lost);
   par2::SetRepair repair(*data.set);
   if (!ReadBack(repair, entries, restored)) return ocFailed;
-  return Rebuild(repair, entries, restored, Joined(data.places));
+  return Rebuild(repair, entries, restored, data.places);
 }
 
 bool RecoveryDisk::Due(const PiecePlan& plan) {
@@ -96,7 +80,7 @@ ParityData RecoveryDisk::AskForTheDisk(const PiecePlan& plan, TUnrebuilt& whyNon
     Notice(FPort, prCannotRead, Kind::mtError,
            {.disk = RecoveryDiskNumber(plan.Count(), 0),
             .path = data.places.front(),
-            .reason = data.problem});
+            .parity = std::make_shared<const ParityTrouble>(data.trouble)});
     whyNone = urUnusable;
   }
   return {};
@@ -194,7 +178,8 @@ bool RecoveryDisk::ReadBack(par2::SetRepair& repair, const std::vector<Entry>& e
 }
 
 TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
-                               const RestoredFile& restored, const std::string& places) {
+                               const RestoredFile& restored,
+                               const std::vector<std::string>& places) {
   std::vector<Entry> lost;
   for (const Entry& entry : entries) {
     if (repair.StateOf(entry.file->name) != par2::PieceState::Verified) {
@@ -213,8 +198,10 @@ TOutcome RecoveryDisk::Rebuild(par2::SetRepair& repair, const std::vector<Entry>
     const par2::Bytes& bytes =
         rebuilt.rebuilt[static_cast<std::size_t>(at - rebuilt.pieces.begin())];
     if (!WriteRebuilt(entry, bytes, restored)) return ocFailed;
-    FNote(entry.piece.name + " is " + StateOf(entry) + ": rebuilt from the recovery data in " +
-          places);
+    FNote({.event = RecoveryEvent::PieceRebuilt,
+           .places = places,
+           .piece = entry.piece.name,
+           .lost = StateOf(entry)});
     if (FSalvage) FSalvage->Recovered(entry.piece.name);
   }
   return Whole();
@@ -238,10 +225,10 @@ bool RecoveryDisk::WriteRebuilt(const Entry& entry, const par2::Bytes& bytes,
 
 // What salvaging took for lost is whole again.
 TOutcome RecoveryDisk::EveryPieceMatches(const std::vector<Entry>& entries,
-                                         const std::string& places) {
+                                         const std::vector<std::string>& places) {
   if (FSalvage)
     for (const Entry& entry : entries) FSalvage->Recovered(entry.piece.name);
-  FNote("every piece matches its MD5 in the PAR2 data in " + places);
+  FNote({.event = RecoveryEvent::EveryPieceMatches, .places = places});
   return Whole();
 }
 
@@ -287,8 +274,8 @@ TOutcome RecoveryDisk::Whole() {
   return ocFinished;
 }
 
-std::string RecoveryDisk::StateOf(const Entry& entry) const {
-  return FLeftOut.contains(entry.piece.name) ? "missing" : "damaged (its MD5 does not match)";
+LostState RecoveryDisk::StateOf(const Entry& entry) const {
+  return {FLeftOut.contains(entry.piece.name) ? par2::Damage::None : par2::Damage::WrongContent};
 }
 
 }  // namespace vellisk

@@ -64,18 +64,19 @@ class RecoveryDisk : public RestoreEnd {
   std::optional<std::size_t> LostInPlace(const std::vector<Entry>& entries,
                                          const RestoredFile& restored);
   void AskForMoreDisks(ParityData& data, std::size_t lost);
-  TOutcome EveryPieceMatches(const std::vector<Entry>& entries, const std::string& places);
+  TOutcome EveryPieceMatches(const std::vector<Entry>& entries,
+                             const std::vector<std::string>& places);
   bool ReadBack(par2::SetRepair& repair, const std::vector<Entry>& entries,
                 const RestoredFile& restored);
   TOutcome Rebuild(par2::SetRepair& repair, const std::vector<Entry>& entries,
-                   const RestoredFile& restored, const std::string& places);
+                   const RestoredFile& restored, const std::vector<std::string>& places);
   bool WriteRebuilt(const Entry& entry, const par2::Bytes& bytes, const RestoredFile& restored);
   TOutcome StillLost(const std::vector<Entry>& lost, TUnrebuiltData why,
                      const RestoredFile& restored);
   TOutcome NotChecked(TOutcome outcome, const PiecePlan& plan, TUnrebuilt why,
                       const RestoredFile& restored);
   TOutcome Whole();
-  std::string StateOf(const Entry& entry) const;
+  LostState StateOf(const Entry& entry) const;
   bool Damaged(const Entry& entry) const { return !FLeftOut.contains(entry.piece.name); }
 
   TransferPort& FPort;

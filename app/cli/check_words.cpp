@@ -2,10 +2,11 @@
 
 #include <ostream>
 
+#include "app/cli/display_text.h"
 #include "app/cli/header_words.h"
 #include "app/cli/language.h"
 #include "app/cli/parity_words.h"
-#include "app/cli/display_text.h"
+#include "app/cli/recovery_words.h"
 
 namespace vellisk::cli {
 namespace {
@@ -95,7 +96,7 @@ void PrintSet(const engine::SetFindings& set, const std::vector<std::string>& se
   }
   PrintSetHead(set, out);
   if (set.state == engine::SetState::NotASet) {
-    out << "  " << set.notASet << "\n";
+    out << "  " << WordNotASet(set.pieceCount, *set.notASet) << "\n";
     return;
   }
   PrintParity(set.parity, out);

@@ -2,8 +2,9 @@
 
 #include <ostream>
 
-#include "app/cli/language.h"
 #include "app/cli/display_text.h"
+#include "app/cli/language.h"
+#include "app/cli/recovery_words.h"
 
 namespace vellisk::cli {
 namespace {
@@ -52,10 +53,10 @@ void PrintParity(const engine::ParityFindings& parity, std::ostream& out) {
   for (const std::string& place : parity.places) places += " " + DisplayText(place);
   out << "  " << Fill(Tr("PAR2 data:{1}"), {places}) << "\n";
   if (!parity.usable) {
-    out << "  " << Fill(Tr("not used: {1}"), {DisplayText(parity.problem)}) << "\n";
+    out << "  " << Fill(Tr("not used: {1}"), {WordParityTrouble(parity.trouble)}) << "\n";
     return;
   }
-  if (!parity.problem.empty()) out << "  (" << DisplayText(parity.problem) << ")\n";
+  if (!parity.trouble.Empty()) out << "  (" << WordParityTrouble(parity.trouble) << ")\n";
   for (const std::string& name : parity.notInData) {
     out << "  " << Fill(Tr("{1}  not in the PAR2 data"), {DisplayText(name)}) << "\n";
   }

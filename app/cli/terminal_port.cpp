@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/cli/display_text.h"
+#include "app/cli/recovery_words.h"
 #include "app/cli/wording.h"
 
 namespace vellisk::cli {
@@ -100,9 +101,9 @@ void TerminalPort::SourcesOpening(std::size_t opened, std::size_t total) {
     FScanLine.Scanned(static_cast<std::int64_t>(opened), static_cast<std::int64_t>(total));
 }
 
-void TerminalPort::Note(const std::string& text) {
+void TerminalPort::Note(const RecoveryNote& note) {
   FOut << std::flush;
-  FProgress << "vellisk: " << files::DisplayText(text) << std::endl;
+  FProgress << "vellisk: " << WordRecoveryNote(note) << std::endl;
 }
 
 void TerminalPort::PieceVerified(std::int64_t disk, const std::string& place) {

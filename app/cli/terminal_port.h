@@ -29,7 +29,7 @@ class TerminalPort : public TransferPort, public engine::RunPort {
   void SourcesOpening(std::size_t opened, std::size_t total) override;
   void SourcesOpened() override { FScanLine.Clear(); }
   // Beside the output, which --salvage keeps for the missing ranges.
-  void Note(const std::string& text) override;
+  void Note(const RecoveryNote& note) override;
   void UseClock(ProgressLine::Clock clock) { FLine.UseClock(std::move(clock)); }
 
  private:

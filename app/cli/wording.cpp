@@ -6,6 +6,7 @@
 #include "app/cli/display_text.h"
 #include "app/cli/language.h"
 #include "app/cli/reason_words.h"
+#include "app/cli/recovery_words.h"
 #include "platform/exceptions.h"
 
 namespace vellisk::cli {
@@ -111,47 +112,14 @@ std::string DiskList(const std::vector<std::int32_t>& disks) {
   return list;
 }
 
-std::string Listed(const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + DisplayText(name);
-  return list;
-}
-
-// Why the recovery data rebuilt nothing, after "the piece is missing; ".
-std::string WordUnrebuilt(const TUnrebuiltData& why) {
-  switch (why.why) {
-    case urNoRecoveryDisk:
-      return Tr("no recovery disk was given");
-    case urUnusable:
-      return Tr("the PAR2 data cannot be used");
-    case urOtherSet:
-      return Tr("the PAR2 data describes another set");
-    case urNoRecoveryData:
-      return Tr("the PAR2 data holds no recovery data");
-    case urTooManyLost:
-      return Fill(
-          TrN("the recovery data rebuilds one piece, and {2} are lost ({3})",
-              "the recovery data rebuilds up to {1} pieces, and {2} are lost ({3})",
-              why.recoverable),
-          {std::to_string(why.recoverable), std::to_string(why.lost.size()), Listed(why.lost)});
-    case urUnsolvable:
-      return Fill(Tr("the recovery slices at hand cannot tell the lost pieces ({1}) apart"),
-                  {Listed(why.lost)});
-    case urOtherPieces:
-      return Tr("the PAR2 data was not written for this set's pieces");
-    case urRebuiltWrong:
-    case urNone:
-      break;
-  }
-  return Tr("what was rebuilt does not match its MD5");
-}
-
 // The program's own reason, or the system's.
 std::string ReasonOf(const TPromptData& data) {
   const TUnrebuiltData& why = data.unrebuilt;
   if (why.why == urOtherSet && !why.setPiece.empty()) {
     return Fill(Tr("it describes another set than {1}'s"), {DisplayText(why.setPiece)});
   }
+  if (data.parity) return WordParityTrouble(*data.parity);
+  if (data.holdable > 0) return WordNotASet(data.pieces, data.holdable);
   if (why.why == urNone) return WordFatReason(data.fat, data.reason);
   const char* state =
       why.damaged ? Tr("{1} is damaged (its MD5 does not match); {2}") : Tr("{1} is missing; {2}");

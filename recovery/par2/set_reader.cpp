@@ -45,19 +45,6 @@ std::uint64_t SlicesFor(std::uint64_t length, std::uint64_t sliceBytes) {
 
 }  // namespace
 
-std::string Describe(const Fault& fault) {
-  static const std::map<FaultKind, const char*> kWords = {
-      {FaultKind::UnknownBytes, "bytes that are no PAR2 packet"},
-      {FaultKind::BadLength, "a packet of impossible length"},
-      {FaultKind::BadChecksum, "a packet that fails its MD5 check"},
-      {FaultKind::Malformed, "a packet whose contents do not fit its type"},
-      {FaultKind::OverLimit, "a packet with a length or count beyond reason"},
-      {FaultKind::FileTooLarge, "more bytes than a PAR2 file of a piece set holds"},
-      {FaultKind::ReadFailed, "a read error"},
-  };
-  return fault.file + " at byte " + std::to_string(fault.offset) + ": " + kWords.at(fault.kind);
-}
-
 void SetReader::Read(ByteInput& input, std::string_view fileName) {
   Bytes bytes;
   Bytes buffer(65536);
@@ -189,23 +176,14 @@ void SetReader::Report(std::string_view fileName, std::uint64_t offset, FaultKin
   if (FFaults.size() < FLimits.faultsKept) FFaults.push_back({std::string(fileName), offset, kind});
 }
 
-std::string SetReader::FaultSummary() const {
-  if (FFaultCount == 0) return "";
-  std::string text = "; damage found: " + Describe(FFaults.front());
-  if (FFaultCount > 1) text += " (and " + std::to_string(FFaultCount - 1) + " more)";
-  return text;
-}
-
 AssembledSet SetReader::Assemble() {
   auto found = FSets.end();
   for (auto at = FSets.begin(); at != FSets.end(); ++at) {
     if (!at->second.main) continue;
-    if (found != FSets.end())
-      return {std::nullopt, SetProblem::SeveralSets, "PAR2 data of more than one set"};
+    if (found != FSets.end()) return {std::nullopt, SetProblem::SeveralSets};
     found = at;
   }
-  if (found == FSets.end())
-    return {std::nullopt, SetProblem::NoMainPacket, "no PAR2 main packet" + FaultSummary()};
+  if (found == FSets.end()) return {std::nullopt, SetProblem::NoMainPacket};
   return AssembleParts(found->first, found->second);
 }
 
@@ -219,19 +197,15 @@ AssembledSet SetReader::AssembleParts(const Id& setId, Parts& parts) const {
   for (const Id& id : parts.main->files) {
     const auto description = parts.descriptions.find(id);
     if (description == parts.descriptions.end() || !seen.insert(id).second)
-      return {std::nullopt, SetProblem::NoDescription,
-              "no file description for the file of id " + Hex(id) + FaultSummary()};
+      return {std::nullopt, SetProblem::NoDescription, Hex(id)};
     FileEntry file = description->second;
     const auto checksums = parts.checksums.find(id);
     if (checksums == parts.checksums.end())
-      return {std::nullopt, SetProblem::NoSliceChecksums,
-              "no slice checksums for " + file.name + FaultSummary()};
+      return {std::nullopt, SetProblem::NoSliceChecksums, file.name};
     if (checksums->second.size() != SlicesFor(file.digests.length, set.sliceBytes))
-      return {std::nullopt, SetProblem::WrongSliceCount,
-              "slice checksums that do not fit the length of " + file.name};
+      return {std::nullopt, SetProblem::WrongSliceCount, file.name};
     slices += checksums->second.size();
-    if (slices > FLimits.maxSlices)
-      return {std::nullopt, SetProblem::TooManySlices, "more slices than PAR2 allows"};
+    if (slices > FLimits.maxSlices) return {std::nullopt, SetProblem::TooManySlices};
     file.digests.slices = checksums->second;
     set.files.push_back(std::move(file));
   }

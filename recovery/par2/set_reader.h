@@ -43,8 +43,6 @@ struct Fault {
   FaultKind kind = FaultKind::UnknownBytes;
 };
 
-std::string Describe(const Fault& fault);
-
 enum class SetProblem {
   None,
   NoMainPacket,
@@ -58,7 +56,9 @@ enum class SetProblem {
 struct AssembledSet {
   std::optional<RecoverySet> set;
   SetProblem problem = SetProblem::None;
-  std::string detail;  // for the user: what was missing, and the damage found
+  // The file the problem is about: a piece's name, or the id of a file whose
+  // description is missing.
+  std::string concerning;
 };
 
 class SetReader {
@@ -102,7 +102,6 @@ class SetReader {
   std::optional<FaultKind> TakeRecovery(Parts& parts, ByteView body) const;
   void Report(std::string_view fileName, std::uint64_t offset, FaultKind kind);
   AssembledSet AssembleParts(const Id& setId, Parts& parts) const;
-  std::string FaultSummary() const;
 
   ReadLimits FLimits;
   std::map<Id, Parts> FSets;

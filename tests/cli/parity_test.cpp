@@ -124,7 +124,7 @@ TEST_F(CliTest, ImagesWithParityTakeOneMoreImageThatRebuildsALostOne) {
       Run({"restore", "imgs/report.001.img", "imgs/report.par2.img", "out", "--batch"});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
-  EXPECT_TRUE(Has(restore.err, "report.000 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.000 はない。回復用データから作り直しました")) << restore.err;
   EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ParityTest, TheRestoreRebuildsAnyOneLostPieceExactly) {
 
     EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
     EXPECT_TRUE(Has(restore.out, kFinished)) << restore.out;
-    EXPECT_TRUE(Has(restore.err, "rebuilt from the recovery data")) << restore.err;
+    EXPECT_TRUE(Has(restore.err, "回復用データから作り直しました")) << restore.err;
     EXPECT_TRUE(Restored() == FData);
     EXPECT_EQ(ModifiedAt(Path("out/report.lzh")), kSomeTime);
   }
@@ -214,19 +214,19 @@ TEST_F(ParityTest, WhatCannotBeRebuiltEndsWithAnErrorNamingThePiece) {
          fs::remove(Path("disk/report.000"));
          FlipByte("disk/report.002", 10);
        },
-       "report.000 is missing and cannot be rebuilt"},
+       "report.000 がありません。"},
       {"an index without its recovery file, a piece damaged",
        [this] {
          fs::remove(Path("disk/report.vol0+1.par2"));
          FlipByte("disk/report.001", 10);
        },
-       "report.001 is damaged (its MD5 does not match) and cannot be rebuilt"},
+       "report.001 は壊れています (MD5が一致しない)。"},
       {"an index without its recovery file, a piece of another version",
        [this] {
          fs::remove(Path("disk/report.vol0+1.par2"));
          ReplaceWithOtherVersion("report.001");
        },
-       "report.001 is damaged"},
+       "report.001 は壊れています"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -284,7 +284,7 @@ TEST_F(ParityTest, Par2DataOnAnySourceRebuildsAnUnreadablePieceInAnImage) {
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
   EXPECT_TRUE(Has(restore.err, "par2.img:report.par2")) << restore.err;
-  EXPECT_TRUE(Has(restore.err, "report.001 is unreadable after 0 bytes")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.001 は0バイトの後が読めません")) << restore.err;
   EXPECT_TRUE(Has(restore.out, kFinished));
   EXPECT_TRUE(Restored() == FData);
 }
@@ -479,25 +479,25 @@ TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
          fs::remove(Path(Piece(0)));
          fs::remove(Path(Piece(3)));
        },
-       {"report.000 is missing", "report.003 is missing"},
-       "; up to 3 lost pieces can be rebuilt"},
+       {"report.000 はない", "report.003 はない"},
+       "。なくなった分割ﾌｧｲﾙを3個まで作り直せます"},
       {"the header changed, a piece cut short, the last missing",
        [this] {
          FlipByte(Piece(0), 256);
          Cut(Piece(2), 5000);
          fs::remove(Path(Piece(4)));
        },
-       {"report.000 is damaged (its MD5 does not match)", "report.002 is too short",
-        "report.004 is missing"},
-       "; up to 3 lost pieces can be rebuilt"},
+       {"report.000 は壊れています (MD5が一致しない)", "report.002 は短すぎます",
+        "report.004 はない"},
+       "。なくなった分割ﾌｧｲﾙを3個まで作り直せます"},
       {"a piece of another version and two missing, the XOR slice lost",
        [this] {
          fs::remove(Path(Volume(0)));
          ReplaceWithOtherVersion("report.002");
          fs::remove(Path(Piece(1)));
        },
-       {"report.001 is missing", "report.002 is damaged (its MD5 does not match)"},
-       "; up to 2 lost pieces can be rebuilt"},
+       {"report.001 はない", "report.002 は壊れています (MD5が一致しない)"},
+       "。なくなった分割ﾌｧｲﾙを2個まで作り直せます"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -510,7 +510,7 @@ TEST_F(ThreeRecoveryDisksTest, TheRestoreRebuildsTwoOrThreeLostPiecesExactly) {
     EXPECT_TRUE(Has(restore.out, kFinished)) << restore.out;
     EXPECT_TRUE(Has(restore.err, test.announced)) << restore.err;
     for (const std::string& piece : test.rebuilt)
-      EXPECT_TRUE(Has(restore.err, piece + ": rebuilt")) << restore.err;
+      EXPECT_TRUE(Has(restore.err, piece + "。回復用データから作り直しました")) << restore.err;
     EXPECT_TRUE(Restored() == FData);
   }
 }
@@ -529,15 +529,15 @@ TEST_F(ThreeRecoveryDisksTest, MoreLostThanRecoverySlicesAtHandEndsWithAnErrorNa
          for (int k : {0, 1, 3}) fs::remove(Path(Piece(k)));
          FlipByte(Piece(4), 10);
        },
-       {"report.000 is missing and cannot be rebuilt: the recovery data rebuilds up to 3 pieces, "
-        "and 4 are lost (report.000, report.001, report.003, report.004)"}},
+       {"report.000 がありません。回復用データで作り直せるのは3個までで、4個がありません "
+        "(report.000, report.001, report.003, report.004)"}},
       {"three lost, a recovery disk lost",
        [this] {
          fs::remove(Path(Volume(1)));
          for (int k : {1, 2, 3}) fs::remove(Path(Piece(k)));
        },
-       {"report.001 is missing and cannot be rebuilt: the recovery data rebuilds up to 2 pieces, "
-        "and 3 are lost (report.001, report.002, report.003)"}},
+       {"report.001 がありません。回復用データで作り直せるのは2個までで、3個がありません "
+        "(report.001, report.002, report.003)"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -631,8 +631,8 @@ TEST_F(CliTest, ImagesWithParityTwoTakeTwoMoreImagesThatRebuildTwoLostOnes) {
                               "imgs/report.vol1+1.par2.img", "out", "--batch"});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
-  EXPECT_TRUE(Has(restore.err, "report.000 is missing: rebuilt")) << restore.err;
-  EXPECT_TRUE(Has(restore.err, "report.001 is missing: rebuilt")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.000 はない。回復用データから作り直しました")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "report.001 はない。回復用データから作り直しました")) << restore.err;
   EXPECT_TRUE(Slurp(Path("out/report.lzh")) == data);
 }
 
@@ -647,4 +647,57 @@ TEST_F(CliTest, MoreRecoveryDisksThanPiecesAreRefused) {
 }
 
 }  // namespace
+// What the recovery stage says, as one line of each language.
+struct RecoverySpeech {
+  const char* what;
+  std::function<void()> damage;
+  std::vector<std::string> command;  // "restore" runs RestoreFrom({"disk"})
+  std::string english;
+  std::string japanese;
+};
+
+// The recovery stage's notes and reasons follow the locale like every other
+// message: what it rebuilt, why a piece cannot be rebuilt, why PAR2 data is
+// not used.
+TEST_F(ParityTest, TheRecoveryStageSpeaksTheLocalesLanguage) {
+  const RecoverySpeech cases[] = {
+      {"a piece missing",
+       [this] { fs::remove(Path("disk/report.001")); },
+       {"restore"},
+       "vellisk: report.001 is missing: rebuilt from the recovery data\n",
+       "vellisk: report.001 はない。回復用データから作り直しました\n"},
+      {"a piece damaged without its recovery file",
+       [this] {
+         fs::remove(Path("disk/report.vol0+1.par2"));
+         FlipByte("disk/report.001", 10);
+       },
+       {"restore"},
+       "(" + Shown("disk/report.001") +
+           " is damaged (its MD5 does not match); the PAR2 data holds no recovery data)",
+       "(" + Shown("disk/report.001") +
+           " は壊れています (MD5が一致しない)。PAR2データに回復用データがありません)"},
+      {"an index whose main packet fails its MD5",
+       [this] {
+         fs::remove(Path("disk/report.vol0+1.par2"));
+         FlipByte("disk/report.par2", 100);
+       },
+       {"check", "disk"},
+       "not used: no PAR2 main packet; damage found: " + Shown("disk/report.par2") +
+           " at byte 0: a packet that fails its MD5 check\n",
+       "使いません: PAR2のメインパケットがない。見つかった破損: " + Shown("disk/report.par2") +
+           " の0バイト目: MD5が一致しないパケット\n"},
+  };
+  for (const RecoverySpeech& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool japanese : {false, true}) {
+      Renew();
+      c.damage();
+      UseLocale(japanese ? "ja_JP.UTF-8" : "C.UTF-8");
+      const Result run = c.command.front() == "restore" ? RestoreFrom({"disk"}) : Run(c.command);
+      const std::string& said = japanese ? c.japanese : c.english;
+      EXPECT_TRUE(Has(run.out + run.err, said)) << said << "\n" << run.out << run.err;
+    }
+  }
+}
+
 }  // namespace vellisk::test

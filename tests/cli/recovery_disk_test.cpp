@@ -131,28 +131,28 @@ TEST_F(RecoveryDiskTest, ALostPieceIsRebuiltFromTheRecoveryDiskAfterTheLast) {
        {"[警告] 復元元ﾌｧｲﾙが存在しない\n処理を継続しますか？ (y/n) n\n"
         "[確認] 2枚目のﾃﾞｨｽｸなしで続け、最後に回復用ﾃﾞｨｽｸから作り直しますか？ (y/n) y\n",
         "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n",
-        "report.001 is missing: rebuilt from the recovery data in " + Shown("drive/report.par2")}},
+        "report.001 はない。回復用データから作り直しました (" + Shown("drive/report.par2") + ", "}},
       {"a piece cut short left out",
        [this] { Cut(Piece(2), 5000); },
        {},
        {"y"},
        {Shown("drive/report.002") + " は5000バイトで終わっています",
-        "3枚目" + std::string(kLeaveOut), "report.002 is missing: rebuilt"}},
+        "3枚目" + std::string(kLeaveOut), "report.002 はない。回復用データから作り直しました"}},
       {"the first piece cut short after its header",
        [this] { Cut(Piece(0), 3000); },
        {},
        {"y"},
-       {"1枚目" + std::string(kLeaveOut), "report.000 is missing: rebuilt"}},
+       {"1枚目" + std::string(kLeaveOut), "report.000 はない。回復用データから作り直しました"}},
       {"a changed byte, caught with --parity",
        [this] { FlipByte(Piece(1), 4321); },
        {"--parity"},
        {},
-       {"report.001 is damaged (its MD5 does not match): rebuilt from the recovery data"}},
+       {"report.001 は壊れています (MD5が一致しない)。回復用データから作り直しました"}},
       {"a missing last piece left out, with --parity",
        [this] { fs::remove(Path(Piece(2))); },
        {"--parity"},
        {"n", "y"},
-       {"report.002 is missing: rebuilt"}},
+       {"report.002 はない。回復用データから作り直しました"}},
   };
   for (const Loss& loss : cases) {
     SCOPED_TRACE(loss.what);
@@ -180,8 +180,7 @@ TEST_F(RecoveryDiskTest, WithNothingLostTheRecoveryDiskFindsEveryPieceMatching) 
   const Result restore = RestoreFromTheDrive({"--parity"}, {});
 
   EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
-  EXPECT_TRUE(Has(restore.err,
-                  "every piece matches its MD5 in the PAR2 data in " + Shown("drive/report.par2")))
+  EXPECT_TRUE(Has(restore.err, "すべての分割ﾌｧｲﾙが " + Shown("drive/report.par2") + ", "))
       << restore.err;
   EXPECT_TRUE(
       restore.out.ends_with("[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
@@ -326,7 +325,7 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
        "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
        "[確認] 5枚目のフロッピーをセットして下さい (y/n) y\n"
        "[確認] 処理が終了しました\n",
-       {"report.000 is missing: rebuilt", "report.002 is missing: rebuilt"}},
+       {"report.000 はない。回復用データから作り直しました", "report.002 はない。回復用データから作り直しました"}},
       {"one lost, the first recovery disk enough",
        [this] { fs::remove(Path(Piece(1))); },
        {"n", "y"},
@@ -334,7 +333,7 @@ TEST_F(RecoveryDiskTest, MoreLostPiecesAskForMoreRecoveryDisks) {
        0,
        "[確認] 4枚目のフロッピーをセットして下さい (y/n) y\n"
        "[確認] 処理が終了しました\n",
-       {"report.001 is missing: rebuilt"}},
+       {"report.001 はない。回復用データから作り直しました"}},
       {"two lost, the second recovery disk declined",
        [this] {
          fs::remove(Path(Piece(1)));

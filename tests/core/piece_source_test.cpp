@@ -161,8 +161,8 @@ TEST_P(PieceSourceTest, AHeaderPromisingMorePiecesThanTheDisksCouldListIsNoSet) 
 
   EXPECT_EQ(port.transcript, (Transcript{"確認/YN: 1枚目のフロッピーをセットして下さい",
                                          "警告/OK: 復元元ﾌｧｲﾙのﾍｯﾀﾞが正しくない"}));
-  EXPECT_EQ(port.data.back().reason,
-            "not a set: its header promises 3 pieces, and the SOURCEs given could hold at most 2");
+  EXPECT_EQ(port.data.back().pieces, 3);
+  EXPECT_EQ(port.data.back().holdable, 2);
   EXPECT_FALSE(files::FileExists(Target()));
 }
 

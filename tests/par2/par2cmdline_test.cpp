@@ -152,7 +152,7 @@ TEST_F(Par2Judge, ItsRecoverySlicesRebuildThreePiecesHere) {
   std::vector<const Bytes*> read;
   for (const Bytes& file : files) read.push_back(&file);
   const par2::AssembledSet set = ReadSet(read);
-  ASSERT_TRUE(set.set) << set.detail;
+  ASSERT_TRUE(set.set) << static_cast<int>(set.problem);
   ASSERT_EQ(set.set->recovery.size(), 3u);
   par2::SetRepair repair(*set.set);
   for (std::size_t i : {1, 4}) {
@@ -182,7 +182,7 @@ TEST_F(Par2Judge, ItsFilesReadWithTheChecksumsComputedHere) {
   ASSERT_EQ(RunPar2(FFolder, "create -q -s4096 -r5 -n1 big.par2" + names), 0) << Par2Log(FFolder);
   const Bytes index = Slurp(FFolder / "big.par2");
   const par2::AssembledSet read = ReadSet({&index});
-  ASSERT_TRUE(read.set) << read.detail;
+  ASSERT_TRUE(read.set) << static_cast<int>(read.problem);
   EXPECT_EQ(read.set->sliceBytes, 4096u);
   ASSERT_EQ(read.set->files.size(), pieces.size());
   for (const PieceBytes& piece : pieces) {

@@ -40,38 +40,38 @@ TEST_F(ReaderDamage, AnIndexThatCannotDescribeTheSetIsRefusedWithTheReason) {
     bool reseal;                     // the MD5 made right again, so that only the change is wrong
     std::optional<FaultKind> fault;  // none: every packet is sound, the set is not
     SetProblem problem;
-    const char* detail;
+    const char* concerning;  // the start of the file's name the problem is about
   } kCases[] = {
       {"a byte of the main packet changed", PacketType::Main,
        [](Bytes& f, std::size_t at) { f[at + 70] ^= 1; }, false, FaultKind::BadChecksum,
-       SetProblem::NoMainPacket, "fails its MD5"},
+       SetProblem::NoMainPacket, ""},
       {"a byte of a file description changed", PacketType::FileDescription,
        [](Bytes& f, std::size_t at) { f[at + 100] ^= 1; }, false, FaultKind::BadChecksum,
-       SetProblem::NoDescription, "fails its MD5"},
+       SetProblem::NoDescription, ""},
       {"a byte of the slice checksums changed", PacketType::SliceChecksums,
        [](Bytes& f, std::size_t at) { f[at + 90] ^= 1; }, false, FaultKind::BadChecksum,
        SetProblem::NoSliceChecksums, "disk.00"},
       {"a packet length of 2^63", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 8, 1ull << 63, 8); }, false,
-       FaultKind::BadLength, SetProblem::NoMainPacket, "impossible length"},
+       FaultKind::BadLength, SetProblem::NoMainPacket, ""},
       {"a packet length of no multiple of 4", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 8, 94, 8); }, false, FaultKind::BadLength,
-       SetProblem::NoMainPacket, "impossible length"},
+       SetProblem::NoMainPacket, ""},
       {"a packet length shorter than its header", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 8, 16, 8); }, false, FaultKind::BadLength,
-       SetProblem::NoMainPacket, "impossible length"},
+       SetProblem::NoMainPacket, ""},
       {"a main packet counting four billion files", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 72, 0xffffffff, 4); }, true,
-       FaultKind::Malformed, SetProblem::NoMainPacket, "do not fit"},
+       FaultKind::Malformed, SetProblem::NoMainPacket, ""},
       {"a slice size of a terabyte", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 64, 1ull << 40, 8); }, true,
-       FaultKind::OverLimit, SetProblem::NoMainPacket, "beyond reason"},
+       FaultKind::OverLimit, SetProblem::NoMainPacket, ""},
       {"a slice size of no multiple of 4", PacketType::Main,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 64, 3070, 8); }, true, FaultKind::Malformed,
-       SetProblem::NoMainPacket, "do not fit"},
+       SetProblem::NoMainPacket, ""},
       {"a file length its slice checksums do not cover", PacketType::FileDescription,
        [](Bytes& f, std::size_t at) { PutLe(f, at + 64 + 48, 1ull << 40, 8); }, true, std::nullopt,
-       SetProblem::WrongSliceCount, "do not fit the length"},
+       SetProblem::WrongSliceCount, "disk.00"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +83,8 @@ TEST_F(ReaderDamage, AnIndexThatCannotDescribeTheSetIsRefusedWithTheReason) {
     const par2::AssembledSet read = ReadSet({&index}, &reader);
     EXPECT_FALSE(read.set);
     EXPECT_EQ(read.problem, c.problem);
-    EXPECT_NE(read.detail.find(c.detail), std::string::npos) << read.detail;
+    EXPECT_EQ(read.concerning.substr(0, std::string_view(c.concerning).size()), c.concerning)
+        << read.concerning;
     ASSERT_EQ(reader.Faults().empty(), !c.fault);
     if (c.fault) {
       EXPECT_EQ(reader.Faults().front().kind, *c.fault);
@@ -99,7 +100,7 @@ TEST_F(ReaderDamage, ADamagedIndexIsSurvivedWithTheRecoveryFile) {
   for (std::size_t offset : PacketOffsets(index)) index[offset + 70] ^= 0x10;
   par2::SetReader reader;
   const par2::AssembledSet read = ReadSet({&index, &FPar2.recovery}, &reader);
-  ASSERT_TRUE(read.set) << read.detail;
+  ASSERT_TRUE(read.set) << static_cast<int>(read.problem);
   EXPECT_EQ(read.set->files.size(), FPieces.size());
   EXPECT_TRUE(read.set->recovery.contains(0));
   EXPECT_EQ(reader.FaultCount(), PacketOffsets(index).size());
@@ -112,7 +113,7 @@ TEST_F(ReaderDamage, BytesBetweenPacketsAndACutAreReportedAndPassedOver) {
   index.insert(index.end(), FPar2.recovery.begin(), FPar2.recovery.begin() + 100);
   par2::SetReader reader;
   const par2::AssembledSet read = ReadSet({&index}, &reader);
-  ASSERT_TRUE(read.set) << read.detail;
+  ASSERT_TRUE(read.set) << static_cast<int>(read.problem);
   ASSERT_EQ(reader.FaultCount(), 2u);
   EXPECT_EQ(reader.Faults()[0].kind, FaultKind::UnknownBytes);
   EXPECT_EQ(reader.Faults()[0].offset, 0u);
@@ -128,7 +129,7 @@ TEST_F(ReaderDamage, ARecoverySliceOfTheWrongSizeIsNotKept) {
   PutLe(recovery, at + 8, recovery.size() - at, 8);
   ResealPacketAt(recovery, at);
   const par2::AssembledSet read = ReadSet({&recovery});
-  ASSERT_TRUE(read.set) << read.detail;
+  ASSERT_TRUE(read.set) << static_cast<int>(read.problem);
   EXPECT_TRUE(read.set->recovery.empty());
 }
 
@@ -152,8 +153,8 @@ TEST_F(ReaderDamage, AReadErrorAndAnOversizedFileAreReported) {
   failing.Read(input, "disk.par2");
   ASSERT_EQ(failing.FaultCount(), 1u);
   EXPECT_EQ(failing.Faults()[0].kind, FaultKind::ReadFailed);
-  EXPECT_EQ(Describe(failing.Faults()[0]),
-            "disk.par2 at byte " + std::to_string(FPar2.index.size()) + ": a read error");
+  EXPECT_EQ(failing.Faults()[0].file, "disk.par2");
+  EXPECT_EQ(failing.Faults()[0].offset, FPar2.index.size());
   // What was read before the error still counts.
   EXPECT_TRUE(failing.Assemble().set);
 

@@ -40,7 +40,7 @@ class SetRepairTest : public ::testing::Test {
   par2::RecoverySet Read(bool withRecovery = true) {
     par2::AssembledSet read =
         withRecovery ? ReadSet({&FPar2.index, &FPar2.recovery}) : ReadSet({&FPar2.index});
-    EXPECT_TRUE(read.set) << read.detail;
+    EXPECT_TRUE(read.set) << static_cast<int>(read.problem);
     return read.set ? std::move(*read.set) : par2::RecoverySet{};
   }
 
@@ -197,7 +197,7 @@ class ThreeSlicesRepairTest : public ::testing::Test {
     std::vector<const Bytes*> files = {&FPar2.index};
     for (std::uint32_t exponent : exponents) files.push_back(&FPar2.recoveries.at(exponent));
     par2::AssembledSet read = ReadSet(files);
-    EXPECT_TRUE(read.set) << read.detail;
+    EXPECT_TRUE(read.set) << static_cast<int>(read.problem);
     return read.set ? std::move(*read.set) : par2::RecoverySet{};
   }
 

@@ -35,7 +35,7 @@ TEST(SetWriter, DescribesEachPieceAsOneSliceAndSumsThemForTheRecoveryFile) {
     const std::vector<PieceBytes> pieces = MakePieces("f", c.fileBytes, c.dataPerPiece, 2);
     const Par2Files written = WritePar2(pieces);
     const par2::AssembledSet index = ReadSet({&written.index});
-    ASSERT_TRUE(index.set) << index.detail;
+    ASSERT_TRUE(index.set) << static_cast<int>(index.problem);
     EXPECT_EQ(index.set->sliceBytes, c.sliceBytes);
     EXPECT_TRUE(index.set->recovery.empty());
     ASSERT_EQ(index.set->files.size(), pieces.size());
@@ -52,7 +52,7 @@ TEST(SetWriter, DescribesEachPieceAsOneSliceAndSumsThemForTheRecoveryFile) {
     }
     // The recovery file alone serves as well, with the slice.
     const par2::AssembledSet recovery = ReadSet({&written.recovery});
-    ASSERT_TRUE(recovery.set) << recovery.detail;
+    ASSERT_TRUE(recovery.set) << static_cast<int>(recovery.problem);
     EXPECT_EQ(recovery.set->setId, index.set->setId);
     ASSERT_TRUE(recovery.set->recovery.contains(0));
     EXPECT_EQ(recovery.set->recovery.at(0), SumOf(pieces, c.sliceBytes));
@@ -77,7 +77,7 @@ TEST(SetWriter, EachRecoverySliceWeighsEveryPieceByItsConstant) {
     const Par2Files written = WritePar2(pieces, 1000, c.count);
     ASSERT_EQ(written.recoveries.size(), c.count);
     const par2::AssembledSet index = ReadSet({&written.index});
-    ASSERT_TRUE(index.set) << index.detail;
+    ASSERT_TRUE(index.set) << static_cast<int>(index.problem);
     const std::size_t sliceBytes = static_cast<std::size_t>(index.set->sliceBytes);
     for (std::uint32_t exponent = 0; exponent < c.count; ++exponent) {
       Bytes expected(sliceBytes, 0);
@@ -92,7 +92,7 @@ TEST(SetWriter, EachRecoverySliceWeighsEveryPieceByItsConstant) {
         SlowAddScaled(expected, padded, SlowPower(constant, exponent));
       }
       const par2::AssembledSet alone = ReadSet({&written.recoveries[exponent]});
-      ASSERT_TRUE(alone.set) << alone.detail;
+      ASSERT_TRUE(alone.set) << static_cast<int>(alone.problem);
       EXPECT_EQ(alone.set->setId, index.set->setId);
       ASSERT_TRUE(alone.set->recovery.contains(exponent)) << exponent;
       EXPECT_EQ(alone.set->recovery.size(), 1u);

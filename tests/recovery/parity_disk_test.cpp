@@ -232,8 +232,8 @@ TEST_F(ParityDiskTest, GoodPiecesOpenAsTheirFilesAndADamagedOneIsRebuilt) {
   std::vector<std::unique_ptr<PieceSource>> folders;
   folders.push_back(MakeFolderSource(FDisk.Root()));
   SourceList list(std::move(folders), true);
-  std::vector<std::string> notes;
-  CheckingSource checking(list, [&notes](const std::string& note) { notes.push_back(note); });
+  std::vector<RecoveryNote> notes;
+  CheckingSource checking(list, [&notes](const RecoveryNote& note) { notes.push_back(note); });
 
   for (const char* name : {"report.000", "report.001", "report.002"}) {
     SCOPED_TRACE(name);
@@ -249,8 +249,9 @@ TEST_F(ParityDiskTest, GoodPiecesOpenAsTheirFilesAndADamagedOneIsRebuilt) {
     EXPECT_TRUE(bytes == (good ? ReadBytes(FDisk.Root() + name) : original));
   }
   ASSERT_FALSE(notes.empty());
-  EXPECT_EQ(notes.back(),
-            "report.001 is damaged (its MD5 does not match): rebuilt from the recovery data");
+  EXPECT_EQ(notes.back().event, RecoveryEvent::PieceRebuilt);
+  EXPECT_EQ(notes.back().piece, "report.001");
+  EXPECT_EQ(notes.back().lost.damage, par2::Damage::WrongContent);
 }
 
 // A folder whose root could hold no more entries than it has pieces: as a
@@ -272,7 +273,7 @@ TEST_F(ParityDiskTest, PiecesTheRecoveryDataRebuildsCountAmongThoseTheSourcesCou
   folders.push_back(std::make_unique<ListedFolder>([this] { return FDisk.Root(); }, "disk"));
   SourceList list(std::move(folders), true);
   ASSERT_EQ(list.MostPieces(), 2);
-  CheckingSource checking(list, [](const std::string&) {});
+  CheckingSource checking(list, [](const RecoveryNote&) {});
 
   EXPECT_EQ(checking.MostPieces(), 3);
 }

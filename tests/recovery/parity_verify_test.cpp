@@ -49,7 +49,7 @@ class ParityVerifyTest : public ::testing::Test {
   SetVerdict Verify() {
     FolderSource source([this] { return FFolder.Root(); }, "disk");
     const ParityData data = LoadParity(source, "report");
-    if (!data.set) ADD_FAILURE() << "no PAR2 data: " << data.problem;
+    if (!data.set) ADD_FAILURE() << "no PAR2 data: " << static_cast<int>(data.trouble.set);
     return data.set ? VerifySet(source, data) : SetVerdict{};
   }
 

@@ -131,7 +131,7 @@ TEST(RecoveryLayout, TheFilesWrittenAreThoseThePlanFitted) {
     EXPECT_EQ(names.count("report.copy.par2"), 1u);
     EXPECT_EQ(names.count("report.vol2+1.par2"), 1u);
     par2::AssembledSet set = reader.Assemble();
-    ASSERT_TRUE(set.set) << set.detail;
+    ASSERT_TRUE(set.set) << static_cast<int>(set.problem);
     EXPECT_EQ(set.set->files.size(), pieces.size());
     EXPECT_EQ(set.set->recovery.size(), 3u);
     EXPECT_EQ(reader.FaultCount(), 0u);
