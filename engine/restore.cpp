@@ -2,7 +2,7 @@
 
 #include "core/piece_transfer.h"
 #include "engine/open_sources.h"
-#include "platform/exceptions.h"
+#include "engine/transfer_outcome.h"
 #include "platform/files/path_text.h"
 #include "recovery/checking_source.h"
 #include "recovery/recovery_disk.h"
@@ -29,16 +29,8 @@ void RunRestore(const RestoreRequest& request, SourceList& list, TransferPort& q
   transfer.SetRestoreEnd(recovery);
   transfer.RestoreThroughPartFile(true);
   transfer.SetPieceSource(request.salvage ? static_cast<PieceSource&>(salvage) : checking);
-  try {
-    const TransferResult restored =
-        transfer.Restore(files::WithoutTrailingSeparators(request.folder));
-    result.outcome = restored.outcome;
-    result.header = restored.header;
-    result.pieceSize = restored.pieceSize;
-  } catch (const Exception&) {
-    result.failure = std::current_exception();
-    result.outcome = ocFailed;
-  }
+  TakeTransfer(result,
+               [&] { return transfer.Restore(files::WithoutTrailingSeparators(request.folder)); });
   result.missing = salvage.Missing();
 }
 

@@ -5,7 +5,7 @@
 #include "core/piece_transfer.h"
 #include "dos/restorer.h"
 #include "engine/split_target.h"
-#include "platform/exceptions.h"
+#include "engine/transfer_outcome.h"
 #include "platform/files/files.h"
 #include "recovery/parity_split.h"
 
@@ -30,15 +30,7 @@ void RunSplit(const SplitRequest& request, TransferPort& questions, SplitTarget&
   PieceTarget& pieces = withParity ? parity.Target() : *chosen.target;
   RestorerTarget restorer(pieces, kRestorerName, RestorerBytes(), chosen.besideFirstPiece);
   transfer.SetPieceTarget(request.restorer ? restorer : pieces);
-  try {
-    const TransferResult split = transfer.Split(request.file, result.sizeIndex);
-    result.outcome = split.outcome;
-    result.header = split.header;
-    result.pieceSize = split.pieceSize;
-  } catch (const Exception&) {
-    result.failure = std::current_exception();
-    result.outcome = ocFailed;
-  }
+  TakeTransfer(result, [&] { return transfer.Split(request.file, result.sizeIndex); });
 }
 
 }  // namespace

@@ -13,8 +13,15 @@ TOutcome ParitySplit::AfterLastPiece() {
   // A finished split made its plan; this is only a guard.
   if (!parity) return ocFailed;
   const std::string& path = FParity.SourcePath();
-  if (!parity->writer) {
-    return Failed(prCannotRead, parity->failure);
+  switch (parity->miss) {
+    case ParityMiss::Unreadable:
+      return Failed(prCannotRead, parity->failure);
+    case ParityMiss::Shrank:
+      return Failed(prSourceShrank, {});
+    case ParityMiss::Changed:
+      return Failed(prSourceGrew, {});
+    case ParityMiss::None:
+      break;
   }
   // The pieces hold the file as the split's copy read it, the recovery data
   // as the second reading found it: only an unchanged file makes them agree.

@@ -18,13 +18,13 @@ class PieceHashing {
 
   PlannedParity Run() {
     FReader = FilePieceReader::Open(FPath, FIo);
-    if (!FReader) return {std::nullopt, "it cannot be opened: " + files::LastErrorText()};
-    if (FWriter.NeedsFirstBytes() && !GiveFirstBytes()) return {std::nullopt, FFailure};
+    if (!FReader) return {std::nullopt, ParityMiss::Unreadable, files::LastErrorText()};
+    if (FWriter.NeedsFirstBytes() && !GiveFirstBytes()) return Missed();
     for (std::int32_t k = 0; k < FPlan.Count(); ++k) {
-      if (!Hash(FPlan.Piece(k).span)) return {std::nullopt, FFailure};
+      if (!Hash(FPlan.Piece(k).span)) return Missed();
     }
-    if (!FWriter.Complete()) return {std::nullopt, "the file is shorter than planned"};
-    return {std::move(FWriter), {}};
+    if (!FWriter.Complete()) return {std::nullopt, ParityMiss::Shrank};
+    return {std::move(FWriter)};
   }
 
  private:
@@ -63,12 +63,17 @@ class PieceHashing {
             const std::function<void(par2::ByteView)>& take) {
     if (!FReader->Seek(offset)) return Fail(FReader->Failure());
     if (ReadInChunks(*FReader, count, take) == count) return true;
-    return Fail(FReader->Failed() ? FReader->Failure() : "the file is shorter than planned");
+    return Fail(FReader->Failure());
   }
 
+  // An empty reason: the file ended early.
   bool Fail(std::string why) {
     FFailure = std::move(why);
     return false;
+  }
+  PlannedParity Missed() {
+    if (FFailure.empty()) return {std::nullopt, ParityMiss::Shrank};
+    return {std::nullopt, ParityMiss::Unreadable, FFailure};
   }
 
   const std::string& FPath;
@@ -90,15 +95,16 @@ std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan) {
   return pieces;
 }
 
-// What throws (a file that changed between its two readings) ends as a failure.
+// What throws ends as a failure: above all a file that changed between its
+// two readings.
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,
                                 files::FileIo& io, std::uint32_t recoveryCount) {
   try {
     return PieceHashing(sourcePath, plan, io, recoveryCount).Run();
-  } catch (const std::exception& e) {
-    return {std::nullopt, e.what()};
-  } catch (...) {
-    return {std::nullopt, "the recovery data could not be taken"};
+  } catch (const std::runtime_error&) {  // the pieces' first bytes changed
+    return {std::nullopt, ParityMiss::Changed};
+  } catch (const std::logic_error& e) {  // a fault of this program, shown as it is
+    return {std::nullopt, ParityMiss::Unreadable, e.what()};
   }
 }
 

@@ -19,9 +19,18 @@ namespace vellisk {
 // The pieces of the plan as the set writer takes them, in order.
 std::vector<par2::PieceFile> PieceFilesOf(const PiecePlan& plan);
 
+// Why the second reading of the file gave no recovery data.
+enum class ParityMiss {
+  None,
+  Unreadable,  // see `failure`
+  Shrank,      // the file ends before the plan does
+  Changed,     // the file changed between the two readings
+};
+
 struct PlannedParity {
   std::optional<par2::SetWriter> writer;  // complete, or nothing
-  std::string failure;                    // why nothing, in the system's words
+  ParityMiss miss = ParityMiss::None;
+  std::string failure;  // Unreadable: why, in the system's words
 };
 
 PlannedParity HashPlannedPieces(const std::string& sourcePath, const PiecePlan& plan,

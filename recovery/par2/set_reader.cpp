@@ -62,6 +62,10 @@ void SetReader::Read(ByteInput& input, std::string_view fileName) {
 }
 
 void SetReader::Parse(ByteView bytes, std::string_view fileName) {
+  if (bytes.size() > FLimits.maxFileBytes) {
+    Report(fileName, FLimits.maxFileBytes, FaultKind::FileTooLarge);
+    return;
+  }
   const auto nextMagic = [&](std::size_t from) {
     return static_cast<std::size_t>(
         std::search(bytes.begin() + from, bytes.end(), kPacketMagic.begin(), kPacketMagic.end()) -

@@ -166,6 +166,14 @@ TEST_F(ReaderDamage, AReadErrorAndAnOversizedFileAreReported) {
   ASSERT_EQ(limited.FaultCount(), 1u);
   EXPECT_EQ(limited.Faults()[0].kind, FaultKind::FileTooLarge);
   EXPECT_FALSE(limited.Assemble().set);
+
+  // Bytes handed over whole are held to the same limit: a file cut at it
+  // would only show as a damaged last packet.
+  par2::SetReader parsed(small);
+  parsed.Parse(FPar2.recovery, "disk.vol0+1.par2");
+  ASSERT_EQ(parsed.FaultCount(), 1u);
+  EXPECT_EQ(parsed.Faults()[0].kind, FaultKind::FileTooLarge);
+  EXPECT_FALSE(parsed.Assemble().set);
 }
 
 TEST_F(ReaderDamage, PacketsOfTwoSetsAreRefused) {
