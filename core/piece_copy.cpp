@@ -5,10 +5,14 @@
 #include "core/piece_header.h"
 
 namespace vellisk {
+CopyResult CopyFailed(CopyStatus status, std::int64_t bytes, fat::FatReason why) {
+  return {status, bytes, true, fat::EnglishOf(why), std::move(why)};
+}
+
 namespace {
 
 CopyResult Failed(CopyStatus status, std::int64_t bytes, std::string why) {
-  return {status, bytes, true, std::move(why)};
+  return CopyFailed(status, bytes, {.detail = std::move(why)});
 }
 
 }  // namespace
@@ -48,15 +52,15 @@ CopyResult PieceCopier::Move(PieceReader& in, PieceWriter& out, std::int32_t cou
   if (!into) into = FBuffer.get();
   const std::int32_t read = in.Read(into, count);
   if (read > 0 && !out.Write(into, read)) {
-    return Failed(CopyStatus::WriteFailed, read, out.Failure());
+    return CopyFailed(CopyStatus::WriteFailed, read, out.Reason());
   }
-  if (in.Failed()) return Failed(CopyStatus::ReadFailed, read, in.Failure());
+  if (in.Failed()) return CopyFailed(CopyStatus::ReadFailed, read, in.Reason());
   return {CopyStatus::Done, read, read < count, {}};
 }
 
 CopyResult PieceCopier::Skip(PieceReader& in, std::int32_t count) {
   const std::int32_t read = in.Read(FBuffer.get(), std::min(count, FMoveBytes));
-  if (in.Failed()) return Failed(CopyStatus::ReadFailed, read, in.Failure());
+  if (in.Failed()) return CopyFailed(CopyStatus::ReadFailed, read, in.Reason());
   return {CopyStatus::Done, read, read < count, {}};
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/fat/fat_fault.h"
 #include "platform/files/file_io.h"
 #include "platform/files/files.h"
 #include "platform/files/read_back.h"
@@ -22,6 +23,8 @@ class PieceReader {
   bool Failed() const { return !FFailure.empty(); }
   // Why reading stopped short of the end; empty while nothing failed.
   const std::string& Failure() const { return FFailure; }
+  // The same, for a front end to word.
+  const fat::FatReason& Reason() const { return FReason; }
   // The open file behind the piece, for copies the system can make by itself;
   // kInvalidFile when the piece is no file of its own (a file inside an image).
   virtual files::FileHandle File() const { return files::kInvalidFile; }
@@ -31,10 +34,18 @@ class PieceReader {
   virtual bool ZeroFilled() const { return false; }
 
  protected:
-  void Fail(std::string why) { FFailure = std::move(why); }
+  void Fail(std::string why) {
+    FFailure = why;
+    FReason = {.detail = std::move(why)};
+  }
+  void Fail(fat::FatReason why) {
+    FFailure = fat::EnglishOf(why);
+    FReason = std::move(why);
+  }
 
  private:
   std::string FFailure;
+  fat::FatReason FReason;
 };
 
 // A piece that is a file of its own, read through `io`.
@@ -61,6 +72,7 @@ class FilePieceReader : public PieceReader {
 class FailedPieceReader : public PieceReader {
  public:
   explicit FailedPieceReader(std::string why) { Fail(std::move(why)); }
+  explicit FailedPieceReader(fat::FatReason why) { Fail(std::move(why)); }
   std::int32_t Read(void*, std::int32_t) override { return 0; }
 };
 

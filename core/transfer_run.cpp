@@ -36,7 +36,7 @@ void TransferRun::ReportFailure(const CopyResult& result, const std::string& rea
   const bool reading = result.status == CopyStatus::ReadFailed;
   const std::string& place = reading ? readPlace : writePlace;
   Notice(FPort, reading ? prCannotRead : prCannotWrite, TMsgDlgType::mtError,
-         {.disk = FDiskCount + 1, .path = place, .reason = result.failure});
+         {.disk = FDiskCount + 1, .path = place, .reason = result.failure, .fat = result.why});
 }
 
 bool TransferRun::EndOfPiece(const CopyResult& result, TPrompt overrun,

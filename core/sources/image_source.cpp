@@ -125,17 +125,20 @@ class ImageSource : public PieceSource {
   // longer reads, or whose entry has changed since it was listed, gives a
   // reader that fails at once.
   Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
-    if (piece.entry >= FFiles.size()) return Opened<PieceReader>::Failed("the disk has changed");
+    if (piece.entry >= FFiles.size()) return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
     std::shared_ptr<const OpenDisk> disk;
     try {
       disk = DiskNow();
     } catch (const std::runtime_error& e) {  // FatError, DeviceError
-      return std::make_unique<FailedPieceReader>(FLabel + ": " + e.what());
+      fat::FatReason why = fat::ReasonOf(e);
+      why.place = FLabel;
+      return std::make_unique<FailedPieceReader>(std::move(why));
     }
     const NamedEntry& file = FFiles[piece.entry];
     const std::vector<fat::DirEntry>& root = disk->volume.Root();
     if (file.root >= root.size() || NameOf(root[file.root], FCodePage) != file.name)
-      return std::make_unique<FailedPieceReader>(FLabel + ": the disk has changed");
+      return std::make_unique<FailedPieceReader>(
+          fat::FatReason{.fault = fat::FatFault::DiskChanged, .place = FLabel});
     return std::make_unique<ImagePieceReader>(disk, root[file.root], FDamage);
   }
 
@@ -184,7 +187,7 @@ SourceFailure NotAnImage(const std::string& label, const fat::FatError& error,
 }
 
 SourceFailure Unreadable(const std::string& label, const fat::DeviceError& error) {
-  return {.fault = SourceFault::Unreadable, .path = label, .detail = error.what()};
+  return {.fault = SourceFault::Unreadable, .path = label, .fat = error.Reason(), .detail = error.what()};
 }
 
 // One disk of a file: its label is the file's, numbered when there are more.

@@ -389,7 +389,7 @@ void ReadSegments(SectorDevice& file, std::span<std::uint8_t> out,
 
 void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
   if (offset > FLayout.bytes || bytes.size() > FLayout.bytes - offset)
-    throw DeviceError("beyond the end of the disk");
+    throw DeviceError(FatFault::BeyondDiskEnd);
   std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
   const std::uint64_t end = offset + bytes.size();
   const auto& runs = FLayout.runs;
@@ -417,7 +417,7 @@ void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
 }
 
 void DiskInFile::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
-  throw DeviceError("a disk inside an image file is only read");
+  throw DeviceError(FatFault::DiskInImageOnlyRead);
 }
 
 std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> bytes) {
