@@ -301,8 +301,8 @@ std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader
   return std::make_unique<LeaveOutReader>(
       std::move(in), piece.span.Length(),
       [this, piece, place = found.place](std::int64_t at, const fat::FatReason& failure) {
-        return LeaveOut(piece,
-                        {.path = place, .reason = EnglishOf(failure), .fat = failure, .offset = at});
+        return LeaveOut(
+            piece, {.path = place, .reason = EnglishOf(failure), .fat = failure, .offset = at});
       });
 }
 

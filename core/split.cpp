@@ -143,7 +143,8 @@ CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
 
 bool SplitRun::Verified(const TargetPiece& piece) {
   std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
-  if (!back) back = std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceCannotBeOpened});
+  if (!back)
+    back = std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceCannotBeOpened});
   const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
   if (compared.result == TCompareResult::Same) {
     FPort.PieceVerified(FDiskCount + 1, piece.place);

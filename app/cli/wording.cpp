@@ -220,8 +220,9 @@ std::string WordStopped(const TPromptData& data) {
     return Fill(Tr("{1} ends after {2} bytes"),
                 {DisplayText(data.path), std::to_string(data.offset)});
   }
-  return Fill(Tr("{1} cannot be read after {2} bytes ({3})"),
-              {DisplayText(data.path), std::to_string(data.offset), WordFatReason(data.fat, data.reason)});
+  return Fill(
+      Tr("{1} cannot be read after {2} bytes ({3})"),
+      {DisplayText(data.path), std::to_string(data.offset), WordFatReason(data.fat, data.reason)});
 }
 
 std::string WordUnusable(const TPromptData& data) {

@@ -66,7 +66,8 @@ std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) 
 }
 
 Opened<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
-  if (piece.holder != this || !FDisk) return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
+  if (piece.holder != this || !FDisk)
+    return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
   const Snapshot snapshot = TakeSnapshot();
   if (!snapshot.disk) return Opened<PieceReader>::Failed(snapshot.failure);
   const auto found = snapshot.disk->FindPiece(piece.name);

@@ -44,7 +44,8 @@ class ImageFile final : public fat::SectorDevice {
 std::shared_ptr<fat::SectorDevice> OpenImageFile(const std::string& path, files::FileIo& io) {
   files::UniqueFile file(files::FileOpen(path));
   const std::optional<files::FileStamp> stamp = files::StampOf(path);
-  if (!file || !stamp) throw fat::DeviceError(fat::FatReason{.fault = fat::FatFault::CannotBeOpened, .place = path});
+  if (!file || !stamp)
+    throw fat::DeviceError(fat::FatReason{.fault = fat::FatFault::CannotBeOpened, .place = path});
   return std::make_shared<ImageFile>(std::move(file), static_cast<std::uint64_t>(stamp->size), io);
 }
 

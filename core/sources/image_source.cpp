@@ -125,7 +125,8 @@ class ImageSource : public PieceSource {
   // longer reads, or whose entry has changed since it was listed, gives a
   // reader that fails at once.
   Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
-    if (piece.entry >= FFiles.size()) return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
+    if (piece.entry >= FFiles.size())
+      return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
     std::shared_ptr<const OpenDisk> disk;
     try {
       disk = DiskNow();
@@ -187,7 +188,10 @@ SourceFailure NotAnImage(const std::string& label, const fat::FatError& error,
 }
 
 SourceFailure Unreadable(const std::string& label, const fat::DeviceError& error) {
-  return {.fault = SourceFault::Unreadable, .path = label, .fat = error.Reason(), .detail = error.what()};
+  return {.fault = SourceFault::Unreadable,
+          .path = label,
+          .fat = error.Reason(),
+          .detail = error.what()};
 }
 
 // One disk of a file: its label is the file's, numbered when there are more.

@@ -63,7 +63,8 @@ std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
     image.insert(image.end(), block.begin(), block.begin() + read);
   if (medium.Failure()) return std::make_unique<FailedPieceReader>(medium.Failure()->Reason);
   auto reader = PieceIn(OpenDiskImages(path, std::move(image), codePage), name);
-  if (!reader) return std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceNotOnDisk});
+  if (!reader)
+    return std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceNotOnDisk});
   return reader;
 }
 

@@ -72,9 +72,7 @@ class FileDevice final : public SectorDevice {
   void Require(std::uint64_t offset, std::size_t count) const {
     RequireWithin(FSize, offset, count);
   }
-  [[noreturn]] static void Fail(FatFault fault, int error) {
-    FailMedium(fault, SystemText(error));
-  }
+  [[noreturn]] static void Fail(FatFault fault, int error) { FailMedium(fault, SystemText(error)); }
 
   UniqueFd FFd;
   std::uint64_t FSize;

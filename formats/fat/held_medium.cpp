@@ -23,7 +23,8 @@ void HeldMedium::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
 HeldMedium::Opener ReopenAt(std::string path) {
   return [path = std::move(path)]() -> std::shared_ptr<SectorDevice> {
     OpenedMedium opened = OpenMediumForReading(path);
-    if (!opened.device) throw DeviceError(FatReason{.fault = FatFault::CannotOpenAgain, .detail = opened.reason});
+    if (!opened.device)
+      throw DeviceError(FatReason{.fault = FatFault::CannotOpenAgain, .detail = opened.reason});
     return std::move(opened.device);
   };
 }

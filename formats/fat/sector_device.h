@@ -15,7 +15,8 @@ namespace vellisk::fat {
 class DeviceError : public std::runtime_error {
  public:
   // The system's words alone.
-  explicit DeviceError(const std::string& systemText) : DeviceError(FatReason{.detail = systemText}) {}
+  explicit DeviceError(const std::string& systemText)
+      : DeviceError(FatReason{.detail = systemText}) {}
   explicit DeviceError(FatReason reason)
       : std::runtime_error(EnglishOf(reason)), FReason(std::move(reason)) {}
   explicit DeviceError(FatFault fault) : DeviceError(FatReason{fault}) {}
