@@ -13,7 +13,7 @@ namespace {
 using enum fat::FatFault;
 using files::DisplayText;
 
-constexpr std::array<std::pair<fat::FatFault, const char*>, 69> kFatWords{{
+constexpr std::array<std::pair<fat::FatFault, const char*>, 80> kFatWords{{
     {TooShortForBootSector, N_("too short to hold a boot sector")},
     {LargerThanAnyFloppy, N_("larger than any floppy disk")},
     {BadBytesPerSector, N_("no FAT boot sector (bytes per sector)")},
@@ -88,16 +88,29 @@ constexpr std::array<std::pair<fat::FatFault, const char*>, 69> kFatWords{{
     {PieceCannotBeOpened, N_("the piece cannot be opened")},
     {PieceNotOnDisk, N_("the piece cannot be found on the disk")},
     {ExistsAlready, N_("exists already")},
+    // TRANSLATORS: {1} is why, in the system's words or the program's.
+    {DiskUnreadable, N_("the disk cannot be read: {1}")},
+    {ChainPastDiskEnd, N_("its cluster chain points past the end of the disk")},
+    {ChainBroken, N_("its cluster chain is broken")},
+    {ChainIntoAnotherFile, N_("its cluster chain runs into another file's")},
+    {ChainRunsInLoop, N_("its cluster chain runs in a loop")},
+    {ImageEndsInsideFile, N_("the image ends inside it")},
+    {ChainEndsBeforeSize, N_("its cluster chain ends before its size")},
+    // TRANSLATORS: {1} is the name of a disk image format, such as FDI or D88.
+    {FileEndsBeforeDisk, N_("the {1} file ends before the disk does")},
+    {SectorsNotFat, N_("its sectors are not those of a FAT disk")},
+    {SectorsBeyondFloppy, N_("its sectors add up to more than any floppy")},
+    {D88HoldsMore, N_("the D88 file holds something else after this disk")},
 }};
 
 std::string WordNotAnImage(const SourceFailure& failure) {
   const std::string why = WordFatReason(failure.fat, failure.detail);
-  if (failure.damage.empty()) {
+  if (failure.damage.None()) {
     return Fill(Tr("{1}: not a floppy image this program can read: {2}"),
                 {DisplayText(failure.path), why});
   }
   return Fill(Tr("{1}: not a floppy image this program can read: {2} ({3})"),
-              {DisplayText(failure.path), why, DisplayText(failure.damage)});
+              {DisplayText(failure.path), why, WordFatReason(failure.damage, {})});
 }
 
 }  // namespace
@@ -115,8 +128,12 @@ std::string WordFatReason(const fat::FatReason& reason, const std::string& text)
   }
   const auto found = std::find_if(kFatWords.begin(), kFatWords.end(),
                                   [&](const auto& words) { return words.first == reason.fault; });
-  if (found != kFatWords.end()) return Fill(Tr(found->second), {DisplayText(reason.detail)});
-  return DisplayText(reason.detail.empty() ? text : reason.detail);
+  if (found == kFatWords.end()) return DisplayText(reason.detail.empty() ? text : reason.detail);
+  const char* words = Tr(found->second);
+  if (!reason.cause) return Fill(words, {DisplayText(reason.detail)});
+  const std::string cause = WordFatReason(*reason.cause, {});
+  if (std::string_view(words).find("{1}") != std::string_view::npos) return Fill(words, {cause});
+  return std::string(words) + " (" + cause + ")";
 }
 
 std::string WordSourceFailure(const SourceFailure& failure) {

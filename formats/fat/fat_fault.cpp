@@ -10,7 +10,7 @@ namespace {
 using enum FatFault;
 
 // {1} stands for the reason's detail.
-constexpr std::array<std::pair<FatFault, const char*>, 70> kEnglish{{
+constexpr std::array<std::pair<FatFault, const char*>, 81> kEnglish{{
     {TooShortForBootSector, "too short to hold a boot sector"},
     {LargerThanAnyFloppy, "larger than any floppy disk"},
     {BadBytesPerSector, "no FAT boot sector (bytes per sector)"},
@@ -81,6 +81,17 @@ constexpr std::array<std::pair<FatFault, const char*>, 70> kEnglish{{
     {PieceCannotBeOpened, "the piece cannot be opened"},
     {PieceNotOnDisk, "the piece cannot be found on the disk"},
     {ExistsAlready, "exists already"},
+    {DiskUnreadable, "the disk cannot be read: {1}"},
+    {ChainPastDiskEnd, "its cluster chain points past the end of the disk"},
+    {ChainBroken, "its cluster chain is broken"},
+    {ChainIntoAnotherFile, "its cluster chain runs into another file's"},
+    {ChainRunsInLoop, "its cluster chain runs in a loop"},
+    {ImageEndsInsideFile, "the image ends inside it"},
+    {ChainEndsBeforeSize, "its cluster chain ends before its size"},
+    {FileEndsBeforeDisk, "the {1} file ends before the disk does"},
+    {SectorsNotFat, "its sectors are not those of a FAT disk"},
+    {SectorsBeyondFloppy, "its sectors add up to more than any floppy"},
+    {D88HoldsMore, "the D88 file holds something else after this disk"},
 }};
 
 }  // namespace
@@ -99,9 +110,10 @@ std::string EnglishOf(const FatReason& reason) {
   const auto found = std::find_if(kEnglish.begin(), kEnglish.end(),
                                   [&](const auto& entry) { return entry.first == reason.fault; });
   std::string text = found->second;
+  const std::string inner = reason.cause ? EnglishOf(*reason.cause) : reason.detail;
   const std::size_t slot = text.find("{1}");
-  if (slot != std::string::npos) text.replace(slot, 3, reason.detail);
-  return text;
+  if (slot != std::string::npos) return text.replace(slot, 3, inner);
+  return reason.cause ? text + " (" + inner + ")" : text;
 }
 
 }  // namespace vellisk::fat

@@ -3,6 +3,7 @@
 // or a piece on it fails, as a value a front end can word in its own
 // language; FatError and DeviceError carry one.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -66,7 +67,7 @@ enum class FatFault {
   SizeChanged,
   OnlyForReading,
   DiskInImageOnlyRead,
-  CannotOpenAgain,  // detail: why, in English (the system's words, or a check's)
+  CannotOpenAgain,  // cause: why
   CannotBeOpened,
   MediumTooSmall,
   // the writer
@@ -88,8 +89,21 @@ enum class FatFault {
   PieceCannotBeOpened,
   PieceNotOnDisk,
   ExistsAlready,
+  // a file whose cluster chain breaks
+  DiskUnreadable,  // cause: why
+  ChainPastDiskEnd,
+  ChainBroken,
+  ChainIntoAnotherFile,
+  ChainRunsInLoop,
+  ImageEndsInsideFile,
+  ChainEndsBeforeSize,
+  // a container that does not hold its disk whole
+  FileEndsBeforeDisk,  // detail: the container's format
+  SectorsNotFat,
+  SectorsBeyondFloppy,
+  D88HoldsMore,
 };
-inline constexpr FatFault kLastFatFault = FatFault::ExistsAlready;
+inline constexpr FatFault kLastFatFault = FatFault::D88HoldsMore;
 
 // The most root entries a floppy or superfloppy format has: 1.44 MB disks
 // have 224, 2.88 MB 240, PC-98's 1.25 MB 192, 720 KB 112; LS-120 and ZIP
@@ -97,12 +111,17 @@ inline constexpr FatFault kLastFatFault = FatFault::ExistsAlready;
 // A root directory larger than that only makes work for whoever lists it.
 constexpr std::uint32_t kMaxRootEntries = 512;
 
-// A fault and the number it concerns; with Other, `detail` alone says why.
+// A fault and the number it concerns; with Other, `detail` alone says why,
+// and with no detail either there is no fault.
 struct FatReason {
   FatFault fault = FatFault::Other;
   std::uint32_t count = 0;
-  std::string detail;  // the system's words that the fault's text holds
+  std::string detail;  // the system's words, or a name, that the fault's text holds
   std::string place;   // the file or disk it concerns, shown before it
+  // What brought it about: in the text where it has room for it, else after
+  // it in parentheses.
+  std::shared_ptr<const FatReason> cause;
+  bool None() const { return fault == FatFault::Other && detail.empty(); }
 };
 
 // The reason in English, as logs and the window show it.

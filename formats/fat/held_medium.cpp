@@ -24,7 +24,8 @@ HeldMedium::Opener ReopenAt(std::string path) {
   return [path = std::move(path)]() -> std::shared_ptr<SectorDevice> {
     OpenedMedium opened = OpenMediumForReading(path);
     if (!opened.device)
-      throw DeviceError(FatReason{.fault = FatFault::CannotOpenAgain, .detail = opened.reason});
+      throw DeviceError(FatReason{.fault = FatFault::CannotOpenAgain,
+                                  .cause = std::make_shared<const FatReason>(opened.why)});
     return std::move(opened.device);
   };
 }

@@ -611,5 +611,45 @@ TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
   }
 }
 
+// Why a cut image loses a piece, or holds no disk, in each language: the
+// reason the chain gives, and the container's own damage beside it.
+TEST_F(FloppyCliTest, ACutImageSaysWhyInTheLocalesLanguage) {
+  MakeFile("set.lzh", 1000000);
+  fs::create_directories(Path("images"));
+  ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);
+  const Image raw = AsImage(Slurp(Path("images/set.000.hdm")));
+  const std::size_t half = raw.size() / 2;
+  const struct {
+    const char* what;
+    Image file;
+    std::size_t keep;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {"raw in its data", raw, half, "the image ends inside it)\n",
+       "イメージがﾌｧｲﾙの途中で終わっています)\n"},
+      {"FDI in its data", AsFdi(raw), 4096 + half,
+       "the image ends inside it (the FDI file ends before the disk does))\n",
+       "イメージがﾌｧｲﾙの途中で終わっています (FDIﾌｧｲﾙがﾃﾞｨｽｸの途中で終わっています))\n"},
+      {"D88 in its data", AsD88({raw}), AsD88({raw}).size() / 2,
+       "no FAT boot sector (bytes per sector) (the D88 file ends before the disk does)\n",
+       "FATのブートセクタではありません (セクタあたりのバイト数) "
+       "(D88ﾌｧｲﾙがﾃﾞｨｽｸの途中で終わっています)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveImage(Path("cut.dat"), Image(c.file.begin(), c.file.begin() + c.keep));
+    for (const bool japanese : {false, true}) {
+      UseLocale(japanese ? "ja_JP.UTF-8" : "C.UTF-8");
+
+      const Result check = Run({"check", "cut.dat"});
+
+      EXPECT_EQ(check.status, 1);
+      EXPECT_NE((check.out + check.err).find(japanese ? c.japanese : c.english), std::string::npos)
+          << check.out << check.err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vellisk::test
