@@ -122,7 +122,7 @@ class RecordingWriter : public PieceWriter {
 struct FreeBytes {
   std::optional<std::int64_t> bytes;
   std::string failure;
-  fat::FatReason fat;  // a FAT volume refused: why, as a value
+  fat::FatReason fat;  // the same, for a front end to word
 };
 
 // One piece of the plan at the place it goes to, found once per disk.
