@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "app/cli/display_text.h"
@@ -103,6 +104,15 @@ constexpr std::array<std::pair<fat::FatFault, const char*>, 80> kFatWords{{
     {D88HoldsMore, N_("the D88 file holds something else after this disk")},
 }};
 
+// A fault's words with its detail, or its cause, in {1}; a cause they have
+// no room for follows them.
+std::string WithDetail(const char* words, const fat::FatReason& reason) {
+  if (!reason.cause) return Fill(words, {DisplayText(reason.detail)});
+  const std::string cause = WordFatReason(*reason.cause, {});
+  if (std::string_view(words).find("{1}") != std::string_view::npos) return Fill(words, {cause});
+  return std::string(words) + " (" + cause + ")";
+}
+
 std::string WordNotAnImage(const SourceFailure& failure) {
   const std::string why = WordFatReason(failure.fat, failure.detail);
   if (failure.damage.None()) {
@@ -129,11 +139,7 @@ std::string WordFatReason(const fat::FatReason& reason, const std::string& text)
   const auto found = std::find_if(kFatWords.begin(), kFatWords.end(),
                                   [&](const auto& words) { return words.first == reason.fault; });
   if (found == kFatWords.end()) return DisplayText(reason.detail.empty() ? text : reason.detail);
-  const char* words = Tr(found->second);
-  if (!reason.cause) return Fill(words, {DisplayText(reason.detail)});
-  const std::string cause = WordFatReason(*reason.cause, {});
-  if (std::string_view(words).find("{1}") != std::string_view::npos) return Fill(words, {cause});
-  return std::string(words) + " (" + cause + ")";
+  return WithDetail(Tr(found->second), reason);
 }
 
 std::string WordSourceFailure(const SourceFailure& failure) {

@@ -93,6 +93,7 @@ constexpr std::array<std::pair<FatFault, const char*>, 81> kEnglish{{
     {SectorsBeyondFloppy, "its sectors add up to more than any floppy"},
     {D88HoldsMore, "the D88 file holds something else after this disk"},
 }};
+static_assert(kEnglish.size() == static_cast<std::size_t>(kLastFatFault), "every fault has words");
 
 }  // namespace
 
