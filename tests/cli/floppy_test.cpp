@@ -370,6 +370,9 @@ TEST_F(FloppyCliTest, ADiskThatCannotTakeThePieceSaysWhyInTheLocalesLanguage) {
   MakeFile("data.bin", 800000);
   for (const UnwritableCase& c : cases) {
     SCOPED_TRACE(c.what);
+    // The Windows program is given no loop device, nor a file that only Unix
+    // permissions keep from it.
+    if (c.readOnly && Shown("/") != "/") continue;
     for (const bool japanese : {false, true}) {
       UseLocale(japanese ? "ja_JP.UTF-8" : "C.UTF-8");
       fs::remove(Path("disk.img"));
@@ -400,7 +403,7 @@ TEST_F(FloppyCliTest, AFullFolderSaysSoInTheLocalesLanguage) {
   SaveImage(Path("set.img"), MakeImage("1440", {}));
   MakeFile("data.bin", 800000);
   ASSERT_EQ(Run({"split", "data.bin", "set.img", "--batch"}).status, 0);
-  const std::string part = small.Path() + "/data.bin.part";
+  const std::string part = small.Path() + Shown("/") + "data.bin.part";
   const struct {
     const char* locale;
     std::string said;
@@ -411,7 +414,7 @@ TEST_F(FloppyCliTest, AFullFolderSaysSoInTheLocalesLanguage) {
   for (const auto& speech : speeches) {
     SCOPED_TRACE(speech.locale);
     UseLocale(speech.locale);
-    fs::remove(part);
+    fs::remove(fs::path(small.Path()) / "data.bin.part");
 
     const Result restore = Run({"restore", "set.img", small.Path(), "--batch"});
 
