@@ -50,8 +50,8 @@ double Restore(const fs::path& scratch, std::int64_t pieces, bool recoveryDisk) 
   DrivePort port(drive, scratch / "recovery");
   port.Expect(pieces);
   FolderSource source([&drive] { return drive.string() + "/"; }, "disk");
-  CheckingSource checking(source, [](const std::string&) {});
-  RecoveryDisk recovery(port, source, checking, {.always = true}, [](const std::string&) {});
+  CheckingSource checking(source, [](const RecoveryNote&) {});
+  RecoveryDisk recovery(port, source, checking, {.always = true}, [](const RecoveryNote&) {});
   PieceTransfer transfer(port, {}, 256);
   transfer.SetPieceSource(checking);
   if (recoveryDisk) transfer.SetRestoreEnd(recovery);

@@ -13,10 +13,10 @@ std::int32_t LeaveOutReader::Read(void* buffer, std::int32_t count) {
   const bool stopped = FInner->Failed() || read < count;
   if (stopped && FAt < FLength && !FAsked) {
     FAsked = true;
-    FZeros = FLeaveOut(FAt, FInner->Failure());
+    FZeros = FLeaveOut(FAt, FInner->Reason());
     if (FZeros) return read + Zeros(bytes + read, count - read);
   }
-  if (FInner->Failed()) Fail(FInner->Failure());
+  if (FInner->Failed()) Fail(FInner->Reason());
   return read;
 }
 

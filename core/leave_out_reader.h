@@ -13,9 +13,9 @@ namespace vellisk {
 
 class LeaveOutReader : public PieceReader {
  public:
-  // `leaveOut` hears where the piece stopped and why it failed (empty when it
-  // only ended), and says whether to go on with zeros.
-  using Ask = std::function<bool(std::int64_t at, const std::string& failure)>;
+  // `leaveOut` hears where the piece stopped and why it failed (an empty
+  // reason when it only ended), and says whether to go on with zeros.
+  using Ask = std::function<bool(std::int64_t at, const fat::FatReason& failure)>;
   LeaveOutReader(std::unique_ptr<PieceReader> inner, std::int64_t length, Ask leaveOut)
       : FInner(std::move(inner)), FLength(length), FLeaveOut(std::move(leaveOut)) {}
 

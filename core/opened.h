@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "formats/fat/fat_fault.h"
+#include "platform/exceptions.h"
+
 namespace vellisk {
 
 template <class T>
@@ -14,8 +17,14 @@ class Opened {
   template <class U>
   Opened(std::unique_ptr<U> value) : FValue(std::move(value)) {}  // NOLINT: a port returns it
   static Opened Failed(std::string why) {
-    Opened failed(std::unique_ptr<T>{});
+    Opened failed = Failed(fat::FatReason{.detail = why});
     failed.FFailure = std::move(why);
+    return failed;
+  }
+  static Opened Failed(fat::FatReason why) {
+    Opened failed(std::unique_ptr<T>{});
+    failed.FFailure = fat::EnglishOf(why);
+    failed.FReason = std::move(why);
     return failed;
   }
 
@@ -24,11 +33,34 @@ class Opened {
   T& operator*() const { return *FValue; }
   // Why nothing was opened.
   const std::string& Failure() const { return FFailure; }
+  const fat::FatReason& Reason() const { return FReason; }
   operator std::unique_ptr<T>() && { return std::move(FValue); }  // NOLINT: taken as the pointer
 
  private:
   std::unique_ptr<T> FValue;
   std::string FFailure;
+  fat::FatReason FReason;
+};
+
+// Why a piece could not be opened or created, as a value beside the text of
+// the exception that reports it.
+class OpenedFailure {
+ public:
+  explicit OpenedFailure(fat::FatReason why) : FWhy(std::move(why)) {}
+  virtual ~OpenedFailure() = default;
+  const fat::FatReason& Why() const { return FWhy; }
+
+ private:
+  fat::FatReason FWhy;
+};
+
+// EFOpenError or EFCreateError of an Opened that failed.
+template <class FileError>
+class EOpenedError : public FileError, public OpenedFailure {
+ public:
+  template <class T>
+  EOpenedError(std::string path, const Opened<T>& failed)
+      : FileError(std::move(path), failed.Failure()), OpenedFailure(failed.Reason()) {}
 };
 
 }  // namespace vellisk

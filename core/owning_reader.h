@@ -14,7 +14,7 @@ class OwningReader : public PieceReader {
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
     const std::int32_t read = FReader->Read(buffer, count);
-    if (FReader->Failed()) Fail(FReader->Failure());
+    if (FReader->Failed()) Fail(FReader->Reason());
     return read;
   }
 

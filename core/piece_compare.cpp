@@ -47,7 +47,10 @@ class ExpectedPiece {
 
 PieceComparison Compared(const TComparison& compared, PieceReader& piece) {
   PieceComparison result{compared.Result, compared.Offset, {}};
-  if (compared.Result == TCompareResult::ActualUnreadable) result.failure = piece.Failure();
+  if (compared.Result == TCompareResult::ActualUnreadable) {
+    result.failure = piece.Failure();
+    result.why = piece.Reason();
+  }
   return result;
 }
 

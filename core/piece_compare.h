@@ -20,6 +20,7 @@ struct PieceComparison {
   // the shorter of the two ended, or where reading failed.
   std::int64_t offset = 0;
   std::string failure;  // why the piece, or the file, could not be read
+  fat::FatReason why;   // the same, for a front end to word
 };
 
 // `piece` from its start against `header` and the bytes of `file` that

@@ -5,14 +5,18 @@
 #include "core/piece_header.h"
 
 namespace vellisk {
+CopyResult CopyFailed(CopyStatus status, std::int64_t bytes, fat::FatReason why) {
+  return {status, bytes, true, fat::EnglishOf(why), std::move(why)};
+}
+
 namespace {
 
 CopyResult Failed(CopyStatus status, std::int64_t bytes, std::string why) {
-  return {status, bytes, true, std::move(why)};
+  return CopyFailed(status, bytes, {.detail = std::move(why)});
 }
 
 CopyResult ReadFailed(const PieceReader& in, std::int64_t bytes) {
-  CopyResult failed = Failed(CopyStatus::ReadFailed, bytes, in.Failure());
+  CopyResult failed = CopyFailed(CopyStatus::ReadFailed, bytes, in.Reason());
   failed.unrebuilt = in.Unrebuilt();
   return failed;
 }
@@ -54,7 +58,7 @@ CopyResult PieceCopier::Move(PieceReader& in, PieceWriter& out, std::int32_t cou
   if (!into) into = FBuffer.get();
   const std::int32_t read = in.Read(into, count);
   if (read > 0 && !out.Write(into, read)) {
-    return Failed(CopyStatus::WriteFailed, read, out.Failure());
+    return CopyFailed(CopyStatus::WriteFailed, read, out.Reason());
   }
   if (in.Failed()) return ReadFailed(in, read);
   return {CopyStatus::Done, read, read < count, {}};

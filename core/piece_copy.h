@@ -19,9 +19,13 @@ struct CopyResult {
   std::int64_t bytes = 0;    // read in this copy, also when some never arrived
   bool ended = false;        // a read came back short: the reader has ended
   std::string failure;       // why it failed
+  fat::FatReason why;        // the same, for a front end to word
   TUnrebuiltData unrebuilt;  // a piece the recovery data could not make whole
   bool Done() const { return status == CopyStatus::Done; }
 };
+
+// A copy that failed after `bytes`, and why.
+CopyResult CopyFailed(CopyStatus status, std::int64_t bytes, fat::FatReason why);
 
 class PieceCopier {
  public:

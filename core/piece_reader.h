@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/transfer_port.h"
+#include "formats/fat/fat_fault.h"
 #include "platform/files/file_io.h"
 #include "platform/files/files.h"
 #include "platform/files/read_back.h"
@@ -23,6 +24,8 @@ class PieceReader {
   bool Failed() const { return !FFailure.empty() || FUnrebuilt.why != urNone; }
   // Why reading stopped short of the end; empty while nothing failed.
   const std::string& Failure() const { return FFailure; }
+  // The same, for a front end to word.
+  const fat::FatReason& Reason() const { return FReason; }
   // Why the recovery data could not make the piece whole, when that is why
   // it cannot be read.
   const TUnrebuiltData& Unrebuilt() const { return FUnrebuilt; }
@@ -35,11 +38,19 @@ class PieceReader {
   virtual bool ZeroFilled() const { return false; }
 
  protected:
-  void Fail(std::string why) { FFailure = std::move(why); }
+  void Fail(std::string why) {
+    FFailure = why;
+    FReason = {.detail = std::move(why)};
+  }
+  void Fail(fat::FatReason why) {
+    FFailure = fat::EnglishOf(why);
+    FReason = std::move(why);
+  }
   void Fail(TUnrebuiltData why) { FUnrebuilt = std::move(why); }
 
  private:
   std::string FFailure;
+  fat::FatReason FReason;
   TUnrebuiltData FUnrebuilt;
 };
 
@@ -67,6 +78,7 @@ class FilePieceReader : public PieceReader {
 class FailedPieceReader : public PieceReader {
  public:
   explicit FailedPieceReader(std::string why) { Fail(std::move(why)); }
+  explicit FailedPieceReader(fat::FatReason why) { Fail(std::move(why)); }
   std::int32_t Read(void*, std::int32_t) override { return 0; }
 };
 

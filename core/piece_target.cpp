@@ -27,7 +27,11 @@ bool FileWriter::CutAt(std::int64_t length) {
 bool FileWriter::Write(const void* buffer, std::int32_t count) {
   const std::int32_t written = FIo.Write(FFile.get(), buffer, count);
   if (written == count) return true;
-  Fail(written < 0 ? files::LastErrorText() : "the disk is full");
+  if (written < 0) {
+    Fail(files::LastErrorText());
+  } else {
+    Fail(fat::FatReason{fat::FatFault::DiskFull});
+  }
   return false;
 }
 
@@ -67,17 +71,17 @@ bool PieceRecord::Append(const void* bytes, std::size_t count) {
 
 bool RecordingWriter::Write(const void* buffer, std::int32_t count) {
   if (!FRecord.Append(buffer, static_cast<std::size_t>(count))) {
-    Fail("the piece is longer than planned");
+    Fail(fat::FatReason{fat::FatFault::PieceLongerThanPlanned});
     return false;
   }
   if (FInner->Write(buffer, count)) return true;
-  Fail(FInner->Failure());
+  Fail(FInner->Reason());
   return false;
 }
 
 bool RecordingWriter::Flush() {
   if (FInner->Flush()) return true;
-  Fail(FInner->Failure());
+  Fail(FInner->Reason());
   return false;
 }
 

@@ -36,12 +36,22 @@ class PieceWriter {
   // Write, which then need not copy them; nothing when any buffer will do.
   virtual std::uint8_t* Room(std::int32_t /*count*/) { return nullptr; }
   const std::string& Failure() const { return FFailure; }
+  // The same, for a front end to word.
+  const fat::FatReason& Reason() const { return FReason; }
 
  protected:
-  void Fail(std::string why) { FFailure = std::move(why); }
+  void Fail(std::string why) {
+    FFailure = why;
+    FReason = {.detail = std::move(why)};
+  }
+  void Fail(fat::FatReason why) {
+    FFailure = fat::EnglishOf(why);
+    FReason = std::move(why);
+  }
 
  private:
   std::string FFailure;
+  fat::FatReason FReason;
 };
 
 // A file of its own, written through `io`: a piece in a folder, or the file
@@ -112,7 +122,7 @@ class RecordingWriter : public PieceWriter {
 struct FreeBytes {
   std::optional<std::int64_t> bytes;
   std::string failure;
-  fat::FatReason fat;  // a FAT volume refused: why, as a value
+  fat::FatReason fat;  // the same, for a front end to word
 };
 
 // One piece of the plan at the place it goes to, found once per disk.

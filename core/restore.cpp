@@ -61,7 +61,7 @@ bool RestoreRun::TargetIsAPiece(const std::string& targetPath) const {
 // an earlier header survives a refused one. False leaves in FOutcome why not.
 bool RestoreRun::ReadHeader(const FoundPiece& firstPiece) {
   const Opened<PieceReader> reader = FSource.Open(firstPiece, PieceSpan{.headerBytes = BlockSize});
-  if (!reader) throw EFOpenError(firstPiece.place, reader.Failure());
+  if (!reader) throw EOpenedError<EFOpenError>(firstPiece.place, reader);
   const HeaderReading reading = ReadPieceHeader(*reader);
   if (reading.problem == HeaderProblem::ReadFailed) {
     FOutcome = ocFailed;
@@ -127,7 +127,7 @@ bool RestoreRun::OpenPartial() {
   // The header copy goes; a run that stops again writes it anew.
   if (!FOutHandle->CutAt(partial.dataBytes)) {
     FOutcome = ocFailed;
-    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+    ReportFailure(CopyFailed(CopyStatus::WriteFailed, 0, FOutHandle->Reason()), {}, FOutPath);
     return false;
   }
   FDiskCount = partial.pieces;
@@ -169,7 +169,7 @@ void RestoreRun::WriteZerosFor(const PieceRun& run) {
   FZeroFilled = true;
   if (!FOutHandle->WriteZeros(run.dataBytes)) {
     Stop(ocFailed);
-    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+    ReportFailure(CopyFailed(CopyStatus::WriteFailed, 0, FOutHandle->Reason()), {}, FOutPath);
     return;
   }
   FTotal += run.dataBytes;
@@ -179,7 +179,7 @@ void RestoreRun::WriteZerosFor(const PieceRun& run) {
     Stop(ocSalvaged);
   } else {
     Stop(ocFailed);
-    ReportFailure({CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()}, {}, FOutPath);
+    ReportFailure(CopyFailed(CopyStatus::WriteFailed, 0, FOutHandle->Reason()), {}, FOutPath);
   }
 }
 
@@ -202,7 +202,8 @@ void RestoreRun::KeepPartial() {
   const std::int64_t beforeLast = (FPlan->Count() - 1) * std::int64_t{PieceSize};
   if (KeepForResume(*FOutHandle, std::min(FWholeBytes, beforeLast), FHeaderBytes)) return;
   // Without its header copy the next run will not take the file for its own.
-  Notice(FPort, prCannotWrite, Kind::mtError, {.path = FOutPath, .reason = FOutHandle->Failure()});
+  Notice(FPort, prCannotWrite, Kind::mtError,
+         {.path = FOutPath, .reason = FOutHandle->Failure(), .fat = FOutHandle->Reason()});
 }
 
 // A whole file takes the target's name unless something else took it
@@ -234,7 +235,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   if (check != crProceed) return false;
   FPort.ProcessMessages();
   Opened<PieceReader> opened = FSource.Open(*found, piece.span);
-  if (!opened) throw EFOpenError(found->place, opened.Failure());
+  if (!opened) throw EOpenedError<EFOpenError>(found->place, opened);
   std::unique_ptr<PieceReader> in = std::move(opened);
   if (ReadsTheTarget(*in)) return false;
   in = MayLeaveOut(std::move(in), *found, piece);
@@ -244,7 +245,7 @@ bool RestoreRun::RestoreDisk(const PlannedPiece& piece) {
   in.reset();
   // "Finished" promises the data is on the disk.
   if (result.Done() && FTotal == Header.FileSize && !FOutHandle->Flush()) {
-    result = {CopyStatus::WriteFailed, 0, true, FOutHandle->Failure()};
+    result = CopyFailed(CopyStatus::WriteFailed, 0, FOutHandle->Reason());
   }
   // Filled-in zeros complete the file's length, not the file.
   if (result.Done() && FZeroFilled && FTotal == Header.FileSize) {
@@ -301,8 +302,9 @@ std::unique_ptr<PieceReader> RestoreRun::MayLeaveOut(std::unique_ptr<PieceReader
   if (!FEnd || !FEnd->MayLeaveOut(piece)) return in;
   return std::make_unique<LeaveOutReader>(
       std::move(in), piece.span.Length(),
-      [this, piece, place = found.place](std::int64_t at, const std::string& failure) {
-        return LeaveOut(piece, {.path = place, .reason = failure, .offset = at});
+      [this, piece, place = found.place](std::int64_t at, const fat::FatReason& failure) {
+        return LeaveOut(
+            piece, {.path = place, .reason = EnglishOf(failure), .fat = failure, .offset = at});
       });
 }
 

@@ -93,13 +93,13 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
   FPort.ProcessMessages();
   LookAtSource();
   Opened<PieceWriter> made = FTarget.Create(piece);
-  if (!made) throw EFCreateError(piece.place, made.Failure());
+  if (!made) throw EOpenedError<EFCreateError>(piece.place, made);
   std::unique_ptr<PieceWriter> out = std::move(made);
   if (FChoices.verify) out = Recorded(std::move(out));
   CopyResult result = CopyToPiece(*out, piece.piece.span);
   // The data must be on this disk before the next one is asked for.
   if (result.Done() && !out->Flush()) {
-    result = {CopyStatus::WriteFailed, 0, true, out->Failure()};
+    result = CopyFailed(CopyStatus::WriteFailed, 0, out->Reason());
   }
   out.reset();
   // A disk written again after it failed to read back counts once.
@@ -126,14 +126,14 @@ bool SplitRun::SaveDisk(const TargetPiece& piece) {
 CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
   if (FTotal != span.fileOffset) {
     if (!FInHandle->Seek(span.fileOffset)) {
-      return {CopyStatus::ReadFailed, 0, true, FInHandle->Failure()};
+      return CopyFailed(CopyStatus::ReadFailed, 0, FInHandle->Reason());
     }
     FTotal = span.fileOffset;
   }
   if (span.headerBytes > 0) {
     const HeaderBytes header = Header.ToBytes();
     if (!out.Write(header.data(), BlockSize)) {
-      return {CopyStatus::WriteFailed, 0, true, out.Failure()};
+      return CopyFailed(CopyStatus::WriteFailed, 0, out.Reason());
     }
   }
   const CopyResult result = CopyData(*FInHandle, out, PieceSize);
@@ -143,7 +143,8 @@ CopyResult SplitRun::CopyToPiece(PieceWriter& out, const PieceSpan& span) {
 
 bool SplitRun::Verified(const TargetPiece& piece) {
   std::unique_ptr<PieceReader> back = FTarget.ReadBack(piece);
-  if (!back) back = std::make_unique<FailedPieceReader>("the piece cannot be opened");
+  if (!back)
+    back = std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceCannotBeOpened});
   const PieceComparison compared = ComparePiece(*back, FWritten->Bytes());
   if (compared.result == TCompareResult::Same) {
     FPort.PieceVerified(FDiskCount + 1, piece.place);
@@ -174,6 +175,7 @@ void SplitRun::ReportMismatch(const TargetPiece& piece, const PieceComparison& c
          {.disk = FDiskCount + 1,
           .path = piece.place,
           .reason = compared.failure,
+          .fat = compared.why,
           .offset = compared.offset,
           .readBack = ReadBackOf(compared.result)});
 }

@@ -108,7 +108,7 @@ struct TPromptData {
   // prCannotRead, prCannotWrite, prVerifyFailed, prLeaveOut, prOutputError:
   // why, in the system's words
   std::string reason;
-  // prOutputError of a FAT volume that is refused: why, as a value
+  // the same, for the front end to word (the system's words ride in it)
   fat::FatReason fat;
   // prPieceLost, and prCannotRead of PAR2 data of another set
   TUnrebuiltData unrebuilt;

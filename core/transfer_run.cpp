@@ -39,6 +39,7 @@ void TransferRun::ReportFailure(const CopyResult& result, const std::string& rea
          {.disk = FDiskCount + 1,
           .path = place,
           .reason = result.failure,
+          .fat = result.why,
           .unrebuilt = reading ? result.unrebuilt : TUnrebuiltData{}});
 }
 

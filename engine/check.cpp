@@ -83,6 +83,7 @@ PieceFinding Inspect(SourceList& sources, const FoundPiece& found, const Planned
     piece.length += read;
   } while (read == kReadBytes);
   piece.failure = reader->Failure();
+  piece.why = reader->Reason();
   piece.condition = ConditionOf(piece);
   return piece;
 }

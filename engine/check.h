@@ -47,6 +47,7 @@ struct PieceFinding {
   std::int64_t expected = 0;
   bool unopenable = false;
   std::string failure;
+  fat::FatReason why;  // the same, for a front end to word
   bool AsPlanned() const {
     return !missing &&
            (condition == PieceCondition::Present || condition == PieceCondition::Verified);

@@ -6,6 +6,7 @@
 #include "app/cli/header_words.h"
 #include "app/cli/language.h"
 #include "app/cli/parity_words.h"
+#include "app/cli/reason_words.h"
 #include "app/cli/recovery_words.h"
 
 namespace vellisk::cli {
@@ -35,11 +36,11 @@ const char* WordOf(PieceCondition condition) {
 void PrintPiece(const engine::PieceFinding& piece, std::ostream& out) {
   out << "  " << DisplayText(piece.name) << "  " << Tr(WordOf(piece.condition)) << "  "
       << DisplayText(piece.holder);
-  const std::string failure = piece.unopenable ? Tr("it cannot be opened") : piece.failure;
+  const std::string failure =
+      piece.unopenable ? Tr("it cannot be opened") : WordFatReason(piece.why, piece.failure);
   if (!failure.empty()) {
     out << "  ("
-        << Fill(Tr("cannot be read after {1} bytes: {2}"),
-                {std::to_string(piece.length), DisplayText(failure)})
+        << Fill(Tr("cannot be read after {1} bytes: {2}"), {std::to_string(piece.length), failure})
         << ")";
   } else if (piece.length != piece.expected) {
     out << "  ("

@@ -7,6 +7,7 @@
 #include "app/cli/language.h"
 #include "app/cli/reason_words.h"
 #include "app/cli/recovery_words.h"
+#include "core/opened.h"
 #include "platform/exceptions.h"
 
 namespace vellisk::cli {
@@ -165,11 +166,14 @@ std::string WordPrompt(const TDialog& dialog) {
 std::string WordFailure(const std::exception& failure) {
   const auto* file = dynamic_cast<const EFileError*>(&failure);
   if (file == nullptr) return DisplayText(failure.what());
+  const auto* opened = dynamic_cast<const OpenedFailure*>(&failure);
   const char* pattern = dynamic_cast<const EFCreateError*>(&failure) != nullptr
                             ? Tr("Cannot create {1}")
                             : Tr("Cannot open {1}");
   std::string text = Fill(pattern, {DisplayText(file->Path())});
-  if (!file->Reason().empty()) text += " (" + DisplayText(file->Reason()) + ")";
+  const std::string why = opened != nullptr ? WordFatReason(opened->Why(), file->Reason())
+                                            : DisplayText(file->Reason());
+  if (!why.empty()) text += " (" + why + ")";
   return text;
 }
 
@@ -184,8 +188,9 @@ std::string WordStopped(const TPromptData& data) {
     return Fill(Tr("{1} ends after {2} bytes"),
                 {DisplayText(data.path), std::to_string(data.offset)});
   }
-  return Fill(Tr("{1} cannot be read after {2} bytes ({3})"),
-              {DisplayText(data.path), std::to_string(data.offset), DisplayText(data.reason)});
+  return Fill(
+      Tr("{1} cannot be read after {2} bytes ({3})"),
+      {DisplayText(data.path), std::to_string(data.offset), WordFatReason(data.fat, data.reason)});
 }
 
 std::string WordUnusable(const TPromptData& data) {

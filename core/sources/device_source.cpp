@@ -24,12 +24,12 @@ void DeviceSource::ReadDisk() {
 // afterwards leaves the piece as it was.
 DeviceSource::Snapshot DeviceSource::TakeSnapshot() const {
   const fat::OpenedMedium opened = fat::OpenMediumForReading(FPath);
-  if (!opened.device) return {nullptr, opened.reason};
+  if (!opened.device) return {nullptr, opened.why};
   try {
     SourceOpening disk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage);
-    return {std::move(disk.source), EnglishOf(disk.failure)};
+    return {std::move(disk.source), {.detail = EnglishOf(disk.failure)}};
   } catch (const fat::DeviceError& e) {
-    return {nullptr, e.what()};
+    return {nullptr, e.Reason()};
   }
 }
 
@@ -66,11 +66,12 @@ std::optional<FoundPiece> DeviceSource::FindPiece(const std::string& pieceName) 
 }
 
 Opened<PieceReader> DeviceSource::Open(const FoundPiece& piece, const PieceSpan& span) {
-  if (piece.holder != this || !FDisk) return Opened<PieceReader>::Failed("the disk has changed");
+  if (piece.holder != this || !FDisk)
+    return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
   const Snapshot snapshot = TakeSnapshot();
   if (!snapshot.disk) return Opened<PieceReader>::Failed(snapshot.failure);
   const auto found = snapshot.disk->FindPiece(piece.name);
-  if (!found) return Opened<PieceReader>::Failed("the disk has changed");
+  if (!found) return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
   Opened<PieceReader> reader = snapshot.disk->Open(*found, span);
   if (!reader) return reader;
   return std::make_unique<OwningReader>(snapshot.disk,

@@ -28,7 +28,7 @@ class DeviceSource : public PieceSource {
   void ReadDisk();
   struct Snapshot {
     std::shared_ptr<PieceSource> disk;
-    std::string failure;
+    fat::FatReason failure;
   };
   Snapshot TakeSnapshot() const;
   FoundPiece AsOurs(FoundPiece inner);

@@ -36,25 +36,27 @@ class ImagePieceReader : public PieceReader {
  public:
   // `containerDamage`: why the container the disk came from is not whole.
   ImagePieceReader(std::shared_ptr<const OpenDisk> disk, const fat::DirEntry& entry,
-                   const std::string& containerDamage)
+                   const fat::FatReason& containerDamage)
       : FDisk(std::move(disk)), FReader(FDisk->volume, entry), FContainerDamage(containerDamage) {}
 
   std::int32_t Read(void* buffer, std::int32_t count) override {
     const std::size_t taken = FReader.Read(
         std::span(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(count)));
-    if (!FReader.Damage().empty()) Fail(WithCause(FReader.Damage()));
+    if (!FReader.DamageReason().None()) Fail(WithCause(FReader.DamageReason()));
     return static_cast<std::int32_t>(taken);
   }
 
  private:
   // A chain that runs off a cut container breaks because of the cut.
-  std::string WithCause(const std::string& damage) const {
-    return FContainerDamage.empty() ? damage : damage + " (" + FContainerDamage + ")";
+  fat::FatReason WithCause(fat::FatReason damage) const {
+    if (!FContainerDamage.None())
+      damage.cause = std::make_shared<const fat::FatReason>(FContainerDamage);
+    return damage;
   }
 
   std::shared_ptr<const OpenDisk> FDisk;
   fat::FileReader FReader;  // reads FDisk: comes after it
-  std::string FContainerDamage;
+  fat::FatReason FContainerDamage;
 };
 
 // The 8.3 name in UTF-8, lower-cased where Windows NT marked it so. Bytes
@@ -80,7 +82,7 @@ class ImageSource : public PieceSource {
   // `disk` lies on `medium`. FatError or DeviceError when the disk holds no
   // volume that can be read.
   ImageSource(std::string label, std::shared_ptr<fat::HeldMedium> medium,
-              std::shared_ptr<fat::SectorDevice> disk, std::string codePage, std::string damage)
+              std::shared_ptr<fat::SectorDevice> disk, std::string codePage, fat::FatReason damage)
       : FLabel(std::move(label)),
         FMedium(std::move(medium)),
         FDisk(std::move(disk)),
@@ -125,17 +127,21 @@ class ImageSource : public PieceSource {
   // longer reads, or whose entry has changed since it was listed, gives a
   // reader that fails at once.
   Opened<PieceReader> Open(const FoundPiece& piece, const PieceSpan&) override {
-    if (piece.entry >= FFiles.size()) return Opened<PieceReader>::Failed("the disk has changed");
+    if (piece.entry >= FFiles.size())
+      return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::DiskChanged});
     std::shared_ptr<const OpenDisk> disk;
     try {
       disk = DiskNow();
     } catch (const std::runtime_error& e) {  // FatError, DeviceError
-      return std::make_unique<FailedPieceReader>(FLabel + ": " + e.what());
+      fat::FatReason why = fat::ReasonOf(e);
+      why.place = FLabel;
+      return std::make_unique<FailedPieceReader>(std::move(why));
     }
     const NamedEntry& file = FFiles[piece.entry];
     const std::vector<fat::DirEntry>& root = disk->volume.Root();
     if (file.root >= root.size() || NameOf(root[file.root], FCodePage) != file.name)
-      return std::make_unique<FailedPieceReader>(FLabel + ": the disk has changed");
+      return std::make_unique<FailedPieceReader>(
+          fat::FatReason{.fault = fat::FatFault::DiskChanged, .place = FLabel});
     return std::make_unique<ImagePieceReader>(disk, root[file.root], FDamage);
   }
 
@@ -168,14 +174,14 @@ class ImageSource : public PieceSource {
   std::shared_ptr<fat::HeldMedium> FMedium;
   std::shared_ptr<fat::SectorDevice> FDisk;  // on FMedium
   std::string FCodePage;
-  std::string FDamage;  // of the container the disk came from
+  fat::FatReason FDamage;  // of the container the disk came from
   std::vector<NamedEntry> FFiles;
   std::size_t FRootSlots = 0;
   std::weak_ptr<const OpenDisk> FOpen;
 };
 
 SourceFailure NotAnImage(const std::string& label, const fat::FatError& error,
-                         const std::string& damage = {}) {
+                         const fat::FatReason& damage = {}) {
   return {.fault = SourceFault::NotAnImage,
           .path = label,
           .fat = error.Reason(),
@@ -184,13 +190,16 @@ SourceFailure NotAnImage(const std::string& label, const fat::FatError& error,
 }
 
 SourceFailure Unreadable(const std::string& label, const fat::DeviceError& error) {
-  return {.fault = SourceFault::Unreadable, .path = label, .detail = error.what()};
+  return {.fault = SourceFault::Unreadable,
+          .path = label,
+          .fat = error.Reason(),
+          .detail = error.what()};
 }
 
 // One disk of a file: its label is the file's, numbered when there are more.
 SourceOpening DiskSource(const std::string& label, const std::shared_ptr<fat::HeldMedium>& medium,
                          fat::DiskLayout layout, const std::string& codePage) {
-  const std::string damage = layout.damage;
+  const fat::FatReason damage = layout.damage;
   try {
     auto disk = std::make_shared<fat::DiskInFile>(medium, std::move(layout));
     return {std::make_unique<ImageSource>(label, medium, std::move(disk), codePage, damage), {}};

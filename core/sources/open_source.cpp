@@ -18,7 +18,7 @@ std::string EnglishOf(const SourceFailure& failure) {
       const std::string why =
           failure.fat.fault == fat::FatFault::Other ? failure.detail : fat::EnglishOf(failure.fat);
       return path + ": not a floppy image this program can read: " + why +
-             (failure.damage.empty() ? "" : " (" + failure.damage + ")");
+             (failure.damage.None() ? "" : " (" + fat::EnglishOf(failure.damage) + ")");
     }
     case SourceFault::Unreadable:
       return path + ": not a floppy image this program can read: cannot be read: " + failure.detail;

@@ -29,7 +29,7 @@ struct SourceFailure {
   std::string path;    // the SOURCE; "PATH#2" for the second disk of a file
   fat::FatReason fat;  // NotAnImage
   std::string detail;  // NotAnImage of FatFault::Other, Unreadable: the reader's or system's text
-  std::string damage;  // NotAnImage: why the container the disk came from is not whole
+  fat::FatReason damage;  // NotAnImage: why the container the disk came from is not whole
   explicit operator bool() const { return fault != SourceFault::None; }
 };
 

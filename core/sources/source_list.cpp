@@ -59,7 +59,8 @@ std::optional<FoundPiece> SourceList::FindPiece(const std::string& pieceName) {
 }
 
 Opened<PieceReader> SourceList::Open(const FoundPiece& piece, const PieceSpan& span) {
-  if (!piece.Held()) return Opened<PieceReader>::Failed("no SOURCE holds it");
+  if (!piece.Held())
+    return Opened<PieceReader>::Failed(fat::FatReason{fat::FatFault::NoSourceHoldsIt});
   return piece.holder->Open(piece, span);
 }
 

@@ -22,16 +22,15 @@ void MediumTarget::OpenDisk() {
   if (opened.problem == fat::MediumProblem::ReadOnly) opened = fat::OpenMediumForReading(FPath);
   if (!opened.device) {
     FTrouble = opened.reason;
+    FTroubleFat = opened.why;
     return;
   }
   try {
     FWriter = std::make_unique<fat::VolumeWriter>(*opened.device, EncoderFor(FCodePage));
     FDevice = std::move(opened.device);
-  } catch (const fat::FatError& e) {
+  } catch (const std::runtime_error& e) {  // FatError or DeviceError
     FTrouble = e.what();
-    FTroubleFat = e.Reason();
-  } catch (const std::runtime_error& e) {  // DeviceError
-    FTrouble = e.what();
+    FTroubleFat = fat::ReasonOf(e);
   }
 }
 
@@ -55,14 +54,14 @@ bool MediumTarget::PieceExists(const TargetPiece& piece) {
 }
 
 Opened<PieceWriter> MediumTarget::Create(const TargetPiece& piece) {
-  if (!FWriter) return Opened<PieceWriter>::Failed(FTrouble);
+  if (!FWriter) return Opened<PieceWriter>::Failed(FTroubleFat);
   if (!FWritable) {
-    return Opened<PieceWriter>::Failed("the disk is write-protected, or the file read-only");
+    return Opened<PieceWriter>::Failed(fat::FatReason{fat::FatFault::ReadOnlyMedium});
   }
   try {
     FWriter->Create(piece.piece.name, DosTimeNow());
   } catch (const fat::FatError& e) {  // a full root, a name FAT cannot hold
-    return Opened<PieceWriter>::Failed(e.what());
+    return Opened<PieceWriter>::Failed(e.Reason());
   }
   return std::make_unique<VolumePieceWriter>(std::move(FDevice), std::move(FWriter));
 }

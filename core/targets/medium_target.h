@@ -34,7 +34,7 @@ class MediumTarget : public PieceTarget {
   std::string FPath;
   std::string FCodePage;
   std::string FTrouble;        // why the disk at hand cannot be used
-  fat::FatReason FTroubleFat;  // the same of a volume refused
+  fat::FatReason FTroubleFat;  // the same, for a front end to word
   // The disk at hand, from Locate until its piece is created.
   std::unique_ptr<fat::SectorDevice> FDevice;
   std::unique_ptr<fat::VolumeWriter> FWriter;

@@ -60,7 +60,7 @@ bool NewImageTarget::PieceExists(const TargetPiece& piece) {
 // for makes this fail rather than be overwritten.
 Opened<PieceWriter> NewImageTarget::Create(const TargetPiece& piece) {
   fat::OpenedMedium image = fat::CreateImageFile(piece.place, fat::GeometryOf(FKind).ImageBytes());
-  if (!image.device) return Opened<PieceWriter>::Failed(image.reason);
+  if (!image.device) return Opened<PieceWriter>::Failed(image.why);
   try {
     fat::FormatVolume(*image.device, FKind, FSerial++);
     auto writer = std::make_unique<fat::VolumeWriter>(*image.device, EncoderFor(FCodePage));
@@ -68,7 +68,7 @@ Opened<PieceWriter> NewImageTarget::Create(const TargetPiece& piece) {
     return std::make_unique<VolumePieceWriter>(std::move(image.device), std::move(writer));
   } catch (const std::runtime_error& e) {  // FatError or DeviceError
     files::FileDelete(piece.place);        // made just now, and of no use
-    return Opened<PieceWriter>::Failed(e.what());
+    return Opened<PieceWriter>::Failed(fat::ReasonOf(e));
   }
 }
 

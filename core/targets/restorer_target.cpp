@@ -7,6 +7,11 @@ namespace {
 // and the small FAT volumes of sticks have them.
 constexpr std::int64_t kClusterBytes = 4096;
 
+fat::FatReason Placed(fat::FatReason why, const std::string& place) {
+  why.place = place;
+  return why;
+}
+
 // Writes the first piece through another writer, then the restorer beside it
 // once the piece is on the disk: a medium is closed with its piece, and only
 // then opened again for the restorer.
@@ -25,8 +30,8 @@ class ThenRestorer : public PieceWriter {
     if (!FPiece) return true;  // the restorer is written already
     if (!Passed(FPiece->Flush())) return false;
     FPiece.reset();
-    std::string why = FTarget.WriteBeside(FPlace);
-    if (why.empty()) return true;
+    fat::FatReason why = FTarget.WriteBeside(FPlace);
+    if (why.None()) return true;
     Fail(std::move(why));
     return false;
   }
@@ -36,7 +41,8 @@ class ThenRestorer : public PieceWriter {
 
  private:
   bool Passed(bool done) {
-    if (!done) Fail(FPiece ? FPiece->Failure() : "the piece is closed already");
+    if (!done && FPiece) Fail(FPiece->Reason());
+    if (!done && !FPiece) Fail("the piece is closed already");
     return done;
   }
 
@@ -74,16 +80,18 @@ Opened<PieceWriter> RestorerTarget::Create(const TargetPiece& piece) {
   return std::make_unique<ThenRestorer>(std::move(out), *this, piece);
 }
 
-std::string RestorerTarget::WriteBeside(const TargetPiece& firstPiece) {
+// Why it could not be written, naming where; none when it was.
+fat::FatReason RestorerTarget::WriteBeside(const TargetPiece& firstPiece) {
   const std::unique_ptr<PieceTarget> own = FBeside ? FBeside(firstPiece) : nullptr;
   PieceTarget& target = own ? *own : FInner;
   const TargetPiece place = target.Locate(Restorer());
-  if (target.PieceExists(place)) return place.place + ": exists already";
+  if (target.PieceExists(place))
+    return {.fault = fat::FatFault::ExistsAlready, .place = place.place};
   const Opened<PieceWriter> out = target.Create(place);
-  if (!out) return place.place + ": " + out.Failure();
+  if (!out) return Placed(out.Reason(), place.place);
   const auto size = static_cast<std::int32_t>(FBytes.size());
   if (out->Write(FBytes.data(), size) && out->Flush()) return {};
-  return place.place + ": " + out->Failure();
+  return Placed(out->Reason(), place.place);
 }
 
 }  // namespace vellisk

@@ -36,7 +36,7 @@ class RestorerTarget : public PieceTarget {
 
   // Writes the restorer beside `firstPiece`, now written; the reason when
   // that fails.
-  std::string WriteBeside(const TargetPiece& firstPiece);
+  fat::FatReason WriteBeside(const TargetPiece& firstPiece);
 
  private:
   static bool IsFirst(const TargetPiece& piece) { return piece.piece.span.number == 0; }

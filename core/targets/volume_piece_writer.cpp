@@ -15,7 +15,7 @@ bool VolumePieceWriter::Write(const void* buffer, std::int32_t count) {
         std::span(static_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(count)));
     return true;
   } catch (const std::runtime_error& e) {  // FatError or DeviceError
-    Fail(e.what());
+    Fail(fat::ReasonOf(e));
     return false;
   }
 }
@@ -27,7 +27,7 @@ bool VolumePieceWriter::Flush() {
     FFinished = true;
     return true;
   } catch (const std::runtime_error& e) {
-    Fail(e.what());
+    Fail(fat::ReasonOf(e));
     return false;
   }
 }
@@ -63,7 +63,8 @@ std::unique_ptr<PieceReader> ReadPieceBackFromImage(const std::string& path,
     image.insert(image.end(), block.begin(), block.begin() + read);
   if (medium.Failure()) return std::make_unique<FailedPieceReader>(medium.Failure()->Reason);
   auto reader = PieceIn(OpenDiskImages(path, std::move(image), codePage), name);
-  if (!reader) return std::make_unique<FailedPieceReader>("the piece cannot be found on the disk");
+  if (!reader)
+    return std::make_unique<FailedPieceReader>(fat::FatReason{fat::FatFault::PieceNotOnDisk});
   return reader;
 }
 

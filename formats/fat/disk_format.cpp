@@ -88,7 +88,7 @@ std::optional<DiskKind> DiskKindNamed(std::string_view name) {
 
 void FormatVolume(SectorDevice& device, DiskKind kind, std::uint32_t serial) {
   const DiskGeometry& disk = GeometryOf(kind);
-  if (device.Size() < disk.ImageBytes()) throw FatError("the medium is too small for this disk");
+  if (device.Size() < disk.ImageBytes()) throw FatError(FatFault::MediumTooSmall);
   std::uint64_t at = 0;
   const auto put = [&](const std::vector<std::uint8_t>& bytes) {
     device.WriteAt(at, bytes);

@@ -18,8 +18,8 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return U16(bytes, at) | U16(bytes, at + 2) << 16;
 }
 
-std::string EndsEarly(std::string_view format) {
-  return "the " + std::string(format) + " file ends before the disk does";
+FatReason EndsEarly(std::string_view format) {
+  return {.fault = FatFault::FileEndsBeforeDisk, .detail = std::string(format)};
 }
 
 // Small reads of a file (headers, sector records) served from a block read
@@ -209,7 +209,7 @@ class D88Disk {
       if (FStopped) break;
       if (offset != 0 && seen.insert(offset).second) ReadTrack(offset);
     }
-    if (FCut && FResult.damage.empty()) FResult.damage = EndsEarly("D88");
+    if (FCut && FResult.damage.None()) FResult.damage = EndsEarly("D88");
     if (!FNotFat) Assemble();
     return std::move(FResult);
   }
@@ -236,20 +236,20 @@ class D88Disk {
       if (sector.bytes < kD88LeastSector || sector.number == 0 ||
           (!FSectors.empty() && sector.bytes != FSectors.front().bytes)) {
         FNotFat = FStopped = true;
-        return Broken("its sectors are not those of a FAT disk");
+        return Broken({FatFault::SectorsNotFat});
       }
       if (at + kD88SectorRecord + sector.bytes > FBytes) return Broken(EndsEarly("D88"));
       FTotal += sector.bytes;
       if (FTotal > kMaxImageBytes) {
         FStopped = true;
-        return Broken("its sectors add up to more than any floppy");
+        return Broken({FatFault::SectorsBeyondFloppy});
       }
       FSectors.push_back(sector);
       at += kD88SectorRecord + sector.bytes;
     }
   }
 
-  void Broken(std::string reason) { FResult.damage = std::move(reason); }
+  void Broken(FatReason reason) { FResult.damage = std::move(reason); }
 
   // Sectors in cylinder, head, sector-number order, each where that order
   // puts it on a disk of this geometry, so that a sector missing from the
@@ -266,7 +266,7 @@ class D88Disk {
     }
     const std::size_t bytes = cylinders * heads * perTrack * sectorBytes;
     if (bytes > kMaxImageBytes) {
-      FResult.damage = "its sectors add up to more than any floppy";
+      FResult.damage = {FatFault::SectorsBeyondFloppy};
       return;
     }
     FResult.bytes = bytes;
@@ -331,7 +331,7 @@ std::vector<DiskLayout> ReadD88(FileBytes& file) {
   while (base < file.Size()) {
     const std::optional<std::uint32_t> header = D88HeaderAt(file, base);
     if (!header) {
-      disks.back().damage = "the D88 file holds something else after this disk";
+      disks.back().damage = {FatFault::D88HoldsMore};
       break;
     }
     const std::uint64_t size = U32(file.At(base, kD88Header), 0x1C);
@@ -389,7 +389,7 @@ void ReadSegments(SectorDevice& file, std::span<std::uint8_t> out,
 
 void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
   if (offset > FLayout.bytes || bytes.size() > FLayout.bytes - offset)
-    throw DeviceError("beyond the end of the disk");
+    throw DeviceError(FatFault::BeyondDiskEnd);
   std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
   const std::uint64_t end = offset + bytes.size();
   const auto& runs = FLayout.runs;
@@ -417,7 +417,7 @@ void DiskInFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
 }
 
 void DiskInFile::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
-  throw DeviceError("a disk inside an image file is only read");
+  throw DeviceError(FatFault::DiskInImageOnlyRead);
 }
 
 std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> bytes) {

@@ -37,7 +37,7 @@ struct DiskLayout {
   std::vector<DiskRun> runs;  // in disk order, none overlapping
   // Why the disk is not whole (the file ends before it does, its sectors
   // cannot be put in order); the sectors read so far are kept.
-  std::string damage;
+  FatReason damage;
 };
 
 // The disks a file holds: one, or for a D88 file each disk in it. Costs
@@ -66,7 +66,7 @@ class DiskInFile final : public SectorDevice {
 struct DiskImage {
   ImageFormat format = ImageFormat::Raw;
   std::vector<std::uint8_t> sectors;
-  std::string damage;
+  FatReason damage;
 };
 std::vector<DiskImage> DisksIn(std::span<const std::uint8_t> file);
 

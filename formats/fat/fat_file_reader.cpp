@@ -25,7 +25,7 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out) {
     done = runAt;
     return false;
   };
-  while (done < out.size() && FRemaining > 0 && FDamage.empty()) {
+  while (done < out.size() && FRemaining > 0 && FDamage.None()) {
     if (FClusterEnd == 0 && !EnterCluster()) break;
     const std::size_t take = std::min(out.size() - done, FClusterEnd - FInCluster);
     const std::uint64_t from = FVolume.FLayout.ClusterOffset(FCluster) + FInCluster;
@@ -49,7 +49,8 @@ bool FileReader::Fetch(std::uint64_t from, std::span<std::uint8_t> bytes) {
     FVolume.FDisk->ReadAt(from, bytes);
     return true;
   } catch (const DeviceError& e) {
-    FDamage = std::string("the disk cannot be read: ") + e.what();
+    FDamage = {.fault = FatFault::DiskUnreadable,
+               .cause = std::make_shared<const FatReason>(e.Reason())};
     return false;
   }
 }
@@ -58,17 +59,16 @@ bool FileReader::Fetch(std::uint64_t from, std::span<std::uint8_t> bytes) {
 // may hold only its first part.
 bool FileReader::EnterCluster() {
   if (!FVolume.FLayout.IsDataCluster(FCluster)) {
-    FDamage = FCluster >= kFirstDataCluster ? "its cluster chain points past the end of the disk"
-                                            : "its cluster chain is broken";
+    FDamage = {FCluster >= kFirstDataCluster ? FatFault::ChainPastDiskEnd : FatFault::ChainBroken};
     return false;
   }
   const std::uint16_t owner = FVolume.FOwners[FCluster];
   if (FOwner != 0 && owner != 0 && owner != FOwner) {
-    FDamage = "its cluster chain runs into another file's";
+    FDamage = {FatFault::ChainIntoAnotherFile};
     return false;
   }
   if (FVisited[FCluster]) {
-    FDamage = "its cluster chain runs in a loop";
+    FDamage = {FatFault::ChainRunsInLoop};
     return false;
   }
   FVisited[FCluster] = true;
@@ -80,7 +80,7 @@ bool FileReader::EnterCluster() {
       static_cast<std::size_t>(std::min<std::uint64_t>(FRemaining, FVolume.FLayout.clusterBytes));
   FClusterEnd = std::min(FWanted, present);
   if (FClusterEnd == 0) {
-    FDamage = "the image ends inside it";
+    FDamage = {FatFault::ImageEndsInsideFile};
     return false;
   }
   return true;
@@ -89,13 +89,13 @@ bool FileReader::EnterCluster() {
 // At the end of a cluster: on to the next one, unless the file is complete.
 void FileReader::FollowChain() {
   if (FClusterEnd < FWanted) {
-    FDamage = "the image ends inside it";
+    FDamage = {FatFault::ImageEndsInsideFile};
     return;
   }
   if (FRemaining == 0) return;
   const std::uint32_t next = FVolume.NextCluster(FCluster);
   if (EndsChain(FVolume.FLayout.fat12, next)) {
-    FDamage = "its cluster chain ends before its size";
+    FDamage = {FatFault::ChainEndsBeforeSize};
     return;
   }
   FCluster = next;

@@ -21,7 +21,9 @@ class FileReader {
   // file or at its break.
   std::size_t Read(std::span<std::uint8_t> out);
   // Why the file cannot be read further; empty while it is whole so far.
-  const std::string& Damage() const { return FDamage; }
+  std::string Damage() const { return EnglishOf(FDamage); }
+  // The same, for a front end to word; None() while it is whole so far.
+  const FatReason& DamageReason() const { return FDamage; }
   // Bytes handed out so far.
   std::uint64_t Position() const { return FPosition; }
 
@@ -41,7 +43,7 @@ class FileReader {
   std::size_t FWanted = 0;      // bytes of the current cluster the file uses
   std::size_t FClusterEnd = 0;  // of those, the ones in the image; 0 until checked
   std::vector<bool> FVisited;
-  std::string FDamage;
+  FatReason FDamage;
 };
 
 }  // namespace vellisk::fat

@@ -117,7 +117,7 @@ ShortName VolumeWriter::UniqueShortName(const ShortNameBasis& basis, bool& taile
     const ShortName name = WithTail(basis, n);
     if (free(name)) return name;
   }
-  throw FatError("no free 8.3 name is left for this name");
+  throw FatError(FatFault::NoFreeShortName);
 }
 
 bool VolumeWriter::IsLongNamePart(std::size_t slot) const {
@@ -140,12 +140,12 @@ std::size_t VolumeWriter::FreeSlots(std::size_t count) const {
     run = free && (run > 0 || mayStart) ? run + 1 : 0;
     if (run == count) return slot + 1 - count;
   }
-  throw FatError("the root directory is full");
+  throw FatError(FatFault::RootFull);
 }
 
 void VolumeWriter::Create(std::string_view name, std::uint32_t dosTime) {
   if (FOpen) throw FatError("another file is still being written");
-  if (Exists(name)) throw FatError("a file of that name is already there");
+  if (Exists(name)) throw FatError(FatFault::NameTaken);
   const ShortNameBasis basis = BasisOf(name, FEncoder);
   bool tailed = false;
   const ShortName shortName = UniqueShortName(basis, tailed);
@@ -165,7 +165,7 @@ void VolumeWriter::Create(std::string_view name, std::uint32_t dosTime) {
 
 void VolumeWriter::Write(std::span<const std::uint8_t> bytes) {
   if (!FOpen) throw FatError("no file is being written");
-  if (bytes.size() > UINT32_MAX - FFile.size) throw FatError("the file is too large for FAT");
+  if (bytes.size() > UINT32_MAX - FFile.size) throw FatError(FatFault::FileTooLargeForFat);
   const std::size_t clusterBytes = FVolume.layout.clusterBytes;
   while (!bytes.empty()) {
     if (FCluster.empty() && bytes.size() >= clusterBytes) {
@@ -200,7 +200,7 @@ std::uint32_t VolumeWriter::Allocate() {
     return cluster;
   }
   Abandon();
-  throw FatError("the disk is full");
+  throw FatError(FatFault::DiskFull);
 }
 
 // Clusters already written for the file stay free in the FAT on the medium.

@@ -30,7 +30,8 @@ enum class MediumProblem {
 struct OpenedMedium {
   std::unique_ptr<SectorDevice> device;  // set exactly when problem is none
   MediumProblem problem = MediumProblem::None;
-  std::string reason;  // for display: the system's or the check's words
+  std::string reason;  // for logs: the system's or the check's words
+  FatReason why;       // the same, for a front end to word
   bool blockDevice = false;
 };
 

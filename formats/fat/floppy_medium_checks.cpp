@@ -6,32 +6,33 @@
 
 namespace vellisk::fat {
 
-OpenedMedium MediumFailure(MediumProblem problem, std::string reason) {
+OpenedMedium MediumFailure(MediumProblem problem, FatReason why) {
   OpenedMedium opened;
   opened.problem = problem;
-  opened.reason = std::move(reason);
+  opened.reason = EnglishOf(why);
+  opened.why = std::move(why);
   return opened;
 }
 
 void RequireWithin(std::uint64_t size, std::uint64_t offset, std::size_t count) {
-  if (offset > size || count > size - offset) throw DeviceError("beyond the end of the medium");
+  if (offset > size || count > size - offset) throw DeviceError(FatFault::BeyondMediumEnd);
 }
 
-void FailMedium(const char* what, const std::string& systemText) {
-  throw DeviceError(std::string(what) + " the medium failed: " + systemText);
+void FailMedium(FatFault fault, const std::string& systemText) {
+  throw DeviceError(FatReason{.fault = fault, .detail = systemText});
 }
 
 OpenedMedium RequireFatVolume(OpenedMedium opened) {
   try {
     std::vector<std::uint8_t> first(kBootSectorBytes);
     if (opened.device->Size() < first.size())
-      return MediumFailure(MediumProblem::NoFatVolume, "too short to hold a boot sector");
+      return MediumFailure(MediumProblem::NoFatVolume, {FatFault::TooShortForBootSector});
     opened.device->ReadAt(0, first);
     LayoutOf(ParseBootSector(first));
   } catch (const FatError& e) {
-    return MediumFailure(MediumProblem::NoFatVolume, e.what());
+    return MediumFailure(MediumProblem::NoFatVolume, e.Reason());
   } catch (const DeviceError& e) {
-    return MediumFailure(MediumProblem::NotReady, e.what());
+    return MediumFailure(MediumProblem::NotReady, e.Reason());
   }
   return opened;
 }

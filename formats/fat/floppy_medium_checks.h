@@ -8,7 +8,7 @@
 
 namespace vellisk::fat {
 
-OpenedMedium MediumFailure(MediumProblem problem, std::string reason);
+OpenedMedium MediumFailure(MediumProblem problem, FatReason why);
 
 // The medium at `path`, opened by each platform's own calls; `forWriting`
 // opens it for this program alone.
@@ -16,7 +16,8 @@ OpenedMedium OpenMedium(const std::string& path, bool forWriting);
 
 // DeviceError unless `count` bytes at `offset` lie within `size`.
 void RequireWithin(std::uint64_t size, std::uint64_t offset, std::size_t count);
-[[noreturn]] void FailMedium(const char* what, const std::string& systemText);
+// `fault`: reading, writing or flushing failed.
+[[noreturn]] void FailMedium(FatFault fault, const std::string& systemText);
 
 // The opened medium when its boot sector tells of a FAT volume (the writer
 // checks the rest), otherwise why not.

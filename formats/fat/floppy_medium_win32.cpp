@@ -37,7 +37,7 @@ class FileDevice final : public SectorDevice {
       OVERLAPPED at = At(offset);
       DWORD done = 0;
       if (!ReadFile(Handle(FFile), bytes.data(), Chunk(bytes.size()), &done, &at) || done == 0)
-        Fail("reading",
+        Fail(FatFault::ReadingFailed,
              done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_EOF : GetLastError());
       bytes = bytes.subspan(done);
       offset += done;
@@ -51,7 +51,7 @@ class FileDevice final : public SectorDevice {
       DWORD done = 0;
       // A full disk may first show as a short write that reports success.
       if (!WriteFile(Handle(FFile), bytes.data(), Chunk(bytes.size()), &done, &at) || done == 0)
-        Fail("writing",
+        Fail(FatFault::WritingFailed,
              done == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError());
       bytes = bytes.subspan(done);
       offset += done;
@@ -59,7 +59,7 @@ class FileDevice final : public SectorDevice {
   }
 
   void Flush() override {
-    if (!FlushFileBuffers(Handle(FFile))) Fail("flushing", GetLastError());
+    if (!FlushFileBuffers(Handle(FFile))) Fail(FatFault::FlushingFailed, GetLastError());
   }
 
  private:
@@ -75,8 +75,8 @@ class FileDevice final : public SectorDevice {
   void Require(std::uint64_t offset, std::size_t count) const {
     RequireWithin(FSize, offset, count);
   }
-  [[noreturn]] static void Fail(const char* what, DWORD error) {
-    FailMedium(what, SystemText(error));
+  [[noreturn]] static void Fail(FatFault fault, DWORD error) {
+    FailMedium(fault, SystemText(error));
   }
 
   UniqueFile FFile;
@@ -106,7 +106,7 @@ MediumProblem ProblemOfOpen(DWORD error) {
 
 OpenedMedium FailureOfOpen() {
   const DWORD error = GetLastError();
-  return MediumFailure(ProblemOfOpen(error), SystemText(error));
+  return MediumFailure(ProblemOfOpen(error), {.detail = SystemText(error)});
 }
 
 UniqueFile OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
@@ -123,15 +123,15 @@ OpenedMedium OpenMedium(const std::string& path, bool forWriting) {
   const DWORD attributes = GetFileAttributesW(files::WidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return FailureOfOpen();
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    return MediumFailure(MediumProblem::OtherKind, "not an image file");
+    return MediumFailure(MediumProblem::OtherKind, {FatFault::NotAnImageFile});
   UniqueFile file = forWriting ? OpenFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING)
                                : OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   if (!file) return FailureOfOpen();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(Handle(file), &size)) return FailureOfOpen();
-  if (size.QuadPart == 0) return MediumFailure(MediumProblem::NotReady, "no disk, or an empty one");
+  if (size.QuadPart == 0) return MediumFailure(MediumProblem::NotReady, {FatFault::NoDiskOrEmpty});
   if (forWriting && static_cast<std::uint64_t>(size.QuadPart) > kMaxImageBytes)
-    return MediumFailure(MediumProblem::NotAFloppy, "larger than any floppy disk");
+    return MediumFailure(MediumProblem::NotAFloppy, {FatFault::LargerThanAnyFloppy});
   OpenedMedium opened;
   opened.device =
       std::make_unique<FileDevice>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
@@ -151,7 +151,7 @@ OpenedMedium CreateImageFile(const std::string& path, std::uint64_t bytes) {
     const DWORD error = GetLastError();
     file.reset();
     DeleteFileW(files::WidePath(path).c_str());  // created just now, and of no use
-    return MediumFailure(MediumProblem::Failed, SystemText(error));
+    return MediumFailure(MediumProblem::Failed, {.detail = SystemText(error)});
   }
   OpenedMedium opened;
   opened.device = std::make_unique<FileDevice>(std::move(file), bytes);

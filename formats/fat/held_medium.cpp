@@ -7,7 +7,7 @@ namespace vellisk::fat {
 std::shared_ptr<SectorDevice> HeldMedium::Hold() {
   if (std::shared_ptr<SectorDevice> open = FOpen.lock()) return open;
   std::shared_ptr<SectorDevice> open = FReopen();
-  if (open->Size() != FSize) throw DeviceError("it has changed size since it was first read");
+  if (open->Size() != FSize) throw DeviceError(FatFault::SizeChanged);
   FOpen = open;
   return open;
 }
@@ -17,13 +17,15 @@ void HeldMedium::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
 }
 
 void HeldMedium::WriteAt(std::uint64_t, std::span<const std::uint8_t>) {
-  throw DeviceError("opened only for reading");
+  throw DeviceError(FatFault::OnlyForReading);
 }
 
 HeldMedium::Opener ReopenAt(std::string path) {
   return [path = std::move(path)]() -> std::shared_ptr<SectorDevice> {
     OpenedMedium opened = OpenMediumForReading(path);
-    if (!opened.device) throw DeviceError("it cannot be opened again: " + opened.reason);
+    if (!opened.device)
+      throw DeviceError(FatReason{.fault = FatFault::CannotOpenAgain,
+                                  .cause = std::make_shared<const FatReason>(opened.why)});
     return std::move(opened.device);
   };
 }

@@ -7,13 +7,28 @@
 #include <stdexcept>
 #include <vector>
 
+#include "formats/fat/fat_fault.h"
+
 namespace vellisk::fat {
 
 // The medium failed a read, a write or a flush (the reason says which and why).
 class DeviceError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // The system's words alone.
+  explicit DeviceError(const std::string& systemText)
+      : DeviceError(FatReason{.detail = systemText}) {}
+  explicit DeviceError(FatReason reason)
+      : std::runtime_error(EnglishOf(reason)), FReason(std::move(reason)) {}
+  explicit DeviceError(FatFault fault) : DeviceError(FatReason{fault}) {}
+
+  const FatReason& Reason() const { return FReason; }
+
+ private:
+  FatReason FReason;
 };
+
+// The reason a FatError or a DeviceError carries; any other error's text.
+FatReason ReasonOf(const std::runtime_error& error);
 
 class SectorDevice {
  public:

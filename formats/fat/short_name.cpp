@@ -72,14 +72,14 @@ bool Storable(std::string_view bytes) {
 
 std::vector<Utf8Char> CheckedChars(std::string_view longName) {
   const auto chars = SplitUtf8(longName);
-  if (!chars) throw FatError("the name is not valid UTF-8");
-  if (chars->empty()) throw FatError("the name is empty");
-  if (Utf16FromUtf8(longName).size() > kMaxLongName) throw FatError("the name is too long");
+  if (!chars) throw FatError(FatFault::NameNotUtf8);
+  if (chars->empty()) throw FatError(FatFault::NameEmpty);
+  if (Utf16FromUtf8(longName).size() > kMaxLongName) throw FatError(FatFault::NameTooLong);
   for (const Utf8Char& c : *chars) {
-    if (ForbiddenInLongName(c.code)) throw FatError("the name holds a character FAT forbids");
+    if (ForbiddenInLongName(c.code)) throw FatError(FatFault::NameForbiddenChar);
   }
   const char32_t last = chars->back().code;
-  if (last == U'.' || last == U' ') throw FatError("the name ends in a dot or a space");
+  if (last == U'.' || last == U' ') throw FatError(FatFault::NameEndsInDotOrSpace);
   return *chars;
 }
 

@@ -127,9 +127,10 @@ TEST_F(CliTest, DrivesThatCannotTakeThePieceAreLeftAsTheyAre) {
   big.resize(5 * 1024 * 1024);
   const DriveCase cases[] = {
       {"a drive in use", blank, false, true, kNotReady, "Device or resource busy"},
-      {"a write-protected disk", blank, true, false, nullptr, "write-protected"},
+      {"a write-protected disk", blank, true, false, nullptr, "書き込み禁止"},
       {"a disk with no FAT volume", Image(1474560, 0xF6), false, false, kNotReady, "FAT"},
-      {"a device of another size", big, false, false, kNotReady, "larger than any floppy"},
+      {"a device of another size", big, false, false, kNotReady,
+       "どのフロッピーディスクよりも大きいです"},
   };
   MakeFile("data.bin", 100000);
   for (const DriveCase& c : cases) {

@@ -13,8 +13,10 @@
 #include "formats/fat/disk_format.h"
 #include "platform/files/dos_time.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/core/support/small_disk.h"
 #include "tests/fat/support/fat_images.h"
 #include "tests/fat/support/fooling_images.h"
+#include "tests/fat/support/loop_device.h"
 #include "tests/support/shell_quoted.h"
 
 namespace vellisk::test {
@@ -331,6 +333,96 @@ TEST_F(FloppyCliTest, ARefusedVolumeSaysWhyInTheLocalesLanguage) {
   }
 }
 
+std::string WithPiece(std::string line, const std::string& piece) {
+  return line.replace(line.find("{piece}"), 7, piece);
+}
+
+struct UnwritableCase {
+  const char* what;
+  std::function<Image()> make;
+  bool readOnly;  // a read-only loop device as root, else a file without write permission
+  const char* english;
+  const char* japanese;
+};
+
+// Why a disk cannot take the piece, said by the medium or the FAT writer, in
+// each language; {piece} is where the piece would have gone.
+TEST_F(FloppyCliTest, ADiskThatCannotTakeThePieceSaysWhyInTheLocalesLanguage) {
+  const UnwritableCase cases[] = {
+      {"larger than any floppy",
+       [] {
+         Image image = MakeImage("1440", {});
+         image.resize(5 * 1024 * 1024);
+         return image;
+       },
+       false, "vellisk: {piece}: larger than any floppy disk\n",
+       "vellisk: {piece}: どのフロッピーディスクよりも大きいです\n"},
+      {"empty", [] { return Image(); }, false, "vellisk: {piece}: no disk, or an empty one\n",
+       "vellisk: {piece}: ﾃﾞｨｽｸがないか、空です\n"},
+      {"a full root directory", FullRoot, false,
+       "[Error] Cannot create {piece} (the root directory is full)\n",
+       "[ｴﾗｰ] ﾌｧｲﾙ {piece} を作成できません (ルートディレクトリがいっぱいです)\n"},
+      // Last: without a loop device as root, the test is skipped here.
+      {"read-only", [] { return MakeImage("1440", {}); }, true,
+       "[Error] Cannot create {piece} (the disk is write-protected, or the file read-only)\n",
+       "[ｴﾗｰ] ﾌｧｲﾙ {piece} を作成できません (ﾃﾞｨｽｸが書き込み禁止か、ﾌｧｲﾙが読み込み専用です)\n"},
+  };
+  MakeFile("data.bin", 800000);
+  for (const UnwritableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The Windows program is given no loop device, nor a file that only Unix
+    // permissions keep from it.
+    if (c.readOnly && Shown("/") != "/") continue;
+    for (const bool japanese : {false, true}) {
+      UseLocale(japanese ? "ja_JP.UTF-8" : "C.UTF-8");
+      fs::remove(Path("disk.img"));
+      SaveImage(Path("disk.img"), c.make());
+      std::optional<LoopDevice> drive;
+      std::string target = "disk.img";
+      if (c.readOnly && geteuid() == 0) {
+        drive.emplace(Path("disk.img"), true);
+        SKIP_WITHOUT_LOOP(*drive);
+        target = drive->Path();
+      } else if (c.readOnly) {
+        fs::permissions(Path("disk.img"), fs::perms::owner_read);
+      }
+
+      const Result split = Run({"split", "data.bin", target, "--batch"});
+
+      EXPECT_EQ(split.status, 1);
+      const std::string said = WithPiece(japanese ? c.japanese : c.english, target + ":data.000");
+      EXPECT_NE(split.err.find(said), std::string::npos) << split.err;
+    }
+  }
+}
+
+// A restore onto a folder that fills up says so in each language.
+TEST_F(FloppyCliTest, AFullFolderSaysSoInTheLocalesLanguage) {
+  const SmallDisk small(100);
+  VELLISK_REQUIRE_SMALL_DISK(small);
+  SaveImage(Path("set.img"), MakeImage("1440", {}));
+  MakeFile("data.bin", 800000);
+  ASSERT_EQ(Run({"split", "data.bin", "set.img", "--batch"}).status, 0);
+  const std::string part = small.Path() + Shown("/") + "data.bin.part";
+  const struct {
+    const char* locale;
+    std::string said;
+  } speeches[] = {
+      {"C.UTF-8", "[Error] Cannot write " + part + " (the disk is full)\n"},
+      {"ja_JP.UTF-8", "[ｴﾗｰ] ﾌｧｲﾙ " + part + " に書き込めません (ﾃﾞｨｽｸがいっぱいです)\n"},
+  };
+  for (const auto& speech : speeches) {
+    SCOPED_TRACE(speech.locale);
+    UseLocale(speech.locale);
+    fs::remove(fs::path(small.Path()) / "data.bin.part");
+
+    const Result restore = Run({"restore", "set.img", small.Path(), "--batch"});
+
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_NE(restore.out.find(speech.said), std::string::npos) << restore.out << restore.err;
+  }
+}
+
 // Nothing is written into any of these: the image keeps every byte.
 TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
   SpeakJapanese();
@@ -343,7 +435,7 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
          return MakeImage("1440", {{"data.000", "older"}});
        },
        "[警告] 指定したﾌｧｲﾙが存在する\n処理を継続しますか？ (y/n) n\n", nullptr},
-      {"a full root directory", FullRoot, "", "the root directory is full"},
+      {"a full root directory", FullRoot, "", "ルートディレクトリがいっぱいです"},
       {"two FATs that differ", FatsThatDiffer, kNotReady,
        "bad.img:data.000: FATの複製が一致しません"},
       {"a looping chain", LoopingChain, kNotReady, ""},
@@ -354,7 +446,7 @@ TEST_F(FloppyCliTest, ImagesThatCannotTakeThePieceAreLeftAsTheyAre) {
          image.resize(5 * 1024 * 1024);
          return image;
        },
-       kNotReady, "larger than any floppy"},
+       kNotReady, "どのフロッピーディスクよりも大きいです"},
   };
   MakeFile("data.bin", 800000);
   for (const BadImageCase& c : cases) {
@@ -519,6 +611,46 @@ TEST_F(FloppyCliTest, EveryFormatCutShortSaysWhatIsLost) {
     }
     EXPECT_FALSE(fs::exists(Path("out/set.lzh")) && Slurp(Path("out/set.lzh")).size() == 1000000);
     fs::remove(Path("out/set.lzh"));
+  }
+}
+
+// Why a cut image loses a piece, or holds no disk, in each language: the
+// reason the chain gives, and the container's own damage beside it.
+TEST_F(FloppyCliTest, ACutImageSaysWhyInTheLocalesLanguage) {
+  MakeFile("set.lzh", 1000000);
+  fs::create_directories(Path("images"));
+  ASSERT_EQ(Run({"split", "set.lzh", "--images", "images", "--disk", "1.25M"}).status, 0);
+  const Image raw = AsImage(Slurp(Path("images/set.000.hdm")));
+  const std::size_t half = raw.size() / 2;
+  const struct {
+    const char* what;
+    Image file;
+    std::size_t keep;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {"raw in its data", raw, half, "the image ends inside it)\n",
+       "イメージがﾌｧｲﾙの途中で終わっています)\n"},
+      {"FDI in its data", AsFdi(raw), 4096 + half,
+       "the image ends inside it (the FDI file ends before the disk does))\n",
+       "イメージがﾌｧｲﾙの途中で終わっています (FDIﾌｧｲﾙがﾃﾞｨｽｸの途中で終わっています))\n"},
+      {"D88 in its data", AsD88({raw}), AsD88({raw}).size() / 2,
+       "no FAT boot sector (bytes per sector) (the D88 file ends before the disk does)\n",
+       "FATのブートセクタではありません (セクタあたりのバイト数) "
+       "(D88ﾌｧｲﾙがﾃﾞｨｽｸの途中で終わっています)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveImage(Path("cut.dat"), Image(c.file.begin(), c.file.begin() + c.keep));
+    for (const bool japanese : {false, true}) {
+      UseLocale(japanese ? "ja_JP.UTF-8" : "C.UTF-8");
+
+      const Result check = Run({"check", "cut.dat"});
+
+      EXPECT_EQ(check.status, 1);
+      EXPECT_NE((check.out + check.err).find(japanese ? c.japanese : c.english), std::string::npos)
+          << check.out << check.err;
+    }
   }
 }
 

@@ -50,7 +50,7 @@ TEST(DiskImages, EachFormatOpensToTheSectorsOfItsRawImage) {
     const std::vector<fat::DiskImage> disks = fat::DisksIn(c.file);
     ASSERT_EQ(disks.size(), 1u);
     EXPECT_EQ(disks[0].format, c.format);
-    EXPECT_EQ(disks[0].damage, "");
+    EXPECT_TRUE(disks[0].damage.None());
     EXPECT_TRUE(disks[0].sectors == c.raw);
   }
   EXPECT_EQ(FirstFile(fat::DisksIn(AsFdi(pc98))[0].sectors), std::string(5000, 'p'));
@@ -112,7 +112,7 @@ TEST(DiskImages, EachFormatCutShort) {
     }
     const std::vector<fat::DiskImage> disks = fat::DisksIn(file);
     ASSERT_EQ(disks.size(), 1u);
-    EXPECT_NE(disks[0].damage.find("ends before the disk does"), std::string::npos);
+    EXPECT_NE(fat::EnglishOf(disks[0].damage).find("ends before the disk does"), std::string::npos);
     // Every sector that is there holds the raw image's bytes at its place.
     const Image& sectors = disks[0].sectors;
     std::size_t matching = 0;
