@@ -20,6 +20,21 @@ void DeviceSource::ReadDisk() {
               .source;
 }
 
+namespace {
+
+// Why the disk now in the drive holds nothing to read, as a value.
+fat::FatReason WhyUnread(const SourceFailure& failure) {
+  if (failure.fault == SourceFault::NotAnImage && !failure.fat.None()) {
+    fat::FatReason why = failure.fat;
+    if (!why.cause && !failure.damage.None())
+      why.cause = std::make_shared<const fat::FatReason>(failure.damage);
+    return why;
+  }
+  return {.detail = failure.detail.empty() ? EnglishOf(failure) : failure.detail};
+}
+
+}  // namespace
+
 // The whole disk now in the drive, read once for the piece: a disk changed
 // afterwards leaves the piece as it was.
 DeviceSource::Snapshot DeviceSource::TakeSnapshot() const {
@@ -27,7 +42,7 @@ DeviceSource::Snapshot DeviceSource::TakeSnapshot() const {
   if (!opened.device) return {nullptr, opened.why};
   try {
     SourceOpening disk = OpenDiskImages(FPath, fat::ReadAll(*opened.device), FCodePage);
-    return {std::move(disk.source), {.detail = EnglishOf(disk.failure)}};
+    return {std::move(disk.source), WhyUnread(disk.failure)};
   } catch (const fat::DeviceError& e) {
     return {nullptr, e.Reason()};
   }
