@@ -52,7 +52,8 @@ class RecoveryDiskTest : public CliTest {
     FData = MakeFile("report.lzh", kFileSize);
     std::vector<std::string> args = {"split", "report.lzh", "all", "--batch", "--size", "705KB"};
     args.insert(args.end(), options.begin(), options.end());
-    ASSERT_EQ(Run(args).status, 0);
+    const Result split = Run(args);
+    ASSERT_EQ(split.status, 0) << split.out << split.err;
     for (int disk = 1; disk <= kLastDisk; ++disk) fs::create_directories(Disk(disk));
     for (const auto& entry : fs::directory_iterator(Path("all"))) {
       const std::string name = entry.path().filename().string();
