@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/failure_reason.h"
 #include "formats/fat/fat_fault.h"
 #include "platform/exceptions.h"
 
@@ -16,30 +17,22 @@ class Opened {
  public:
   template <class U>
   Opened(std::unique_ptr<U> value) : FValue(std::move(value)) {}  // NOLINT: a port returns it
-  static Opened Failed(std::string why) {
-    Opened failed = Failed(fat::FatReason{.detail = why});
-    failed.FFailure = std::move(why);
-    return failed;
-  }
-  static Opened Failed(fat::FatReason why) {
-    Opened failed(std::unique_ptr<T>{});
-    failed.FFailure = fat::EnglishOf(why);
-    failed.FReason = std::move(why);
-    return failed;
-  }
+  static Opened Failed(std::string why) { return Opened(FailureReason(std::move(why))); }
+  static Opened Failed(fat::FatReason why) { return Opened(FailureReason(std::move(why))); }
 
   explicit operator bool() const { return FValue != nullptr; }
   T* operator->() const { return FValue.get(); }
   T& operator*() const { return *FValue; }
   // Why nothing was opened.
-  const std::string& Failure() const { return FFailure; }
-  const fat::FatReason& Reason() const { return FReason; }
+  const std::string& Failure() const { return FWhy.text; }
+  const fat::FatReason& Reason() const { return FWhy.reason; }
   operator std::unique_ptr<T>() && { return std::move(FValue); }  // NOLINT: taken as the pointer
 
  private:
+  explicit Opened(FailureReason why) : FWhy(std::move(why)) {}
+
   std::unique_ptr<T> FValue;
-  std::string FFailure;
-  fat::FatReason FReason;
+  FailureReason FWhy;
 };
 
 // Why a piece could not be opened or created, as a value beside the text of

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/failure_reason.h"
 #include "core/transfer_port.h"
 #include "formats/fat/fat_fault.h"
 #include "platform/files/file_io.h"
@@ -21,11 +22,11 @@ class PieceReader {
   // Bytes read, never negative: `count` while data lasts, fewer at the end of
   // the piece or where it cannot be read further (then Failed() is true).
   virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
-  bool Failed() const { return !FFailure.empty() || FUnrebuilt.why != urNone; }
+  bool Failed() const { return !FWhy.text.empty() || FUnrebuilt.why != urNone; }
   // Why reading stopped short of the end; empty while nothing failed.
-  const std::string& Failure() const { return FFailure; }
+  const std::string& Failure() const { return FWhy.text; }
   // The same, for a front end to word.
-  const fat::FatReason& Reason() const { return FReason; }
+  const fat::FatReason& Reason() const { return FWhy.reason; }
   // Why the recovery data could not make the piece whole, when that is why
   // it cannot be read.
   const TUnrebuiltData& Unrebuilt() const { return FUnrebuilt; }
@@ -38,19 +39,12 @@ class PieceReader {
   virtual bool ZeroFilled() const { return false; }
 
  protected:
-  void Fail(std::string why) {
-    FFailure = why;
-    FReason = {.detail = std::move(why)};
-  }
-  void Fail(fat::FatReason why) {
-    FFailure = fat::EnglishOf(why);
-    FReason = std::move(why);
-  }
+  void Fail(std::string why) { FWhy = FailureReason(std::move(why)); }
+  void Fail(fat::FatReason why) { FWhy = FailureReason(std::move(why)); }
   void Fail(TUnrebuiltData why) { FUnrebuilt = std::move(why); }
 
  private:
-  std::string FFailure;
-  fat::FatReason FReason;
+  FailureReason FWhy;
   TUnrebuiltData FUnrebuilt;
 };
 

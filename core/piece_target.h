@@ -35,23 +35,16 @@ class PieceWriter {
   // Where the next `count` bytes may be read into before they are given to
   // Write, which then need not copy them; nothing when any buffer will do.
   virtual std::uint8_t* Room(std::int32_t /*count*/) { return nullptr; }
-  const std::string& Failure() const { return FFailure; }
+  const std::string& Failure() const { return FWhy.text; }
   // The same, for a front end to word.
-  const fat::FatReason& Reason() const { return FReason; }
+  const fat::FatReason& Reason() const { return FWhy.reason; }
 
  protected:
-  void Fail(std::string why) {
-    FFailure = why;
-    FReason = {.detail = std::move(why)};
-  }
-  void Fail(fat::FatReason why) {
-    FFailure = fat::EnglishOf(why);
-    FReason = std::move(why);
-  }
+  void Fail(std::string why) { FWhy = FailureReason(std::move(why)); }
+  void Fail(fat::FatReason why) { FWhy = FailureReason(std::move(why)); }
 
  private:
-  std::string FFailure;
-  fat::FatReason FReason;
+  FailureReason FWhy;
 };
 
 // A file of its own, written through `io`: a piece in a folder, or the file

@@ -21,10 +21,6 @@ std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return U16(bytes, at) | U16(bytes, at + 2) << 16;
 }
 
-void Require(bool condition, FatFault fault) {
-  if (!condition) throw FatError(fault);
-}
-
 bool IsMediaByte(std::uint32_t media) {
   return media == 0xF0 || media >= 0xF8;
 }

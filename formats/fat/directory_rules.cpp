@@ -20,10 +20,6 @@ constexpr char kDotDotName[] = "..         ";
 
 using Entry = std::span<const std::uint8_t>;
 
-void Require(bool condition, FatFault fault) {
-  if (!condition) throw FatError(fault);
-}
-
 std::uint32_t FirstClusterOf(Entry entry) {
   return static_cast<std::uint32_t>(entry[26] | entry[27] << 8);
 }

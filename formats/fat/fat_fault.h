@@ -140,4 +140,9 @@ class FatError : public std::runtime_error {
   FatReason FReason;
 };
 
+// Throws a FatError of `fault` unless `condition` holds.
+inline void Require(bool condition, FatFault fault) {
+  if (!condition) throw FatError(fault);
+}
+
 }  // namespace vellisk::fat

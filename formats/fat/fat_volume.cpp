@@ -9,16 +9,6 @@
 namespace vellisk::fat {
 namespace {
 
-void Require(bool condition, FatFault fault) {
-  if (!condition) throw FatError(fault);
-}
-
-std::vector<std::uint8_t> ReadRegion(SectorDevice& disk, std::size_t offset, std::size_t bytes) {
-  std::vector<std::uint8_t> region(bytes);
-  disk.ReadAt(offset, region);
-  return region;
-}
-
 BootSector ReadBootSector(SectorDevice& disk) {
   Require(disk.Size() >= kBootSectorBytes, FatFault::TooShortForBootSector);
   Require(disk.Size() <= kMaxImageBytes, FatFault::LargerThanAnyFloppy);

@@ -33,4 +33,11 @@ std::vector<std::uint8_t> ReadAll(SectorDevice& device) {
   return bytes;
 }
 
+std::vector<std::uint8_t> ReadRegion(SectorDevice& device, std::uint64_t offset,
+                                     std::size_t bytes) {
+  std::vector<std::uint8_t> region(bytes);
+  device.ReadAt(offset, region);
+  return region;
+}
+
 }  // namespace vellisk::fat

@@ -41,6 +41,9 @@ class SectorDevice {
   virtual void Flush() = 0;
 };
 
+// `bytes` bytes of `device` from `offset`.
+std::vector<std::uint8_t> ReadRegion(SectorDevice& device, std::uint64_t offset, std::size_t bytes);
+
 class MemoryDevice final : public SectorDevice {
  public:
   explicit MemoryDevice(std::vector<std::uint8_t> bytes) : FBytes(std::move(bytes)) {}

@@ -7,16 +7,6 @@
 namespace vellisk::fat {
 namespace {
 
-void Require(bool condition, FatFault fault) {
-  if (!condition) throw FatError(fault);
-}
-
-std::vector<std::uint8_t> ReadRegion(SectorDevice& device, std::size_t offset, std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  device.ReadAt(offset, bytes);
-  return bytes;
-}
-
 void CheckFatEntries(const VolumeMetadata& volume) {
   const VolumeLayout& layout = volume.layout;
   for (std::uint32_t cluster = kFirstDataCluster; cluster < layout.clusterCount + kFirstDataCluster;
